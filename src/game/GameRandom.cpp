@@ -1,0 +1,15 @@
+#include "game/GameRandom.h"
+
+std::uint32_t GameRandom::state = 1;
+
+void GameRandom::seed(std::uint32_t value)
+{
+    state = value;
+}
+
+std::uint32_t GameRandom::next()
+{
+    // A linear congruential step; the upper bits have the longest period, so those are returned.
+    state = state * 214013u + 2531011u;
+    return (state >> 16) & 0x7FFFu;
+}

@@ -1,0 +1,99 @@
+#include "game/GameScenes.h"
+
+#include "game/Bartender.h"
+#include "game/CounterDisplay.h"
+#include "game/GameWideValues.h"
+#include "game/Picture.h"
+#include "gfx/FrameBuffer.h"
+#include "objects/Sprite.h"
+#include "platform/KeyboardController.h"
+
+namespace
+{
+constexpr int mostLifeIcons = 6;
+
+Picture* pictureAt(AnimationSet& set, float x, float y)
+{
+    auto* picture = new Picture(&set);
+    picture->setXY(x, y);
+    return picture;
+}
+}
+
+GameScenes::GameScenes() = default;
+
+GameScenes::~GameScenes()
+{
+    bartender = nullptr;
+    score = nullptr;
+}
+
+void GameScenes::loadPictures()
+{
+    intro.palette.loadFile("intro.pal");
+    FrameBuffer::instance().setPalette(intro.palette);
+    introPicture.load("intro.ani");
+    lock.load("lock.ani");
+    fizz.load("fizz.ani");
+
+    play.palette.loadFile("game.pal");
+    FrameBuffer::instance().setPalette(play.palette);
+    gameOver.palette.loadFile("game.pal");
+    background.load("bakgr.ani");
+    gameOverTitle.load("gameover.ani");
+    lifeIcon.load("liv.ani");
+    bartenderAndGlass.load("bartandglass.ani");
+    figures.load("figures.ani");
+    customers.load("kunder.ani");
+}
+
+void GameScenes::buildObjects()
+{
+    score = new CounterDisplay(&figures);
+    score->setXY(110, 247);
+    score->spacing = 1;
+    score->alignment = CounterDisplay::leftEnd;
+    play.addPermanent(score);
+
+    level = std::make_unique<CounterDisplay>(&figures);
+    level->setXY(189, 145);
+    level->spacing = 1;
+    level->alignment = CounterDisplay::centred;
+    level->set(1);
+
+    lives = new CounterDisplay(lifeIcon.frameAt(0), mostLifeIcons);
+    lives->setXY(225, 241);
+    lives->spacing = -1;
+    lives->alignment = CounterDisplay::leftEnd;
+    lives->set(3);
+    play.addPermanent(lives);
+
+    intro.add(pictureAt(introPicture, 0, 0));
+
+    bartender = new Bartender(&bartenderAndGlass);
+    bartender->controller = &keyboardController;
+    play.addPermanent(bartender);
+
+    play.addPermanent(pictureAt(background, 0, 0));
+
+    auto* lockSprite = new Sprite(&lock);
+    lockSprite->setPosition(27, 57, 100);
+    lockSprite->type = lockType;
+    intro.add(lockSprite);
+
+    auto* fizzSprite = new Sprite(&fizz);
+    fizzSprite->setPosition(24, 45, 100);
+    fizzSprite->setAnimating(true);
+    fizzSprite->setFrameDelay(2);
+    fizzSprite->type = fizzType;
+    fizzSprite->visible = false;
+    intro.add(fizzSprite);
+
+    Picture* title = pictureAt(gameOverTitle, -1000, -1000);
+    title->setPosition(-1000, -1000, -1000);
+    title->type = gameOverTitleType;
+    gameOver.add(title);
+
+    gameOver.add(pictureAt(background, 0, 0));
+    gameOver.add(score);
+}
