@@ -1,0 +1,20 @@
+#include "backends/linux/XdgSettings.h"
+
+#include <cstdlib>
+
+XdgSettings::XdgSettings() : SettingsFileBackend(configDirectory()) {}
+
+std::filesystem::path XdgSettings::configDirectory()
+{
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome && configHome[0] == '/')
+    {
+        return configHome;
+    }
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+    {
+        return std::filesystem::path(home) / ".config";
+    }
+    return {};
+}

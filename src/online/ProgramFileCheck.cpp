@@ -1,0 +1,34 @@
+#include "online/ProgramFileCheck.h"
+
+#include <fstream>
+
+#include "online/Crc32.h"
+
+ProgramFileCheck ProgramFileCheck::of(const std::string& path)
+{
+    ProgramFileCheck check;
+    if (path.empty())
+    {
+        return check;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        return check;
+    }
+    Crc32 crc;
+    char chunk[65536];
+    while (file)
+    {
+        file.read(chunk, sizeof chunk);
+        const std::streamsize got = file.gcount();
+        if (got <= 0)
+        {
+            break;
+        }
+        crc.update(chunk, static_cast<std::size_t>(got));
+        check.length += static_cast<std::uint32_t>(got);
+    }
+    check.integrity = crc.value();
+    return check;
+}

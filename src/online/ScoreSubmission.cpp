@@ -1,0 +1,77 @@
+#include "online/ScoreSubmission.h"
+
+#include <string>
+
+#include "online/HttpClient.h"
+#include "online/MachineIdentity.h"
+#include "online/OnlineConfig.h"
+#include "online/ProgramFileCheck.h"
+#include "online/ScoreForm.h"
+#include "online/ScoreReply.h"
+#include "online/SpeedCount.h"
+#include "online/SystemDescription.h"
+#include "platform/Service.h"
+#include "platform/SystemInfo.h"
+
+RegistrationRecord& RegistrationRecord::instance()
+{
+    static RegistrationRecord record;
+    return record;
+}
+
+void clearRecord(RegistrationRecord& record)
+{
+    ensureComputerId();
+    record = RegistrationRecord{};
+}
+
+namespace
+{
+ScoreMeasurements measure()
+{
+    SystemInfo& system = Service<SystemInfo>::get();
+    ScoreMeasurements measured;
+    measured.speedCount = measureSpeedCount(system);
+    measured.systemDescription = systemDescription();
+    const ProgramFileCheck program = ProgramFileCheck::of(system.programFilePath());
+    measured.programIntegrity = program.integrity;
+    measured.programLength = program.length;
+    measured.computerIdText = computerIdText();
+    return measured;
+}
+}
+
+std::int32_t submitScore(RegistrationRecord& record)
+{
+    ensureComputerId();
+    HttpClient& http = HttpClient::instance();
+    if (!http.connect(record))
+    {
+        return -1;
+    }
+    if (record.tampered)
+    {
+        record.submittedScore = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(record.submittedScore));
+    }
+    const std::string body = buildScoreForm(record, measure(), OnlineConfig::current().scrambleKey);
+    std::string reply;
+    bool answered = false;
+    if (http.postForm(scoreFormPath, body, record, reply))
+    {
+        ScoreReply parsed;
+        if (ScoreReply::parse(reply, parsed))
+        {
+            record.resultCode = parsed.resultCode;
+            record.versionNotice = parsed.versionNotice;
+            record.resultText = parsed.text;
+            answered = true;
+        }
+        else
+        {
+            record.resultCode = HttpClient::notAnAnswerCode;
+            record.resultText = "The server's reply is not an answer";
+        }
+    }
+    http.disconnect();
+    return answered && record.resultCode == 0 ? 0 : -2;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "online/RegistrationRecord.h"
+
+// Makes sure the computer identifier exists, then clears every field of the record (its address,
+// and so the best-score cells' addresses, stay the same).
+void clearRecord(RegistrationRecord& record);
+
+// Registers record.submittedScore with the score server: measures the machine, checks the
+// program file, posts the scrambled form and reads the answer into resultCode, resultText and
+// versionNotice. The caller fills userName, password, submittedScore, scorePlayTime,
+// totalPlayTime and tampered first; a tampered score is negated in the record before it is sent.
+// Returns 0 when the server answered 0, -1 when no connection could be opened, -2 otherwise.
+// Without an answer, resultCode and resultText say why and versionNotice is unchanged.
+std::int32_t submitScore(RegistrationRecord& record);
+
+// The path of the registration form on the score server.
+inline constexpr const char* scoreFormPath = "/r0005.asp";

@@ -1,0 +1,252 @@
+#include "online/SettingsFile.h"
+
+#include <cstdint>
+
+namespace
+{
+const std::string_view header = "sandolin-settings 1\n";
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+    {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F')
+    {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f')
+    {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+const char hexDigits[] = "0123456789ABCDEF";
+
+void appendEscaped(std::string_view text, std::string& out)
+{
+    for (char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c)
+        {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            if (byte < 0x20 || byte == 0x7F)
+            {
+                out += "\\x";
+                out += hexDigits[byte >> 4];
+                out += hexDigits[byte & 0xF];
+            }
+            else
+            {
+                out += c;
+            }
+        }
+    }
+}
+
+std::optional<std::string> unescaped(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F)
+        {
+            return std::nullopt;
+        }
+        if (text[i] != '\\')
+        {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size())
+        {
+            return std::nullopt;
+        }
+        switch (text[i])
+        {
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'x':
+        {
+            if (i + 2 >= text.size())
+            {
+                return std::nullopt;
+            }
+            const int high = hexValue(text[i + 1]);
+            const int low = hexValue(text[i + 2]);
+            if (high < 0 || low < 0)
+            {
+                return std::nullopt;
+            }
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+std::optional<std::uint32_t> parseNumber(std::string_view text)
+{
+    if (text.empty() || text.size() > 10)
+    {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (char c : text)
+    {
+        if (c < '0' || c > '9')
+        {
+            return std::nullopt;
+        }
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (value > 0xFFFFFFFFu)
+    {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+std::optional<std::string> parseBinary(std::string_view text)
+{
+    if (text.size() % 2 != 0)
+    {
+        return std::nullopt;
+    }
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); i += 2)
+    {
+        const int high = hexValue(text[i]);
+        const int low = hexValue(text[i + 1]);
+        if (high < 0 || low < 0)
+        {
+            return std::nullopt;
+        }
+        bytes += static_cast<char>(high * 16 + low);
+    }
+    return bytes;
+}
+
+std::optional<SettingsValue> parseValue(std::string_view type, std::string_view data)
+{
+    if (type == "number")
+    {
+        if (const std::optional<std::uint32_t> number = parseNumber(data))
+        {
+            return SettingsValue::ofNumber(*number);
+        }
+    }
+    else if (type == "string")
+    {
+        if (std::optional<std::string> text = unescaped(data))
+        {
+            return SettingsValue::ofString(std::move(*text));
+        }
+    }
+    else if (type == "binary")
+    {
+        if (std::optional<std::string> bytes = parseBinary(data))
+        {
+            return SettingsValue::ofBinary(std::move(*bytes));
+        }
+    }
+    return std::nullopt;
+}
+}
+
+namespace SettingsFile
+{
+std::optional<SettingsValues> parse(std::string_view text)
+{
+    if (text.size() > maximumSize || text.substr(0, header.size()) != header)
+    {
+        return std::nullopt;
+    }
+    text.remove_prefix(header.size());
+    SettingsValues values;
+    while (!text.empty())
+    {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos)
+        {
+            return std::nullopt;
+        }
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        const std::size_t firstTab = line.find('\t');
+        const std::size_t secondTab = firstTab == std::string_view::npos ? firstTab : line.find('\t', firstTab + 1);
+        if (secondTab == std::string_view::npos)
+        {
+            return std::nullopt;
+        }
+        std::optional<std::string> name = unescaped(line.substr(0, firstTab));
+        std::optional<SettingsValue> value =
+            parseValue(line.substr(firstTab + 1, secondTab - firstTab - 1), line.substr(secondTab + 1));
+        if (!name || name->empty() || !value || !values.emplace(std::move(*name), std::move(*value)).second)
+        {
+            return std::nullopt;
+        }
+    }
+    return values;
+}
+
+std::string format(const SettingsValues& values)
+{
+    std::string text(header);
+    for (const auto& [name, value] : values)
+    {
+        appendEscaped(name, text);
+        switch (value.type)
+        {
+        case SettingsValue::Type::Number:
+            text += "\tnumber\t" + std::to_string(value.number);
+            break;
+        case SettingsValue::Type::String:
+            text += "\tstring\t";
+            appendEscaped(value.bytes, text);
+            break;
+        case SettingsValue::Type::Binary:
+            text += "\tbinary\t";
+            for (char c : value.bytes)
+            {
+                const auto byte = static_cast<unsigned char>(c);
+                text += hexDigits[byte >> 4];
+                text += hexDigits[byte & 0xF];
+            }
+            break;
+        }
+        text += '\n';
+    }
+    return text;
+}
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/SettingsBackend.h"
+
+// Settings keys as small files below a root directory, for platforms without a registry: the key
+// "SOFTWARE\brimlo\Sandolin" is the file "brimlo/Sandolin/values" below the root (the leading
+// "SOFTWARE" is dropped: the root is already the place for programs' settings). Every write
+// replaces the file at once (a temporary file, flushed, then renamed over it), so an interrupted
+// write never leaves half a file; an unreadable or damaged file reads as no values, and the next
+// write replaces it.
+class SettingsFileBackend : public SettingsBackend
+{
+public:
+    explicit SettingsFileBackend(std::filesystem::path root);
+
+    std::unique_ptr<SettingsKey> openKey(const std::string& path, const std::string& className) override;
+
+    // The file that holds the key's values, or empty for a path that names no key.
+    std::filesystem::path fileOfKey(const std::string& path) const;
+
+private:
+    std::filesystem::path root;
+};

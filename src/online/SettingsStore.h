@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/SettingsBackend.h"
+
+// The program's own settings key: language, total play time, the last registered user name.
+// Opened once at start-up; without an open key every read yields nothing and every write fails,
+// so the program runs on with its defaults.
+class SettingsStore
+{
+public:
+    static constexpr std::size_t stringCapacity = 1024;
+
+    // The one store of the process.
+    static SettingsStore& instance();
+
+    SettingsStore() = default;
+    virtual ~SettingsStore() = default;
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // Opens the key below the installed SettingsBackend, creating it when needed.
+    bool open(const std::string& path);
+    bool isOpen() const { return key != nullptr; }
+    // The named number, or 0 when it is absent, not a number or unreadable.
+    std::uint32_t readNumber(const std::string& name);
+    // The named text, or null when it is absent, not a text, unreadable or longer than 1023
+    // characters. The text lives in a buffer shared by every readString call: copy it at once.
+    const char* readString(const std::string& name);
+    bool writeNumber(const std::string& name, std::uint32_t value);
+    bool writeString(const std::string& name, const std::string& text);
+
+private:
+    std::unique_ptr<SettingsKey> key;
+    char stringBuffer[stringCapacity] = {};
+};

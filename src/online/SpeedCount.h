@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+class SystemInfo;
+
+// How fast the machine reads the calendar clock: the number of reads during the two seconds
+// that follow a change of the second. Waits for that change first, so it takes three to four
+// seconds of the clock.
+std::int32_t measureSpeedCount(SystemInfo& system);

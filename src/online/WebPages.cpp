@@ -1,0 +1,52 @@
+#include "online/WebPages.h"
+
+#include "online/HttpClient.h"
+#include "online/MachineIdentity.h"
+#include "online/OnlineConfig.h"
+#include "platform/OpenUrl.h"
+
+namespace
+{
+std::string pageStart(const char* page, std::int32_t gameId)
+{
+    return "http://" + OnlineConfig::current().makerWebHost + page + "computerid=" + computerIdText() +
+           "&gameid=" + std::to_string(gameId);
+}
+
+void openCanonical(const std::string& address)
+{
+    InternetResult scratch;
+    HttpClient& http = HttpClient::instance();
+    if (http.connect(scratch))
+    {
+        const std::string canonical = http.canonicalizeUrl(address);
+        http.disconnect();
+        openUrl(canonical);
+        return;
+    }
+    openUrl(address);
+}
+}
+
+std::string sendGamePageAddress(std::int32_t gameId, const std::string& sender, const std::string& recipient)
+{
+    return pageStart("/sendgamefromgame.asp?", gameId) + "&from=" + sender + "&to=" + recipient;
+}
+
+std::string accountPageAddress(std::int32_t gameId, const std::string& userName, const std::string& password)
+{
+    return pageStart("/user/default.asp?", gameId) + "&loginname=" + userName + "&loginpassword=" + password +
+           "&showable=1";
+}
+
+void openSendGamePage(std::int32_t gameId, const std::string& sender, const std::string& recipient)
+{
+    ensureComputerId();
+    openCanonical(sendGamePageAddress(gameId, sender, recipient));
+}
+
+void openAccountPage(std::int32_t gameId, const std::string& userName, const std::string& password)
+{
+    ensureComputerId();
+    openCanonical(accountPageAddress(gameId, userName, password));
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A tiny HTTP server on 127.0.0.1 for tests: it serves one connection per scripted reply, in
+// order, and then stops by itself; it also stops when its lifetime is over or it is destroyed.
+class LoopbackHttpServer
+{
+public:
+    struct Reply
+    {
+        enum class Kind { Answer, Silent };
+        Kind kind = Kind::Answer;
+        std::string status = "200 OK";
+        std::string body;
+        // When set, the body goes out in pieces of this size with a pause between them, as a
+        // slow network delivers it.
+        std::size_t pieceSize = 0;
+    };
+
+    struct Request
+    {
+        std::string head; // request line and header lines, up to the blank line
+        std::string body;
+    };
+
+    static Reply answer(std::string body) { return {Reply::Kind::Answer, "200 OK", std::move(body), 0}; }
+    static Reply silent() { return {Reply::Kind::Silent, {}, {}, 0}; }
+
+    explicit LoopbackHttpServer(std::vector<Reply> replies,
+                                std::chrono::milliseconds lifetime = std::chrono::seconds(20));
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+    std::uint16_t port() const { return boundPort; }
+    // The requests received so far.
+    std::vector<Request> requests();
+
+    // A port on 127.0.0.1 where nothing listens: connections to it are refused.
+    static std::uint16_t refusingPort();
+
+private:
+    void serve(std::vector<Reply> replies, std::chrono::steady_clock::time_point deadline);
+    bool waitReadable(int fd, std::chrono::steady_clock::time_point deadline);
+
+    int listener = -1;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    std::uint16_t boundPort = 0;
+    std::mutex lock;
+    std::vector<Request> received;
+    std::thread worker;
+};

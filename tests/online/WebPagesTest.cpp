@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "OnlineFixture.h"
+#include "online/WebPages.h"
+
+namespace
+{
+class WebPagesTest : public OnlineFixture
+{
+protected:
+    WebPagesTest() { OnlineConfig::current().makerWebHost = "www.maker.example"; }
+};
+
+TEST_F(WebPagesTest, SendGamePageCarriesIdentifierGameAndBothAddresses)
+{
+    openSendGamePage(33, "anna@example.org", "bo b@example.org");
+    const std::string id = computerIdText();
+    EXPECT_NE(computerId(), ComputerId{});
+    EXPECT_EQ(browser.takeOpened(), std::vector<std::string>{"http://www.maker.example/sendgamefromgame.asp?computerid=" +
+                                                             id + "&gameid=33&from=anna@example.org&to=bo%20b@example.org"});
+
+    openSendGamePage(33, "", "");
+    const std::vector<std::string> opened = browser.takeOpened();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].ends_with("&gameid=33&from=&to="));
+}
+
+TEST_F(WebPagesTest, AccountPageLogsInAndEndsWithShowable)
+{
+    openAccountPage(33, "anna@example.org", "pass word");
+    EXPECT_EQ(browser.takeOpened(), std::vector<std::string>{"http://www.maker.example/user/default.asp?computerid=" +
+                                                             computerIdText() +
+                                                             "&gameid=33&loginname=anna@example.org&loginpassword=pass%20word&showable=1"});
+}
+
+TEST_F(WebPagesTest, WithoutTheInternetLibraryTheAddressOpensAsBuilt)
+{
+    CurlInternetLibrary missing({}, "libcurl-missing.so.4");
+    ScopedService<InternetLibrary> installed{missing};
+    openSendGamePage(33, "anna@example.org", "bo b@example.org");
+    const std::vector<std::string> opened = browser.takeOpened();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].ends_with("&to=bo b@example.org"));
+}
+}
