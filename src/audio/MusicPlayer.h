@@ -1,0 +1,59 @@
+#pragma once
+
+#include "audio/StreamEvent.h"
+#include "platform/MidiStream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+// The switch for the music: on at each start of the program, toggled from the menu, never stored.
+extern bool musicOn;
+
+// Plays one song, converted once into stream events, on the system's MIDI stream, looping forever.
+// The song is handed out in buffers of at most eventsPerBuffer events, one queued at a time; the
+// stream's completion notification, on another thread, queues the next one.
+class MusicPlayer : private MidiStreamListener
+{
+public:
+    enum class State : std::int32_t { Empty = 0, Ready = 1, Failed = 2, Playing = 3, Stopped = 4 };
+
+    // One stream buffer holds at most 64 KB.
+    static constexpr std::size_t eventsPerBuffer = 5400;
+
+    MusicPlayer() = default;
+    ~MusicPlayer() override;
+    MusicPlayer(const MusicPlayer&) = delete;
+    MusicPlayer& operator=(const MusicPlayer&) = delete;
+
+    // Reads a Standard MIDI File of length bytes; ends Ready, or Failed when the data holds no song.
+    // Once Failed, the player stays silent and ignores further loads.
+    void load(const void* data, std::size_t length);
+    // Starts the song from its first event; only when Ready or Stopped.
+    void play();
+    // Silences a playing song, or releases a stream that was opened but refused its settings.
+    void stop();
+
+    State state() const;
+    std::uint16_t timeDivision() const;
+    // The song in play order with deltas in ticks; the stream buffers point into it. Only load changes it.
+    const std::vector<StreamEvent>& events() const;
+
+    // The lower-case name of a state, as the headless program prints it.
+    static const char* stateName(State state);
+
+private:
+    void bufferDone() override;
+    void buildBuffers();
+    void queueNextBuffer();
+
+    // Guards everything below against the stream's completion thread.
+    mutable std::mutex mutex;
+    State currentState = State::Empty;
+    MidiStream* stream = nullptr;  // set while the stream is open; the platform keeps it alive
+    std::uint16_t songTimeDivision = 0;
+    std::vector<StreamEvent> songEvents;
+    std::vector<MidiStreamBuffer> buffers;
+    std::size_t nextBuffer = 0;
+};
