@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds Sandolin and passes every test: the unit and scenario tests, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the Windows cross build of the portable
-# library, and a short run of every fuzz target.
+# Builds Sandolin and passes every test: the resources rebuilt byte for byte from assets/, the
+# unit and scenario tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the Windows cross build of the portable library, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 fuzz_seconds=${SANDOLIN_FUZZ_SECONDS:-60}
 
 step() { printf '\n== %s\n' "$*"; }
+
+step "Resources rebuilt from their sources"
+tools/build-resources.sh --check
 
 step "Windows cross build of the portable library"
 cmake --preset mingw >/dev/null

@@ -1,0 +1,137 @@
+#include "app/Engine.h"
+
+#include "app/TickObserver.h"
+#include "gfx/FrameBuffer.h"
+#include "objects/GuardedCounter.h"
+#include "objects/Scene.h"
+#include "platform/KeyboardController.h"
+#include "platform/PointerController.h"
+#include "platform/Service.h"
+#include "platform/SystemClock.h"
+
+std::uint32_t gamePlayTime = 0;
+std::uint32_t runPlayTime = 0;
+
+namespace
+{
+SystemClock& systemClock()
+{
+    return Service<SystemClock>::get();
+}
+}
+
+Engine::Engine() : clockOrigin(systemClock().milliseconds())
+{
+    resyncClock();
+}
+
+Engine::~Engine() = default;
+
+void Engine::tick()
+{
+    if (inPlay)
+        startPlayClock();
+    else
+        stopPlayClock();
+
+    // Asked on every pass and never released, so that sleeping stays accurate to a millisecond.
+    systemClock().requestTimerPeriod(systemClock().timerCapabilities().minimumPeriod);
+
+    std::uint32_t elapsed = systemClock().milliseconds() - clockOrigin;
+    std::uint32_t due = ticksDone * tickPeriodMs;
+    if (due > elapsed)
+        systemClock().sleep(due - elapsed);
+    else if (due < elapsed)
+        runDueTicks();
+
+    drawCurrentScene();
+}
+
+// There is no limit on catching up: after a stall every missed tick runs before the next draw.
+void Engine::runDueTicks()
+{
+    do
+    {
+        runOneTick();
+        ticksDone += 1;
+    } while (ticksDone * tickPeriodMs < systemClock().milliseconds() - clockOrigin);
+}
+
+void Engine::runOneTick()
+{
+    std::uint32_t number = ticksRunCount + 1;
+    if (observer)
+        observer->beforeInputSample(number);
+    keyboardController.update();
+    pointerController.update();
+    if (observer)
+        observer->afterInputSample(number);
+    switchSceneIfAllowed();
+    update();
+    ticksRunCount = number;
+    if (observer)
+        observer->tickDone(number);
+}
+
+// The old scene is stepped in the tick of the switch and the new one from the next tick on, so a
+// freeze of the old scene holds the switch back until it ends.
+void Engine::switchSceneIfAllowed()
+{
+    if (next == nullptr)
+        return;
+    if (current)
+        current->step();
+    if ((current == nullptr || !current->frozen) && next != current)
+    {
+        current = next;
+        current->admitPending();
+        keyboardController.reset();
+        pointerController.reset();
+    }
+}
+
+void Engine::drawCurrentScene()
+{
+    if (next == nullptr || current == nullptr)
+        return;
+    FrameBuffer::instance().setPalette(current->palette);
+    current->draw();
+    if (observer)
+        observer->frameDrawn();
+}
+
+void Engine::resyncClock()
+{
+    ticksDone = (systemClock().milliseconds() - clockOrigin) / tickPeriodMs;
+}
+
+void Engine::setNextScene(Scene* scene)
+{
+    next = scene;
+}
+
+void Engine::resetForNewGame()
+{
+    tamperFlag = false;
+    gamePlayTime = 0;
+    playClockStart = 0;
+    inPlay = false;
+    startRequested = false;
+    canStart = true;
+    gameFinished = true;
+}
+
+void Engine::startPlayClock()
+{
+    if (playClockStart == 0)
+        playClockStart = systemClock().milliseconds();
+}
+
+void Engine::stopPlayClock()
+{
+    if (playClockStart == 0)
+        return;
+    gamePlayTime += systemClock().milliseconds() - playClockStart;
+    runPlayTime += systemClock().milliseconds() - playClockStart;
+    playClockStart = 0;
+}

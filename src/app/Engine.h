@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+
+class Scene;
+class TickObserver;
+
+// Milliseconds played in the current game, and since the program started; the play clock adds to
+// both whenever the play scene stops being current.
+extern std::uint32_t gamePlayTime;
+extern std::uint32_t runPlayTime;
+
+// The fixed-rate game clock: a tick every 40 ms measured from a fixed origin, so the game runs at
+// the same speed on any machine. Each call of tick sleeps when it is early, runs every tick that is
+// due when it is late, and then draws the current scene once. A tick samples the input, steps the
+// current scene, switches scenes when one is named and the current one is not frozen, and runs
+// the game's update.
+class Engine
+{
+public:
+    Engine();
+    virtual ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // One pass of the clock, called once per main-loop pass.
+    void tick();
+    // Forgets the ticks that fell due since the last pass (after a modal dialog), so that they
+    // are skipped rather than caught up.
+    void resyncClock();
+    // The switch happens inside a later tick, once the current scene is not frozen.
+    void setNextScene(Scene* scene);
+    Scene* currentScene() const { return current; }
+    void resetForNewGame();
+    void startPlayClock();
+    void stopPlayClock();
+
+    // Ticks run since construction; unlike ticksDone it is never rewritten.
+    std::uint32_t ticksRun() const { return ticksRunCount; }
+    std::uint32_t origin() const { return clockOrigin; }
+
+    void setObserver(TickObserver* tickObserver) { observer = tickObserver; }
+
+    // The start command arrived while the intro was current.
+    bool startRequested = false;
+    // The intro is current and not frozen, so the start command is accepted.
+    bool canStart = false;
+    // No game is in progress; a finished game's score may be registered.
+    bool gameFinished = false;
+    // The play scene is current; drives the play clock.
+    bool inPlay = false;
+
+    static constexpr std::uint32_t defaultTickPeriodMs = 40;
+
+protected:
+    // The game logic of one tick.
+    virtual void update() = 0;
+
+private:
+    void runDueTicks();
+    void runOneTick();
+    void switchSceneIfAllowed();
+    void drawCurrentScene();
+
+    std::uint32_t ticksDone = 0;
+    std::uint32_t tickPeriodMs = defaultTickPeriodMs;
+    std::uint32_t clockOrigin = 0;
+    Scene* current = nullptr;
+    Scene* next = nullptr;
+    std::uint32_t playClockStart = 0;
+    std::uint32_t ticksRunCount = 0;
+    TickObserver* observer = nullptr;
+};

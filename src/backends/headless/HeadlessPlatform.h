@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+
+#include "backends/headless/HeadlessAnswers.h"
+#include "backends/headless/HeadlessButtonHost.h"
+#include "backends/headless/HeadlessClock.h"
+#include "backends/headless/HeadlessDialogHost.h"
+#include "backends/headless/HeadlessEffectPlayer.h"
+#include "backends/headless/HeadlessInternetLibrary.h"
+#include "backends/headless/HeadlessKeySource.h"
+#include "backends/headless/HeadlessMessageBox.h"
+#include "backends/headless/HeadlessMidiStream.h"
+#include "backends/headless/HeadlessSettings.h"
+#include "backends/headless/HeadlessSystemInfo.h"
+#include "backends/headless/HeadlessUrlLauncher.h"
+#include "backends/headless/HeadlessWindow.h"
+#include "platform/ButtonHost.h"
+#include "platform/DialogHost.h"
+#include "platform/EffectPlayer.h"
+#include "platform/InternetLibrary.h"
+#include "platform/KeySource.h"
+#include "platform/MessageBoxHost.h"
+#include "platform/MidiStream.h"
+#include "platform/ProgramResources.h"
+#include "platform/Service.h"
+#include "platform/SettingsBackend.h"
+#include "platform/SystemClock.h"
+#include "platform/SystemInfo.h"
+#include "platform/UrlLauncher.h"
+#include "platform/WindowHost.h"
+
+// Every service of the operating system in its headless form, installed for the lifetime of the
+// object and put back afterwards: a virtual clock, an in-memory window, scripted keys and dialog
+// answers, recorded effects, music and opened addresses, settings in memory, no network, and the
+// resources compiled into the program. The MIDI stream plays along with the virtual clock.
+class HeadlessPlatform
+{
+public:
+    static constexpr std::uint32_t defaultClockStart = 1000000;
+
+    explicit HeadlessPlatform(std::uint32_t clockStart = defaultClockStart);
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+    HeadlessClock clock;
+    HeadlessWindow window;
+    HeadlessKeySource keys;
+    HeadlessAnswers answers;
+    HeadlessDialogHost dialogs{ answers };
+    HeadlessMessageBox messageBoxes{ answers };
+    HeadlessButtonHost buttons;
+    HeadlessEffectPlayer effects;
+    HeadlessMidiStream midi;
+    HeadlessSettings settings;
+    HeadlessUrlLauncher urls;
+    HeadlessSystemInfo system;
+    HeadlessInternetLibrary internet;
+
+private:
+    ScopedService<SystemClock> clockService{ clock };
+    ScopedService<WindowHost> windowService{ window };
+    ScopedService<KeySource> keyService{ keys };
+    ScopedService<DialogHost> dialogService{ dialogs };
+    ScopedService<MessageBoxHost> messageBoxService{ messageBoxes };
+    ScopedService<ButtonHost> buttonService{ buttons };
+    ScopedService<EffectPlayer> effectService{ effects };
+    ScopedService<MidiStream> midiService{ midi };
+    ScopedService<SettingsBackend> settingsService{ settings };
+    ScopedService<UrlLauncher> urlService{ urls };
+    ScopedService<SystemInfo> systemService{ system };
+    ScopedService<InternetLibrary> internetService{ internet };
+    ScopedService<ProgramResources> resourceService;
+};

@@ -1,0 +1,132 @@
+#include "backends/headless/HeadlessWindow.h"
+
+#include <algorithm>
+
+#include "backends/headless/HeadlessMenu.h"
+#include "platform/GameWindow.h"
+#include "ui/MainMenu.h"
+
+HeadlessWindow::HeadlessWindow()
+    : modes{ { 640, 480, 32, 60 }, { 800, 600, 32, 60 }, { 1024, 768, 32, 60 } }
+{
+}
+
+// A menu outlives its window as a handle that no longer names a menu, so whoever still holds it
+// can ask and learn that it is gone.
+HeadlessWindow::~HeadlessWindow()
+{
+    if (!menuBar)
+        return;
+    static std::vector<std::unique_ptr<HeadlessMenu>> destroyedMenus;
+    menuBar->destroy();
+    destroyedMenus.push_back(std::move(menuBar));
+}
+
+bool HeadlessWindow::create(const Description& description, WindowEvents& windowEvents)
+{
+    if (events)
+        return false;
+    events = &windowEvents;
+    created = description;
+    menuBar = std::make_unique<HeadlessMenu>(mainMenu());
+    placeWindow(description.x, description.y, description.outerSize.width, description.outerSize.height, false);
+    return true;
+}
+
+const void* HeadlessWindow::handle() const
+{
+    return events ? this : nullptr;
+}
+
+MenuHost* HeadlessWindow::menu()
+{
+    return menuBar.get();
+}
+
+void HeadlessWindow::pumpMessages()
+{
+    if (!events)
+        return;
+    // A message may queue further ones; they wait for the next pump, as posted messages do.
+    std::size_t waiting = messages.size();
+    for (std::size_t i = 0; i < waiting && !messages.empty(); ++i)
+    {
+        auto message = std::move(messages.front());
+        messages.pop_front();
+        message(*events);
+    }
+}
+
+void HeadlessWindow::repaint()
+{
+    if (events)
+        events->paintRequested();
+}
+
+void HeadlessWindow::drawFrame(const std::uint32_t* pixels, int width, int height, int x, int y)
+{
+    WindowSize size = clientSize();
+    for (int row = 0; row < height; ++row)
+    {
+        int clientY = y + row;
+        if (clientY < 0 || clientY >= size.height)
+            continue;
+        for (int column = 0; column < width; ++column)
+        {
+            int clientX = x + column;
+            if (clientX < 0 || clientX >= size.width)
+                continue;
+            // The alpha byte does not reach the screen.
+            client[static_cast<std::size_t>(clientY) * size.width + clientX] =
+                pixels[static_cast<std::size_t>(row) * width + column] | 0xFF000000u;
+        }
+    }
+}
+
+WindowSize HeadlessWindow::clientSize() const
+{
+    return { std::max(0, outer.width - GameWindow::frameWidth), std::max(0, outer.height - GameWindow::frameHeight) };
+}
+
+void HeadlessWindow::placeWindow(int x, int y, int outerWidth, int outerHeight, bool)
+{
+    left = x;
+    top = y;
+    outer = { outerWidth, outerHeight };
+    WindowSize size = clientSize();
+    client.assign(static_cast<std::size_t>(size.width) * size.height, 0xFF000000u);
+}
+
+bool HeadlessWindow::changeDisplayMode(const DisplayMode& mode, unsigned fields)
+{
+    if (modeChangesRefused)
+        return false;
+    bool offered = std::any_of(modes.begin(), modes.end(), [&](const DisplayMode& m) {
+        return (!(fields & DisplayModeField::width) || m.width == mode.width) &&
+               (!(fields & DisplayModeField::height) || m.height == mode.height) &&
+               (!(fields & DisplayModeField::bitsPerPixel) || m.bitsPerPixel == mode.bitsPerPixel);
+    });
+    if (!offered)
+        return false;
+    changes.push_back(mode);
+    if (fields & DisplayModeField::width)
+        screen.width = mode.width;
+    if (fields & DisplayModeField::height)
+        screen.height = mode.height;
+    return true;
+}
+
+void HeadlessWindow::restoreDisplayMode()
+{
+    screen = desktop;
+}
+
+void HeadlessWindow::queue(std::function<void(WindowEvents&)> message)
+{
+    messages.push_back(std::move(message));
+}
+
+void HeadlessWindow::queueCommand(std::uint16_t command)
+{
+    queue([command](WindowEvents& window) { window.commandMessage(command, nullptr); });
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/WindowHost.h"
+
+class HeadlessMenu;
+
+// A window that exists only in memory. What a user would do to it (choose a menu item, click a
+// button, switch to another application, close it) is queued and delivered at the next message
+// pump, as a real window's messages are. Painting copies the frame into an in-memory client area.
+class HeadlessWindow : public WindowHost
+{
+public:
+    HeadlessWindow();
+    ~HeadlessWindow() override;
+
+    bool create(const Description& description, WindowEvents& events) override;
+    const void* handle() const override;
+    MenuHost* menu() override;
+    bool isForeground() const override { return foreground; }
+    void pumpMessages() override;
+    void repaint() override;
+    void drawFrame(const std::uint32_t* pixels, int width, int height, int x, int y) override;
+    WindowSize clientSize() const override;
+    WindowSize screenSize() const override { return screen; }
+    void placeWindow(int x, int y, int outerWidth, int outerHeight, bool toTop) override;
+    std::vector<DisplayMode> displayModes() const override { return modes; }
+    bool changeDisplayMode(const DisplayMode& mode, unsigned fields) override;
+    void restoreDisplayMode() override;
+
+    // Delivered to the window's events at the next pump, in order.
+    void queue(std::function<void(WindowEvents&)> message);
+    void queueCommand(std::uint16_t command);
+    void setForeground(bool inFront) { foreground = inFront; }
+
+    // The screen before any mode change, and the modes it offers; before the game window exists.
+    void setDesktop(WindowSize size) { desktop = screen = size; }
+    void setDisplayModes(std::vector<DisplayMode> offered) { modes = std::move(offered); }
+    // Mode changes fail, as on a display without a 640 x 480 mode.
+    void refuseModeChanges(bool refuse) { modeChangesRefused = refuse; }
+
+    bool isCreated() const { return events != nullptr; }
+    const Description& description() const { return created; }
+    HeadlessMenu* headlessMenu() { return menuBar.get(); }
+    int windowX() const { return left; }
+    int windowY() const { return top; }
+    WindowSize outerSize() const { return outer; }
+    // The client area as last painted, row by row; black where no frame was drawn.
+    const std::vector<std::uint32_t>& clientPixels() const { return client; }
+    // Successful mode changes, in order.
+    const std::vector<DisplayMode>& modeChanges() const { return changes; }
+
+private:
+    WindowEvents* events = nullptr;
+    Description created;
+    std::unique_ptr<HeadlessMenu> menuBar;
+    std::deque<std::function<void(WindowEvents&)>> messages;
+    bool foreground = true;
+    WindowSize desktop{ 1024, 768 };
+    WindowSize screen{ 1024, 768 };
+    std::vector<DisplayMode> modes;
+    bool modeChangesRefused = false;
+    std::vector<DisplayMode> changes;
+    int left = 0;
+    int top = 0;
+    WindowSize outer;
+    std::vector<std::uint32_t> client;
+};

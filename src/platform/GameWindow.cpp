@@ -1,0 +1,272 @@
+#include "platform/GameWindow.h"
+
+#include <utility>
+
+#include "gfx/FrameBuffer.h"
+#include "platform/KeyboardController.h"
+#include "platform/PointerController.h"
+#include "platform/Service.h"
+
+namespace
+{
+constexpr int createdX = 100;
+constexpr int createdY = 100;
+// The window in full screen: its 3-pixel borders lie off the screen.
+constexpr int offscreenBorder = 3;
+constexpr int fullscreenPlacedX = -3;
+constexpr int fullscreenPlacedY = -2;
+constexpr int fullscreenOuterWidth = 646;
+constexpr int fullscreenOuterHeight = 486;
+// Refresh rates tried in turn; 0 and 1 mean the adapter's default.
+constexpr int refreshRates[] = { 60, 0, 1 };
+}
+
+GameWindow::GameWindow(std::string windowTitle)
+    : host(Service<WindowHost>::get()),
+      title(std::move(windowTitle)),
+      desktop(host.screenSize()),
+      modes(host.displayModes())
+{
+}
+
+GameWindow::~GameWindow() = default;
+
+void GameWindow::setIcon(int id)
+{
+    if (!created)
+        iconId = id;
+}
+
+void GameWindow::setMenu(int id)
+{
+    if (!created)
+        menuId = id;
+}
+
+void GameWindow::setFrameBufferSize(int width, int height)
+{
+    if (!created)
+        FrameBuffer::instance().resize(width, height);
+}
+
+void GameWindow::create()
+{
+    if (created)
+        return;
+    const FrameBuffer& frame = FrameBuffer::instance();
+    clientWidth = frame.width + bar.reportedWidth();
+    clientHeight = frame.height;
+    WindowHost::Description description;
+    description.title = title;
+    description.iconId = iconId;
+    description.menuId = menuId;
+    description.x = createdX;
+    description.y = createdY;
+    description.outerSize = { clientWidth + frameWidth, clientHeight + frameHeight };
+    description.clientSize = { clientWidth, clientHeight };
+    if (!host.create(description, *this))
+        return;
+    created = true;
+    bar.createWindows(host.handle());
+}
+
+void GameWindow::pumpMessages()
+{
+    if (created)
+        windowInForeground = host.isForeground();
+    if (created && !closed)
+        host.pumpMessages();
+}
+
+void GameWindow::present()
+{
+    if (!created || closed)
+        return;
+    if (fullscreenWanted && !fullscreen)
+        enterFullscreen();
+    if (!fullscreenWanted && fullscreen)
+    {
+        leaveFullscreen();
+        bar.moveControls(0, 0);
+    }
+    host.repaint();
+}
+
+void GameWindow::enterFullscreen()
+{
+    coverScreen(desktop);
+    if (!setDisplayMode(fullscreenWidth, fullscreenHeight, 32) &&
+        !setDisplayMode(fullscreenWidth, fullscreenHeight, 24))
+        return;
+    coverScreen(host.screenSize());
+    fullscreen = true;
+}
+
+void GameWindow::coverScreen(WindowSize screen)
+{
+    host.placeWindow(-offscreenBorder, -offscreenBorder, screen.width + 2 * offscreenBorder,
+                     screen.height + 2 * offscreenBorder, true);
+}
+
+bool GameWindow::setDisplayMode(int width, int height, int bits)
+{
+    for (int rate : refreshRates)
+    {
+        if (tryDisplayMode(width, height, bits, rate))
+            return true;
+    }
+    return false;
+}
+
+bool GameWindow::tryDisplayMode(int width, int height, int bits, int frequency)
+{
+    for (DisplayMode& record : modes)
+    {
+        if (record.bitsPerPixel != bits || record.width != width || record.height != height ||
+            record.frequency != frequency)
+            continue;
+        if (changeModeOf(record, width, height, bits))
+        {
+            host.placeWindow(fullscreenPlacedX, fullscreenPlacedY, fullscreenOuterWidth, fullscreenOuterHeight, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Drivers differ in which fields of a mode they accept, so the request is made with the listed
+// mode first, then with the first mode of the list changed to the requested size and depth, and
+// last with the size alone, setting the depth afterwards.
+bool GameWindow::changeModeOf(DisplayMode& record, int width, int height, int bits)
+{
+    if (host.changeDisplayMode(record, DisplayModeField::all))
+        return true;
+    if (!modes.empty())
+        record.frequency = modes.front().frequency;
+    record.bitsPerPixel = bits;
+    record.width = width;
+    record.height = height;
+    if (host.changeDisplayMode(record, DisplayModeField::bitsPerPixel | DisplayModeField::width |
+                                           DisplayModeField::height))
+        return true;
+    if (!host.changeDisplayMode(record, DisplayModeField::width | DisplayModeField::height))
+        return false;
+    host.changeDisplayMode(record, DisplayModeField::bitsPerPixel);
+    return true;
+}
+
+void GameWindow::leaveFullscreen()
+{
+    if (!fullscreen)
+        return;
+    fullscreen = false;
+    fullscreenWanted = false;
+    coverScreen(desktop);
+    host.restoreDisplayMode();
+    host.placeWindow(windowedX, windowedY, clientWidth + frameWidth, clientHeight + frameHeight, false);
+}
+
+std::uint16_t GameWindow::takeCommand()
+{
+    return std::exchange(pendingCommand, std::uint16_t{ 0 });
+}
+
+void GameWindow::postCommand(std::uint16_t command)
+{
+    pendingCommand = command;
+}
+
+void GameWindow::markClosed()
+{
+    leaveFullscreen();
+    closed = true;
+}
+
+const void* GameWindow::handle() const
+{
+    return host.handle();
+}
+
+MenuHost* GameWindow::menu()
+{
+    return created ? host.menu() : nullptr;
+}
+
+void GameWindow::commandMessage(std::uint16_t command, const void* control)
+{
+    std::uint32_t buttonCommand = control ? bar.commandFor(control) : 0;
+    pendingCommand = buttonCommand != 0 ? static_cast<std::uint16_t>(buttonCommand) : command;
+}
+
+void GameWindow::paintRequested()
+{
+    const FrameBuffer& frame = FrameBuffer::instance();
+    if (frame.pixels == nullptr || frame.pixelCount == 0)
+        return;
+    WindowSize client = host.clientSize();
+    int x = (client.width - frame.width - bar.reportedWidth()) / 2;
+    int y = (client.height - frame.height) / 2;
+    host.drawFrame(frame.pixels, frame.width, frame.height, x, y);
+    if (x != imageLeft || y != imageTop)
+        bar.moveControls(x, y);
+    imageLeft = x;
+    imageTop = y;
+}
+
+void GameWindow::maximizeClicked()
+{
+    fullscreenWanted = !fullscreenWanted;
+}
+
+void GameWindow::minimizing()
+{
+    fullscreenBeforeMinimize = fullscreen;
+    leaveFullscreen();
+}
+
+void GameWindow::restoring()
+{
+    fullscreen = false;
+    fullscreenWanted = fullscreenBeforeMinimize;
+}
+
+void GameWindow::deactivated(bool otherWindowInFront)
+{
+    if (otherWindowInFront)
+        leaveFullscreen();
+}
+
+bool GameWindow::mayBeMoved()
+{
+    return !fullscreen;
+}
+
+void GameWindow::closing()
+{
+    leaveFullscreen();
+}
+
+void GameWindow::destroyed()
+{
+    leaveFullscreen();
+    closed = true;
+}
+
+void GameWindow::pointerButton(unsigned button, bool down)
+{
+    if (button == PointerButton::left)
+        pointerController.fireHeld = down ? 1 : 0;
+    else if (button == PointerButton::right)
+        pointerController.startHeld = down ? 1 : 0;
+}
+
+void GameWindow::pointerMoved(int x, int y, unsigned buttons)
+{
+    if (buttons == PointerButton::left)
+        pointerController.fireHeld = 1;
+    else if (buttons == PointerButton::right)
+        pointerController.startHeld = 1;
+    // Positions left of or above the picture wrap round, as 16-bit values do.
+    pointerController.pointerX = static_cast<std::uint16_t>(x - imageLeft);
+    pointerController.pointerY = static_cast<std::uint16_t>(y - imageTop);
+}

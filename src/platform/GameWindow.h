@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/WindowHost.h"
+#include "ui/ButtonBar.h"
+
+class MenuHost;
+
+// The program's one top-level window: the frame buffer shown 1:1 beside the button bar, a
+// 640 x 480 full-screen mode, a one-slot store for the command of the last menu item or button
+// clicked, and the message pump. The platform's WindowHost does the drawing and the window work;
+// the rules for full screen, placement and commands live here, so every platform behaves alike.
+class GameWindow : private WindowEvents
+{
+public:
+    // The title is the window's caption.
+    explicit GameWindow(std::string title);
+    virtual ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Before create only.
+    void setIcon(int id);
+    void setMenu(int id);
+    // Resizes the frame buffer (all pixels 0).
+    void setFrameBufferSize(int width, int height);
+
+    // Creates and shows the window and its buttons; does nothing once the window exists.
+    void create();
+    // Refreshes windowInForeground and dispatches every queued message.
+    void pumpMessages();
+    // Carries out a pending switch into or out of full screen and shows the frame buffer.
+    void present();
+
+    // The command stored by the last click (0 for none); the store is empty afterwards.
+    std::uint16_t takeCommand();
+    // Stores a command as a click would; a command not yet taken is overwritten.
+    void postCommand(std::uint16_t command);
+
+    bool isClosed() const { return closed; }
+    // Leaves full screen and ends the main loop without destroying the window.
+    void markClosed();
+    void leaveFullscreen();
+
+    const void* handle() const;
+    MenuHost* menu();
+    ButtonBar& buttonBar() { return bar; }
+
+    bool isFullscreenWanted() const { return fullscreenWanted; }
+    bool isFullscreen() const { return fullscreen; }
+    int imageX() const { return imageLeft; }
+    int imageY() const { return imageTop; }
+
+    // The full-screen display mode and where the window goes when it leaves full screen.
+    static constexpr int fullscreenWidth = 640;
+    static constexpr int fullscreenHeight = 480;
+    static constexpr int windowedX = 10;
+    static constexpr int windowedY = 10;
+    // Borders, caption and menu bar around the client area.
+    static constexpr int frameWidth = 6;
+    static constexpr int frameHeight = 44;
+
+private:
+    void commandMessage(std::uint16_t command, const void* control) override;
+    void paintRequested() override;
+    void maximizeClicked() override;
+    void minimizing() override;
+    void restoring() override;
+    void deactivated(bool otherWindowInFront) override;
+    bool mayBeMoved() override;
+    void closing() override;
+    void destroyed() override;
+    void pointerButton(unsigned button, bool down) override;
+    void pointerMoved(int x, int y, unsigned buttons) override;
+
+    void enterFullscreen();
+    bool setDisplayMode(int width, int height, int bits);
+    bool tryDisplayMode(int width, int height, int bits, int frequency);
+    bool changeModeOf(DisplayMode& record, int width, int height, int bits);
+    void coverScreen(WindowSize screen);
+
+    WindowHost& host;
+    ButtonBar bar;
+    std::string title;
+    int iconId = 0;
+    int menuId = 0;
+    bool created = false;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    int imageLeft = 0;
+    int imageTop = 0;
+    WindowSize desktop;
+    std::vector<DisplayMode> modes;
+    bool fullscreenWanted = false;
+    bool fullscreen = false;
+    bool fullscreenBeforeMinimize = false;
+    std::uint16_t pendingCommand = 0;
+    bool closed = false;
+};

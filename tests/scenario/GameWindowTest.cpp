@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "backends/headless/HeadlessButtonHost.h"
+#include "backends/headless/HeadlessWindow.h"
+#include "gfx/FrameBuffer.h"
+#include "platform/GameWindow.h"
+#include "platform/PointerController.h"
+#include "platform/Service.h"
+#include "ui/BarButton.h"
+
+namespace
+{
+class GameWindowTest : public testing::Test
+{
+protected:
+    HeadlessWindow host;
+    HeadlessButtonHost buttons;
+    ScopedService<WindowHost> hostService{ host };
+    ScopedService<ButtonHost> buttonService{ buttons };
+    std::unique_ptr<GameWindow> window;
+
+    void create()
+    {
+        window = std::make_unique<GameWindow>("Sandolin");
+        window->setFrameBufferSize(420, 263);
+        window->buttonBar().configure(422, 2, 125);
+        window->buttonBar().addButton(new BarButton("[bgrp_gamerules]", 40002), 37);
+        window->create();
+    }
+    void pass()
+    {
+        window->pumpMessages();
+        window->present();
+    }
+    void send(std::function<void(WindowEvents&)> message)
+    {
+        host.queue(std::move(message));
+        pass();
+    }
+};
+}
+
+TEST_F(GameWindowTest, IsCreatedBesideThePanelAtItsPlace)
+{
+    create();
+    EXPECT_EQ(host.description().title, "Sandolin");
+    EXPECT_EQ(host.description().clientSize.width, 547);
+    EXPECT_EQ(host.description().clientSize.height, 263);
+    EXPECT_EQ(host.windowX(), 100);
+    EXPECT_EQ(host.windowY(), 100);
+    EXPECT_EQ(host.outerSize().width, 553);
+    EXPECT_EQ(host.outerSize().height, 307);
+    ASSERT_EQ(buttons.buttons().size(), 1u);
+    EXPECT_EQ(buttons.buttons()[0]->parent, host.handle());
+}
+
+TEST_F(GameWindowTest, KeepsOnlyTheLastCommandUntilItIsTaken)
+{
+    create();
+    EXPECT_EQ(window->takeCommand(), 0);
+    window->postCommand(40001);
+    window->postCommand(40024);
+    EXPECT_EQ(window->takeCommand(), 40024);
+    EXPECT_EQ(window->takeCommand(), 0);
+
+    const void* control = buttons.buttons().at(0);
+    send([control](WindowEvents& events) { events.commandMessage(0, control); });
+    EXPECT_EQ(window->takeCommand(), 40002) << "a panel button issues its own command";
+    host.queueCommand(40032);
+    pass();
+    EXPECT_EQ(window->takeCommand(), 40032);
+}
+
+TEST_F(GameWindowTest, ShowsTheFrameOneToOneAndCentredInFullScreen)
+{
+    create();
+    FrameBuffer& frame = FrameBuffer::instance();
+    frame.pixels[0] = 0x00123456;
+    frame.pixels[frame.pixelCount - 1] = 0xFF654321;
+    pass();
+    WindowSize client = host.clientSize();
+    EXPECT_EQ(host.clientPixels()[0], 0xFF123456u);
+    EXPECT_EQ(host.clientPixels()[262 * client.width + 419], 0xFF654321u);
+
+    send([](WindowEvents& events) { events.maximizeClicked(); });
+    ASSERT_TRUE(window->isFullscreen());
+    ASSERT_FALSE(host.modeChanges().empty());
+    EXPECT_EQ(host.modeChanges().back().width, 640);
+    EXPECT_EQ(host.modeChanges().back().height, 480);
+    EXPECT_EQ(host.modeChanges().back().bitsPerPixel, 32);
+    EXPECT_EQ(host.windowX(), -3);
+    EXPECT_EQ(host.outerSize().width, 646);
+    // The picture and the panel together are centred across, the picture alone down.
+    EXPECT_EQ(window->imageX(), (640 - 420 - 127) / 2);
+    EXPECT_EQ(window->imageY(), (480 + 6 - 44 - 263) / 2);
+    client = host.clientSize();
+    EXPECT_EQ(host.clientPixels()[window->imageY() * client.width + window->imageX()], 0xFF123456u);
+    EXPECT_EQ(buttons.buttons()[0]->x, 422 + window->imageX());
+
+    send([](WindowEvents& events) { events.maximizeClicked(); });
+    EXPECT_FALSE(window->isFullscreen());
+    EXPECT_EQ(host.screenSize().width, 1024);
+    EXPECT_EQ(host.windowX(), 10) << "the window comes back at (10, 10)";
+    EXPECT_EQ(host.windowY(), 10);
+    EXPECT_EQ(window->imageX(), 0);
+    EXPECT_EQ(buttons.buttons()[0]->x, 422);
+}
+
+TEST_F(GameWindowTest, KeepsAskingForFullScreenWhileNoModeCanBeSet)
+{
+    host.refuseModeChanges(true);
+    create();
+    send([](WindowEvents& events) { events.maximizeClicked(); });
+    EXPECT_FALSE(window->isFullscreen());
+    EXPECT_TRUE(window->isFullscreenWanted());
+    EXPECT_EQ(host.outerSize().width, 1024 + 6) << "the window stays enlarged to the desktop";
+    host.refuseModeChanges(false);
+    pass();
+    EXPECT_TRUE(window->isFullscreen());
+}
+
+TEST_F(GameWindowTest, LeavesFullScreenForOtherApplicationsAndMinimizing)
+{
+    create();
+    send([](WindowEvents& events) { events.maximizeClicked(); });
+    ASSERT_TRUE(window->isFullscreen());
+    send([](WindowEvents& events) { events.deactivated(true); });
+    EXPECT_FALSE(window->isFullscreen());
+    pass();
+    EXPECT_FALSE(window->isFullscreen()) << "returning does not enter full screen again";
+
+    send([](WindowEvents& events) { events.maximizeClicked(); });
+    ASSERT_TRUE(window->isFullscreen());
+    send([](WindowEvents& events) { events.minimizing(); });
+    EXPECT_FALSE(window->isFullscreen());
+    EXPECT_EQ(host.screenSize().width, 1024);
+    send([](WindowEvents& events) { events.restoring(); });
+    EXPECT_TRUE(window->isFullscreen()) << "restoring the window enters full screen again";
+    bool movable = true;
+    send([&movable](WindowEvents& events) { movable = events.mayBeMoved(); });
+    EXPECT_FALSE(movable) << "the full-screen window cannot be dragged";
+}
+
+TEST_F(GameWindowTest, ClosingLeavesFullScreenAndEndsTheLoop)
+{
+    create();
+    send([](WindowEvents& events) { events.maximizeClicked(); });
+    window->markClosed();
+    EXPECT_TRUE(window->isClosed());
+    EXPECT_FALSE(window->isFullscreen());
+    EXPECT_EQ(host.screenSize().width, 1024);
+}
+
+TEST_F(GameWindowTest, IsClosedOnceTheSystemDestroysIt)
+{
+    create();
+    send([](WindowEvents& events) { events.maximizeClicked(); });
+    send([](WindowEvents& events) {
+        events.closing();
+        events.destroyed();
+    });
+    EXPECT_TRUE(window->isClosed());
+    EXPECT_FALSE(window->isFullscreen());
+}
+
+TEST_F(GameWindowTest, FeedsThePointerInPicturePixelsWrappingAt16Bits)
+{
+    create();
+    pass();
+    send([](WindowEvents& events) { events.pointerMoved(30, 40, PointerButton::left); });
+    EXPECT_EQ(pointerController.pointerX, 30);
+    EXPECT_EQ(pointerController.pointerY, 40);
+    EXPECT_EQ(pointerController.fireHeld, 1);
+    send([](WindowEvents& events) { events.pointerButton(PointerButton::left, false); });
+    EXPECT_EQ(pointerController.fireHeld, 0);
+    send([](WindowEvents& events) { events.pointerMoved(5, 5, PointerButton::left | PointerButton::right); });
+    EXPECT_EQ(pointerController.fireHeld, 0) << "only a lone button counts while moving";
+    EXPECT_EQ(pointerController.startHeld, 0);
+
+    send([](WindowEvents& events) { events.maximizeClicked(); });
+    send([](WindowEvents& events) { events.pointerMoved(0, 0, 0); });
+    EXPECT_EQ(pointerController.pointerX, static_cast<std::uint16_t>(-window->imageX()));
+    EXPECT_EQ(pointerController.pointerY, static_cast<std::uint16_t>(-window->imageY()));
+}

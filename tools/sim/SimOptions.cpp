@@ -1,0 +1,126 @@
+#include "SimOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace
+{
+std::optional<std::uint32_t> numberOf(std::string_view text)
+{
+    std::uint32_t value = 0;
+    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || failure != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+bool readFrameList(std::string_view list, SimOptions& options, std::string& error)
+{
+    if (list == "all")
+    {
+        options.everyFrame = true;
+        return true;
+    }
+    std::size_t start = 0;
+    while (true)
+    {
+        std::size_t comma = list.find(',', start);
+        std::string_view item = list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        std::optional<std::uint32_t> tick = numberOf(item);
+        if (!tick || *tick == 0)
+        {
+            error = "--frame-at takes \"all\" or ticks of at least 1 separated by commas, not \"" + std::string(list) + "\"";
+            return false;
+        }
+        options.frameTicks.insert(*tick);
+        if (comma == std::string_view::npos)
+            return true;
+        start = comma + 1;
+    }
+}
+}
+
+std::optional<SimOptions> SimOptionParser::parse(const std::vector<std::string>& arguments, std::string& error)
+{
+    SimOptions options;
+    bool frameListGiven = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+    {
+        const std::string& name = arguments[i];
+        if (name == "--help" || name == "-h")
+        {
+            options.helpWanted = true;
+            continue;
+        }
+        bool known = name == "--ticks" || name == "--script" || name == "--state" || name == "--frames" ||
+                     name == "--frame-at" || name == "--pass-ms" || name == "--clock-start";
+        if (!known)
+        {
+            error = "unknown option \"" + name + "\"";
+            return std::nullopt;
+        }
+        if (i + 1 == arguments.size())
+        {
+            error = name + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = arguments[++i];
+        if (name == "--script" || name == "--state" || name == "--frames")
+        {
+            if (value.empty())
+            {
+                error = name + " needs a file or directory name";
+                return std::nullopt;
+            }
+            (name == "--script" ? options.scriptPath : name == "--state" ? options.statePath : options.framesDirectory) = value;
+            continue;
+        }
+        if (name == "--frame-at")
+        {
+            if (!readFrameList(value, options, error))
+                return std::nullopt;
+            frameListGiven = true;
+            continue;
+        }
+        std::optional<std::uint32_t> number = numberOf(value);
+        if (!number)
+        {
+            error = name + " takes a whole number from 0 to 4294967295, not \"" + value + "\"";
+            return std::nullopt;
+        }
+        if (name == "--ticks")
+            options.ticks = *number;
+        else if (name == "--clock-start")
+            options.clockStart = *number;
+        else if (*number == 0)
+        {
+            // A pass that costs no time would never bring the next tick due.
+            error = "--pass-ms must be at least 1";
+            return std::nullopt;
+        }
+        else
+            options.passMs = *number;
+    }
+    if (frameListGiven != !options.framesDirectory.empty())
+    {
+        error = "--frames and --frame-at go together";
+        return std::nullopt;
+    }
+    return options;
+}
+
+const char* SimOptionParser::usage()
+{
+    return "usage: sandolin-sim [--ticks N] [--script FILE] [--state FILE] [--frames DIR] [--frame-at LIST]\n"
+           "                    [--pass-ms MS] [--clock-start MS]\n"
+           "Runs the game on a virtual clock with scripted input.\n"
+           "  --ticks N         stop once N game ticks have run (default 250)\n"
+           "  --script FILE     events, one per line: TICK down|up|tap KEY, TICK command N, TICK focus on|off\n"
+           "                    (\"-\" reads standard input)\n"
+           "  --state FILE      the game's state after every tick as JSON Lines (\"-\" for standard output)\n"
+           "  --frames DIR      where to write frames as tick-NNNNN.png\n"
+           "  --frame-at LIST   ticks after which the next drawn frame is written, comma-separated, or \"all\"\n"
+           "  --pass-ms MS      virtual milliseconds one main-loop pass costs (default 20)\n"
+           "  --clock-start MS  the virtual clock at start (default 1000000)\n"
+           "Exit codes: 0 the run completed, 1 a file could not be read or written, 2 bad options or script.\n";
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// How one run of the headless program is made and what it reports.
+struct SimOptions
+{
+    std::uint32_t ticks = 250;
+    // "-" is standard input; empty for no script.
+    std::string scriptPath;
+    // "-" is standard output; empty for no state output.
+    std::string statePath;
+    // Empty for no frames.
+    std::string framesDirectory;
+    bool everyFrame = false;
+    std::set<std::uint32_t> frameTicks;
+    std::uint32_t passMs = 20;
+    std::uint32_t clockStart = 1000000;
+    bool helpWanted = false;
+
+    bool wantsFrameAt(std::uint32_t tick) const { return everyFrame || frameTicks.count(tick) != 0; }
+};
+
+// Reads the command line of sandolin-sim.
+class SimOptionParser
+{
+public:
+    // The options, or nothing with a message saying what is wrong.
+    static std::optional<SimOptions> parse(const std::vector<std::string>& arguments, std::string& error);
+    static const char* usage();
+};

@@ -1,0 +1,91 @@
+// sandolin-sim: the game on a virtual clock with scripted input, for tests and automation.
+
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SimOptions.h"
+#include "SimScript.h"
+#include "SimSession.h"
+
+namespace
+{
+constexpr int exitCompleted = 0;
+constexpr int exitFileError = 1;
+constexpr int exitUsageError = 2;
+
+std::optional<SimScript> readScript(const std::string& path, int& exitCode)
+{
+    if (path.empty())
+        return SimScript{};
+    std::ifstream file;
+    if (path != "-")
+    {
+        file.open(path);
+        if (!file)
+        {
+            std::cerr << "sandolin-sim: cannot read the script " << path << "\n";
+            exitCode = exitFileError;
+            return std::nullopt;
+        }
+    }
+    std::string error;
+    std::optional<SimScript> script = SimScriptParser::parse(path == "-" ? std::cin : file, error);
+    if (!script)
+    {
+        std::cerr << error << "\n";
+        exitCode = exitUsageError;
+    }
+    return script;
+}
+}
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string error;
+    std::optional<SimOptions> options = SimOptionParser::parse(arguments, error);
+    if (!options)
+    {
+        std::cerr << "sandolin-sim: " << error << "\n" << SimOptionParser::usage();
+        return exitUsageError;
+    }
+    if (options->helpWanted)
+    {
+        std::cout << SimOptionParser::usage();
+        return exitCompleted;
+    }
+
+    int exitCode = exitCompleted;
+    std::optional<SimScript> script = readScript(options->scriptPath, exitCode);
+    if (!script)
+        return exitCode;
+
+    std::ofstream stateFile;
+    std::ostream* state = nullptr;
+    if (options->statePath == "-")
+        state = &std::cout;
+    else if (!options->statePath.empty())
+    {
+        stateFile.open(options->statePath, std::ios::binary | std::ios::trunc);
+        if (!stateFile)
+        {
+            std::cerr << "sandolin-sim: cannot write the state file " << options->statePath << "\n";
+            return exitFileError;
+        }
+        state = &stateFile;
+    }
+
+    SimSession session(*options, std::move(*script));
+    bool written = session.run(state);
+    if (state)
+        state->flush();
+    if (!written || (state && !*state))
+    {
+        std::cerr << "sandolin-sim: " << (written ? "cannot write the state" : session.error()) << "\n";
+        return exitFileError;
+    }
+    return exitCompleted;
+}
