@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+// How the pixels of one run of a row are drawn.
+enum class SpanKind : std::int32_t { Opaque = 0, Transparent = 1, Translucent = 2 };
+
+struct Span
+{
+    SpanKind kind;
+    std::int32_t length;
+};
+
+// The runs of equal kind of every row of an image, row 0 first; the lengths of one row add up to
+// the image's width.
+struct SpanList
+{
+    std::unique_ptr<Span[]> records;
+    std::int32_t count = 0;
+};
