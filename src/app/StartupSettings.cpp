@@ -1,0 +1,63 @@
+#include "app/StartupSettings.h"
+
+#include <algorithm>
+
+#include "objects/GuardedCounter.h"
+#include "online/OnlineConfig.h"
+#include "online/RegistrationRecord.h"
+#include "online/ScoreSubmission.h"
+#include "online/SettingsStore.h"
+#include "ui/BuiltInTables.h"
+#include "ui/DialogRequests.h"
+#include "ui/StringTable.h"
+
+namespace
+{
+constexpr std::int32_t gameNumber = 33;
+// The version this program is; the score server raises it to announce a newer one.
+constexpr std::int32_t ownVersion = 1;
+}
+
+std::string settingsKeyPath(const std::string& title)
+{
+    std::string path = "SOFTWARE\\brimlo\\" + title;
+    std::replace(path.begin(), path.end(), ' ', '_');
+    return path;
+}
+
+bool openSettings(SettingsStore& settings, const std::string& title)
+{
+    return settings.open(settingsKeyPath(title));
+}
+
+void prepareRegistration(RegistrationRecord& record, GuardedCounter& bestScore, SettingsStore& settings,
+                         DialogRequests& requests, std::uint32_t& storedPlayTime)
+{
+    clearRecord(record);
+    // The registration sends the counter's guarded words exactly as they are stored.
+    bestScore.relocate(&record.bestValueCell, &record.bestCheckCell);
+    record.gameId = gameNumber;
+    record.versionNotice = ownVersion;
+    if (const char* lastLogin = settings.readString("lastLogin"))
+        record.userName = std::string(lastLogin).substr(0, RegistrationRecord::userNameCapacity);
+    bestScore.set(0);
+    requests.bestScorePlayTime = 0;
+    storedPlayTime = settings.readNumber("time");
+}
+
+void loadStoredLanguage(StringTable& strings, MenuHost* windowMenu, ButtonBar* panel, SettingsStore& settings,
+                        const OnlineConfig& online)
+{
+    strings.attachWindow(windowMenu);
+    strings.attachButtons(panel);
+    if (std::optional<Language> language = languageFromSetting(settings.readNumber("language")))
+    {
+        const TableNames names{online.makerWebHost, online.makerDomain, online.clientWebHost};
+        strings.load(builtInTable(*language, names));
+    }
+}
+
+void savePlayTime(SettingsStore& settings, std::uint32_t storedPlayTime, std::uint32_t runPlayTime)
+{
+    settings.writeNumber("time", storedPlayTime + runPlayTime);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One scripted answer to a dialog or a message box, e.g. `dialog 131 ok "a b@c.example" secret`
+// or `messagebox yes`. Arguments are UTF-8 as written; "" is the empty text.
+struct ScriptedAnswer
+{
+    // 0 for a message box.
+    int dialogId = 0;
+    std::string action;
+    std::vector<std::string> arguments;
+    // The line as written, for messages.
+    std::string line;
+
+    bool forMessageBox() const { return dialogId == 0; }
+};
+
+// The queue of scripted answers, consumed in order whenever a dialog or a message box needs one.
+// A request that finds no answer, or one meant for something else, marks the queue failed with a
+// message for the user; every later request then finds nothing.
+class HeadlessAnswers
+{
+public:
+    // Whether the line is meant as an answer at all (it starts with "dialog" or "messagebox").
+    static bool isAnswerLine(std::string_view line);
+    // The answer the line gives, or nothing with a message saying what is wrong with it.
+    static std::optional<ScriptedAnswer> parse(std::string_view line, std::string& error);
+
+    // Appends the line's answer; false with a message when it is not a valid answer.
+    bool add(std::string_view line, std::string& error);
+    std::optional<ScriptedAnswer> takeForDialog(int dialogId);
+    // caption (Windows-1252) names the message box in the failure message.
+    std::optional<ScriptedAnswer> takeForMessageBox(const std::string& caption);
+
+    // Records a failure found by whoever consumed an answer; the first failure is kept.
+    void markFailed(const std::string& message);
+    bool failed() const { return !failureMessage.empty(); }
+    // E.g. "no answer for dialog 131"; empty while nothing failed.
+    const std::string& failure() const { return failureMessage; }
+    std::size_t remaining() const { return queue.size(); }
+
+private:
+    std::optional<ScriptedAnswer> take(bool wanted, const std::string& requester);
+
+    std::deque<ScriptedAnswer> queue;
+    std::string failureMessage;
+};

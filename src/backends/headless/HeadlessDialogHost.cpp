@@ -1,0 +1,78 @@
+#include "backends/headless/HeadlessDialogHost.h"
+
+#include "backends/headless/HeadlessAnswers.h"
+#include "backends/headless/HeadlessDialog.h"
+#include "ui/DialogTemplates.h"
+#include "ui/TextEncoding.h"
+
+namespace
+{
+// The edits an answer types into, in the order of its texts, and the button it presses.
+struct AnswerAction
+{
+    int dialogId;
+    const char* action;
+    std::vector<int> edits;
+    int button;
+};
+
+const std::vector<AnswerAction>& answerActions()
+{
+    using namespace controlId;
+    static const std::vector<AnswerAction> actions{
+        {dialogId::information, "ok", {}, ok},
+        {dialogId::yesNo, "yes", {}, yes},
+        {dialogId::yesNo, "no", {}, no},
+        {dialogId::registration, "ok", {userNameEdit, passwordEdit}, ok},
+        {dialogId::registration, "cancel", {}, cancel},
+        {dialogId::registration, "newuser", {}, newUserButton},
+        {dialogId::sendGame, "send", {senderEdit, recipientEdit}, ok},
+        {dialogId::sendGame, "cancel", {}, cancel},
+    };
+    return actions;
+}
+
+const AnswerAction* actionFor(const ScriptedAnswer& answer)
+{
+    for (const AnswerAction& action : answerActions())
+    {
+        if (action.dialogId == answer.dialogId && answer.action == action.action)
+            return &action;
+    }
+    return nullptr;
+}
+}
+
+void HeadlessDialogHost::run(const void*, const DialogTemplate& dialogTemplate, DialogProcedure& procedure)
+{
+    HeadlessDialog dialog(dialogTemplate);
+    procedure.opened(dialog);
+    while (!dialog.ended())
+    {
+        std::optional<ScriptedAnswer> answer = answers.takeForDialog(dialogTemplate.id);
+        const AnswerAction* action = answer ? actionFor(*answer) : nullptr;
+        if (action == nullptr)
+        {
+            if (answer)
+                answers.markFailed("the answer \"" + answer->line + "\" does not fit dialog " +
+                                   std::to_string(dialogTemplate.id));
+            break;
+        }
+        // An answer without texts presses the button on the texts the dialog shows.
+        for (std::size_t index = 0; index < answer->arguments.size() && index < action->edits.size(); ++index)
+            dialog.setControlText(action->edits[index], utf8ToWindows1252(answer->arguments[index]));
+        procedure.command(dialog, action->button);
+    }
+    Closed record{dialog.id(), dialog.caption(), {}, dialog.focus()};
+    for (const DialogControl& control : dialogTemplate.controls)
+        record.texts[control.id] = dialog.text(control.id);
+    history.push_back(std::move(record));
+}
+
+std::vector<int> HeadlessDialogHost::takeNewIds()
+{
+    std::vector<int> ids;
+    for (; reported < history.size(); ++reported)
+        ids.push_back(history[reported].id);
+    return ids;
+}

@@ -1,0 +1,60 @@
+#include "backends/headless/HeadlessMessageBox.h"
+
+#include "backends/headless/HeadlessAnswers.h"
+
+namespace
+{
+MessageBoxAnswer harmlessAnswer(MessageBoxButtons buttons)
+{
+    switch (buttons)
+    {
+    case MessageBoxButtons::OkCancel:
+        return MessageBoxAnswer::Cancel;
+    case MessageBoxButtons::YesNo:
+        return MessageBoxAnswer::No;
+    case MessageBoxButtons::Ok:
+        break;
+    }
+    return MessageBoxAnswer::Ok;
+}
+
+// The answer the word names, when the box offers it.
+std::optional<MessageBoxAnswer> offeredAnswer(const std::string& word, MessageBoxButtons buttons)
+{
+    const bool okOffered = buttons != MessageBoxButtons::YesNo;
+    const bool cancelOffered = buttons == MessageBoxButtons::OkCancel;
+    const bool yesNoOffered = buttons == MessageBoxButtons::YesNo;
+    if (word == "ok" && okOffered)
+        return MessageBoxAnswer::Ok;
+    if (word == "cancel" && cancelOffered)
+        return MessageBoxAnswer::Cancel;
+    if (word == "yes" && yesNoOffered)
+        return MessageBoxAnswer::Yes;
+    if (word == "no" && yesNoOffered)
+        return MessageBoxAnswer::No;
+    return std::nullopt;
+}
+}
+
+MessageBoxAnswer HeadlessMessageBox::show(const void* owner, const std::string& text, const std::string& caption,
+                                          MessageBoxButtons buttons)
+{
+    MessageBoxAnswer answer = harmlessAnswer(buttons);
+    if (std::optional<ScriptedAnswer> scripted = answers.takeForMessageBox(caption))
+    {
+        if (std::optional<MessageBoxAnswer> offered = offeredAnswer(scripted->action, buttons))
+            answer = *offered;
+        else
+            answers.markFailed("the answer \"" + scripted->line + "\" is not a button of the message box");
+    }
+    history.push_back({owner, text, caption, buttons, answer});
+    return answer;
+}
+
+std::vector<std::string> HeadlessMessageBox::takeNewCaptions()
+{
+    std::vector<std::string> captions;
+    for (; reported < history.size(); ++reported)
+        captions.push_back(history[reported].caption);
+    return captions;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/DialogTemplate.h"
+
+// The program's four dialogs.
+namespace dialogId
+{
+constexpr int information = 129;
+constexpr int registration = 131;
+constexpr int yesNo = 135;
+constexpr int sendGame = 380;
+}
+
+// Control ids of the dialogs. 1, 2, 6 and 7 are the system's OK, Cancel, Yes and No.
+namespace controlId
+{
+constexpr int ok = 1;
+constexpr int cancel = 2;
+constexpr int yes = 6;
+constexpr int no = 7;
+constexpr int infoText = 1007;
+constexpr int promptText = 1009;
+constexpr int userNameEdit = 1003;
+constexpr int passwordEdit = 1004;
+constexpr int newUserButton = 1002;
+constexpr int userNameGroup = 1006;
+constexpr int passwordGroup = 1008;
+constexpr int registrationText = 1010;
+constexpr int senderGroup = 1015;
+constexpr int senderEdit = 1014;
+constexpr int recipientGroup = 1016;
+constexpr int recipientEdit = 1017;
+constexpr int sendGameText = 1019;
+}
+
+// The template of dialog 129, 131, 135 or 380; null for any other id.
+const DialogTemplate* dialogTemplate(int id);

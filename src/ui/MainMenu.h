@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The window's menu described as data; every platform builds its real menu from it. Captions are
+// string-table keys, translated when a language loads.
+
+struct MenuItemData
+{
+    std::string caption;
+    std::uint16_t command;  // 0 for an item that opens a popup or does nothing
+    bool checked;
+    bool enabled;
+    std::vector<MenuItemData> popup;  // empty when the item opens no popup
+};
+
+namespace menuCommand
+{
+constexpr std::uint16_t newGame = 40001;
+constexpr std::uint16_t gameRules = 40002;
+constexpr std::uint16_t makerInfo = 40006;
+constexpr std::uint16_t registerScore = 40007;
+constexpr std::uint16_t clientSite = 40009;
+constexpr std::uint16_t makerSite = 40010;
+constexpr std::uint16_t quit = 40024;
+constexpr std::uint16_t english = 40025;
+constexpr std::uint16_t german = 40026;
+constexpr std::uint16_t start = 40028;
+constexpr std::uint16_t competitionInfo = 40030;
+constexpr std::uint16_t sendGame = 40031;
+constexpr std::uint16_t music = 40032;
+constexpr std::uint16_t soundEffects = 40034;
+constexpr std::uint16_t french = 40036;
+}
+
+constexpr int mainMenuId = 128;
+
+// The items of the menu bar, left to right, each with its popup.
+const std::vector<MenuItemData>& mainMenu();

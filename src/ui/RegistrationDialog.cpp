@@ -1,0 +1,116 @@
+#include "ui/RegistrationDialog.h"
+
+#include "objects/GuardedCounter.h"
+#include "online/OnlineConfig.h"
+#include "online/RegistrationRecord.h"
+#include "online/ScoreSubmission.h"
+#include "online/SettingsStore.h"
+#include "online/WebPages.h"
+#include "platform/OpenUrl.h"
+#include "ui/DialogRequests.h"
+#include "ui/DialogTemplates.h"
+#include "ui/GameAccess.h"
+#include "ui/WebAddresses.h"
+
+namespace
+{
+constexpr std::int32_t gameNumber = 33;
+
+// The score server's answers.
+constexpr std::int32_t libraryMissing = -1;
+constexpr std::int32_t acceptedNew = 0;
+constexpr std::int32_t acceptedAgain = 1;
+constexpr std::int32_t unknownUser = 2;
+constexpr std::int32_t wrongPassword = 3;
+}
+
+void RegistrationDialog::opened(DialogWindow& dialog)
+{
+    std::string caption =
+        text("[reg_head_begin]") + std::to_string(context.bestScore.get()) + text("[reg_head_end]");
+    if (caption.size() > maxCaptionLength)
+        caption.resize(maxCaptionLength);
+    dialog.setCaption(caption);
+    dialog.setControlText(controlId::registrationText, text("[reg_body]"));
+    dialog.setControlText(controlId::userNameEdit, context.record.userName);
+    dialog.setControlText(controlId::passwordEdit, context.record.password);
+    dialog.setControlText(controlId::ok, text("[ok]"));
+    dialog.setControlText(controlId::cancel, text("[cancel]"));
+    dialog.setControlText(controlId::newUserButton, text("[reg_newuser_btn]"));
+    dialog.setControlText(controlId::userNameGroup, text("[reg_user_grp]"));
+    dialog.setControlText(controlId::passwordGroup, text("[reg_passwd_grp]"));
+    // What the user still has to type gets the focus; with both known, Enter submits at once.
+    if (context.record.userName.empty())
+        dialog.setFocus(controlId::userNameEdit);
+    else if (context.record.password.empty())
+        dialog.setFocus(controlId::passwordEdit);
+    else
+        dialog.setFocus(controlId::ok);
+}
+
+void RegistrationDialog::command(DialogWindow& dialog, int controlId)
+{
+    if (controlId == controlId::ok)
+        submit(dialog);
+    else if (controlId == controlId::cancel)
+        dialog.end();
+    else if (controlId == controlId::newUserButton)
+        openUrl(redirectPageAddress(context.online.redirectHost, "new_user"));
+}
+
+void RegistrationDialog::submit(DialogWindow& dialog)
+{
+    RegistrationRecord& record = context.record;
+    record.userName = dialog.controlText(controlId::userNameEdit, maxUserNameLength);
+    record.password = dialog.controlText(controlId::passwordEdit, maxPasswordLength);
+    if (record.userName.empty() || record.password.empty())
+        return;
+    record.submittedScore = context.bestScore.get();
+    record.scorePlayTime = static_cast<std::int32_t>(context.requests.bestScorePlayTime);
+    record.totalPlayTime = static_cast<std::int32_t>(context.storedPlayTime + context.game.runPlayTime());
+    record.tampered = context.game.tampered();
+    dialog.setControlText(controlId::ok, text("[reg_sending_btn]"));
+    submitScore(record);
+    record.submittedScore = 0;
+
+    if (record.versionNotice > 1)
+    {
+        openUrl(versionPageAddress(context.online.makerWebHost, record.versionNotice));
+        dialog.end();
+    }
+    switch (record.resultCode)
+    {
+    case libraryMissing:
+        dialog.setControlText(controlId::ok, text("[reg_again_btn]"));
+        openUrl(downloadPageAddress(context.online.makerWebHost));
+        break;
+    case unknownUser:
+        dialog.setControlText(controlId::ok, text("[reg_again_btn]"));
+        openUrl(redirectPageAddress(context.online.redirectHost, "new_user"));
+        break;
+    case wrongPassword:
+        dialog.setControlText(controlId::ok, text("[reg_again_btn]"));
+        openUrl(passwordPageAddress(context.online.makerWebHost, record.userName));
+        break;
+    case acceptedNew:
+    case acceptedAgain:
+        accepted(dialog);
+        break;
+    default:
+        // The button keeps its sending text and stays usable for another try.
+        break;
+    }
+}
+
+void RegistrationDialog::accepted(DialogWindow& dialog)
+{
+    RegistrationRecord& record = context.record;
+    context.bestScore.set(0);
+    context.game.clearScore();
+    const MessageBoxAnswer answer =
+        dialog.messageBox(text("[regok_body]"), text("[regok_head]"), MessageBoxButtons::OkCancel);
+    context.settings.writeString("lastLogin", record.userName);
+    if (answer == MessageBoxAnswer::Ok)
+        openAccountPage(gameNumber, record.userName, record.password);
+    dialog.end();
+}

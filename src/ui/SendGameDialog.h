@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/GameDialog.h"
+
+// Takes the user's and a friend's e-mail address and has the maker's site mail the game; stays
+// open for more friends while the user says so.
+class SendGameDialog : public GameDialog
+{
+public:
+    static constexpr std::size_t maxAddressLength = 99;
+
+    using GameDialog::GameDialog;
+    void opened(DialogWindow& dialog) override;
+    void command(DialogWindow& dialog, int controlId) override;
+
+private:
+    void send(DialogWindow& dialog);
+};
