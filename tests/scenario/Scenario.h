@@ -24,7 +24,7 @@ class Scenario
 public:
     explicit Scenario(const std::string& scriptText = "") : session(SimOptions{}, parse(scriptText))
     {
-        session.onTick([this](std::uint32_t tick, const std::vector<int>& played) { effects[tick] = played; });
+        session.onTick([this](const SimTickReport& report) { effects[report.tick] = report.effects; });
     }
 
     Game& game() { return session.program().game(); }

@@ -110,3 +110,27 @@ TEST(SimRun, AFrameThatCannotBeWrittenStopsTheRunWithAMessage)
     EXPECT_LT(session.ticksRun(), 50u);
     std::filesystem::remove(blocker);
 }
+
+TEST(SimRun, ReportsWhatHappenedAroundTheGameSinceThePreviousLine)
+{
+    SimOptions options;
+    options.ticks = 25;
+    std::vector<std::string> lines = linesOf(runSim("10 command 40002\n"
+                                                    "dialog 129 ok\n"
+                                                    "20 command 40010\n",
+                                                    options));
+    ASSERT_EQ(lines.size(), 25u);
+    const std::string quiet = "\"bestScore\":0,\"commands\":[],\"dialogs\":[],\"messageboxes\":[],\"urls\":[]";
+    EXPECT_NE(lines[0].find(quiet + ",\"captions\":{\"menu\":[\"Game\",\"New game (F1)\","), std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[0].find("\"Fran\xC3\xA7" "ais\",\"Deutsch\"],\"buttons\":[\"How to play\","), std::string::npos)
+        << "texts are UTF-8";
+    EXPECT_EQ(lines[1].substr(lines[1].size() - quiet.size() - 1), quiet + "}") << "captions only when changed";
+    EXPECT_NE(lines[10].find("\"commands\":[40002],\"dialogs\":[129],\"messageboxes\":[],\"urls\":[]}"),
+              std::string::npos)
+        << lines[10];
+    EXPECT_NE(lines[20].find("\"commands\":[40010],\"dialogs\":[],\"messageboxes\":[],"
+                             "\"urls\":[\"http://go.brimlo.example/redirect.asp?gameid=33&button=brimlo\"]}"),
+              std::string::npos)
+        << lines[20];
+}

@@ -59,6 +59,12 @@ TEST(SimScript, NamesTheFirstMalformedLine)
         { "\n\n4 command 65536\n", "line 3: the command must be a number from 0 to 65535, not \"65536\"" },
         { "4 command start\n", "line 1: the command must be a number from 0 to 65535, not \"start\"" },
         { "4 focus maybe\n", "line 1: focus is \"on\" or \"off\", not \"maybe\"" },
+        { "4 dialog 135 yes\n", "line 1: an answer to a dialog or message box takes no tick: it is used when one needs "
+                                 "an answer" },
+        { "dialog 135 maybe\n", "line 1: dialog 135 has no answer \"maybe\"" },
+        { "\ndialog 131 ok onlyuser\n", "line 2: wrong number of texts for \"ok\"" },
+        { "dialog 380 send \"open quote\n", "line 1: unterminated quote" },
+        { "messagebox later\n", "line 1: a message box takes yes, no, ok or cancel" },
     };
     for (const Case& c : cases)
     {
@@ -66,6 +72,23 @@ TEST(SimScript, NamesTheFirstMalformedLine)
         EXPECT_FALSE(SimScriptParser::parse(c.script, error)) << c.script;
         EXPECT_EQ(error, c.message) << c.script;
     }
+}
+
+TEST(SimScript, KeepsTheAnswersInTheirOwnOrderBesideTheTimedEvents)
+{
+    std::string error;
+    std::optional<SimScript> script = SimScriptParser::parse("dialog 135 yes\n"
+                                                             "30 command 40007\n"
+                                                             "  dialog 131 ok \"a b@example.org\" \"\"\r\n"
+                                                             "10 tap space\n"
+                                                             "messagebox ok\n",
+                                                             error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->answers,
+              (std::vector<std::string>{ "dialog 135 yes", "  dialog 131 ok \"a b@example.org\" \"\"", "messagebox ok" }));
+    ASSERT_EQ(script->events.size(), 2u);
+    EXPECT_EQ(script->events[0].tick, 10u);
+    EXPECT_EQ(script->events[1].tick, 30u);
 }
 
 TEST(SimOptions, ReadsEveryOptionAndKeepsTheDefaults)
@@ -77,10 +100,14 @@ TEST(SimOptions, ReadsEveryOptionAndKeepsTheDefaults)
     EXPECT_EQ(defaults->passMs, 20u);
     EXPECT_EQ(defaults->clockStart, 1000000u);
     EXPECT_FALSE(defaults->wantsFrameAt(1));
+    EXPECT_TRUE(defaults->settingsDirectory.empty());
+    EXPECT_FALSE(defaults->scoreServer);
+    EXPECT_EQ(defaults->answerMs, 0u);
 
     std::optional<SimOptions> options = SimOptionParser::parse(
         { "--ticks", "12", "--script", "-", "--state", "out.jsonl", "--frames", "shots", "--frame-at", "3,1,40",
-          "--pass-ms", "7", "--clock-start", "4294967295" },
+          "--pass-ms", "7", "--clock-start", "4294967295", "--settings", "conf", "--score-server", "127.0.0.1:8080",
+          "--answer-ms", "60000" },
         error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->ticks, 12u);
@@ -92,6 +119,11 @@ TEST(SimOptions, ReadsEveryOptionAndKeepsTheDefaults)
     EXPECT_FALSE(options->wantsFrameAt(2));
     EXPECT_EQ(options->passMs, 7u);
     EXPECT_EQ(options->clockStart, 4294967295u);
+    EXPECT_EQ(options->settingsDirectory, "conf");
+    ASSERT_TRUE(options->scoreServer);
+    EXPECT_EQ(options->scoreServer->host, "127.0.0.1");
+    EXPECT_EQ(options->scoreServer->port, 8080);
+    EXPECT_EQ(options->answerMs, 60000u);
 
     std::optional<SimOptions> all = SimOptionParser::parse({ "--frames", "d", "--frame-at", "all" }, error);
     ASSERT_TRUE(all);
@@ -116,6 +148,9 @@ TEST(SimOptions, RejectsWhatWouldMisleadOrHang)
         { { "--frame-at", "5" }, "--frames and --frame-at go together" },
         { { "--frames", "d" }, "--frames and --frame-at go together" },
         { { "--state", "" }, "--state needs a file or directory name" },
+        { { "--settings", "" }, "--settings needs a file or directory name" },
+        { { "--score-server", "127.0.0.1:0" }, "--score-server takes HOST:PORT with a port from 1 to 65535, not \"127.0.0.1:0\"" },
+        { { "--score-server", ":80" }, "--score-server takes HOST:PORT with a port from 1 to 65535, not \":80\"" },
     };
     for (const Case& c : cases)
     {

@@ -53,7 +53,8 @@ std::optional<SimOptions> SimOptionParser::parse(const std::vector<std::string>&
             continue;
         }
         bool known = name == "--ticks" || name == "--script" || name == "--state" || name == "--frames" ||
-                     name == "--frame-at" || name == "--pass-ms" || name == "--clock-start";
+                     name == "--frame-at" || name == "--pass-ms" || name == "--clock-start" ||
+                     name == "--settings" || name == "--score-server" || name == "--answer-ms";
         if (!known)
         {
             error = "unknown option \"" + name + "\"";
@@ -65,14 +66,27 @@ std::optional<SimOptions> SimOptionParser::parse(const std::vector<std::string>&
             return std::nullopt;
         }
         const std::string& value = arguments[++i];
-        if (name == "--script" || name == "--state" || name == "--frames")
+        if (name == "--script" || name == "--state" || name == "--frames" || name == "--settings")
         {
             if (value.empty())
             {
                 error = name + " needs a file or directory name";
                 return std::nullopt;
             }
-            (name == "--script" ? options.scriptPath : name == "--state" ? options.statePath : options.framesDirectory) = value;
+            (name == "--script"  ? options.scriptPath
+             : name == "--state" ? options.statePath
+             : name == "--frames" ? options.framesDirectory
+                                  : options.settingsDirectory) = value;
+            continue;
+        }
+        if (name == "--score-server")
+        {
+            options.scoreServer = parseHostAndPort(value);
+            if (!options.scoreServer)
+            {
+                error = "--score-server takes HOST:PORT with a port from 1 to 65535, not \"" + value + "\"";
+                return std::nullopt;
+            }
             continue;
         }
         if (name == "--frame-at")
@@ -92,6 +106,8 @@ std::optional<SimOptions> SimOptionParser::parse(const std::vector<std::string>&
             options.ticks = *number;
         else if (name == "--clock-start")
             options.clockStart = *number;
+        else if (name == "--answer-ms")
+            options.answerMs = *number;
         else if (*number == 0)
         {
             // A pass that costs no time would never bring the next tick due.
@@ -112,15 +128,26 @@ std::optional<SimOptions> SimOptionParser::parse(const std::vector<std::string>&
 const char* SimOptionParser::usage()
 {
     return "usage: sandolin-sim [--ticks N] [--script FILE] [--state FILE] [--frames DIR] [--frame-at LIST]\n"
-           "                    [--pass-ms MS] [--clock-start MS]\n"
+           "                    [--pass-ms MS] [--clock-start MS] [--settings DIR] [--score-server HOST:PORT]\n"
+           "                    [--answer-ms MS]\n"
            "Runs the game on a virtual clock with scripted input.\n"
            "  --ticks N         stop once N game ticks have run (default 250)\n"
-           "  --script FILE     events, one per line: TICK down|up|tap KEY, TICK command N, TICK focus on|off\n"
+           "  --script FILE     events, one per line: TICK down|up|tap KEY, TICK command N, TICK focus on|off;\n"
+           "                    answers without a tick, used in order whenever a dialog or message box opens:\n"
+           "                    dialog 129 ok, dialog 135 yes|no, dialog 131 ok [USER PASSWORD],\n"
+           "                    dialog 131 cancel|newuser, dialog 380 send SENDER RECIPIENT, dialog 380 cancel,\n"
+           "                    messagebox yes|no|ok|cancel (texts with spaces in double quotes, \"\" is empty)\n"
            "                    (\"-\" reads standard input)\n"
            "  --state FILE      the game's state after every tick as JSON Lines (\"-\" for standard output)\n"
            "  --frames DIR      where to write frames as tick-NNNNN.png\n"
            "  --frame-at LIST   ticks after which the next drawn frame is written, comma-separated, or \"all\"\n"
            "  --pass-ms MS      virtual milliseconds one main-loop pass costs (default 20)\n"
            "  --clock-start MS  the virtual clock at start (default 1000000)\n"
-           "Exit codes: 0 the run completed, 1 a file could not be read or written, 2 bad options or script.\n";
+           "  --settings DIR    the settings files, laid out as below ~/.config (default: a fresh directory,\n"
+           "                    removed after the run)\n"
+           "  --score-server HOST:PORT  the score server of this run (default: no network at all)\n"
+           "  --answer-ms MS    virtual milliseconds each dialog or message box stays open before its answer\n"
+           "                    (default 0)\n"
+           "Exit codes: 0 the run completed, 1 a file could not be read or written, 2 bad options or script,\n"
+           "3 a dialog or message box found no fitting answer.\n";
 }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/linux/CurlInternetLibrary.h"
+#include "online/OnlineConfig.h"
+
 // How one run of the headless program is made and what it reports.
 struct SimOptions
 {
@@ -20,6 +23,15 @@ struct SimOptions
     std::set<std::uint32_t> frameTicks;
     std::uint32_t passMs = 20;
     std::uint32_t clockStart = 1000000;
+    // Where the settings files live, laid out as below the XDG configuration directory; empty for
+    // a fresh directory of this run, removed at its end.
+    std::string settingsDirectory;
+    // The score server of this run, reached over the network; without it nothing leaves the run.
+    std::optional<HostAndPort> scoreServer;
+    // How long the exchange with the score server may take; tests shorten it.
+    CurlTimeouts serverTimeouts;
+    // Virtual milliseconds each dialog or message box stays open before it is answered.
+    std::uint32_t answerMs = 0;
     bool helpWanted = false;
 
     bool wantsFrameAt(std::uint32_t tick) const { return everyFrame || frameTicks.count(tick) != 0; }

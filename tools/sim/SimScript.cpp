@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "backends/headless/HeadlessAnswers.h"
 #include "platform/KeySource.h"
 
 namespace
@@ -69,6 +70,11 @@ bool readEvent(const std::vector<std::string_view>& words, SimEvent& event, std:
         return false;
     }
     std::string_view verb = words[1];
+    if (verb == "dialog" || verb == "messagebox")
+    {
+        message = "an answer to a dialog or message box takes no tick: it is used when one needs an answer";
+        return false;
+    }
     if (words.size() != 3)
     {
         message = quoted(verb) + " takes exactly one argument";
@@ -130,8 +136,18 @@ std::optional<SimScript> SimScriptParser::parse(std::istream& input, std::string
         std::vector<std::string_view> words = wordsOf(text);
         if (words.empty() || words[0].front() == '#')
             continue;
-        SimEvent event;
         std::string message;
+        if (HeadlessAnswers::isAnswerLine(text))
+        {
+            if (!HeadlessAnswers::parse(text, message))
+            {
+                error = "line " + std::to_string(number) + ": " + message;
+                return std::nullopt;
+            }
+            script.answers.emplace_back(text);
+            continue;
+        }
+        SimEvent event;
         if (!readEvent(words, event, message))
         {
             error = "line " + std::to_string(number) + ": " + message;

@@ -18,16 +18,19 @@ struct SimEvent
 };
 
 // The events of a script, in the order of their ticks; events of the same tick keep the order in
-// which the script lists them.
+// which the script lists them. The answers to dialogs and message boxes have no tick: they form
+// one queue, in the order of the script, taken whenever a dialog or message box needs an answer.
 struct SimScript
 {
     std::vector<SimEvent> events;
+    std::vector<std::string> answers;
 };
 
 // Reads scripts of one event per line, "TICK VERB ARGS", with TICK >= 1:
 //   down KEY, up KEY, tap KEY   KEY one of up, down, left, right, space, enter, f1
 //   command N                   N a command number, 0..65535
 //   focus on, focus off
+// and answer lines without a tick, "dialog N ACTION TEXTS" or "messagebox ANSWER" (see HeadlessAnswers).
 // Blank lines and lines whose first non-blank character is "#" are ignored.
 class SimScriptParser
 {

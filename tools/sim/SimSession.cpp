@@ -2,18 +2,57 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "PngWriter.h"
 #include "SimStateWriter.h"
 #include "app/Program.h"
+#include "backends/headless/HeadlessMenu.h"
 #include "game/Game.h"
 #include "gfx/FrameBuffer.h"
+#include "online/OnlineConfig.h"
 #include "platform/GameWindow.h"
 #include "platform/KeyboardController.h"
+#include "ui/TextEncoding.h"
+
+namespace
+{
+std::vector<std::string> inUtf8(const std::vector<std::string>& texts)
+{
+    std::vector<std::string> converted;
+    for (const std::string& text : texts)
+        converted.push_back(windows1252ToUtf8(text));
+    return converted;
+}
+}
 
 SimSession::SimSession(SimOptions simOptions, SimScript simScript)
-    : options(std::move(simOptions)), script(std::move(simScript)), headless(options.clockStart)
+    : options(std::move(simOptions)), script(std::move(simScript)), settingsFiles(options.settingsDirectory),
+      settingsBackend(settingsFiles.path()), headless(options.clockStart)
 {
+    // Without a directory of its own the run keeps its settings in memory, which forgets them
+    // at its end just as a removed directory would.
+    if (!settingsFiles.path().empty())
+        headless.useSettings(settingsBackend);
+    if (options.scoreServer)
+    {
+        scoreServerLibrary = std::make_unique<CurlInternetLibrary>(options.serverTimeouts);
+        headless.useInternetLibrary(*scoreServerLibrary);
+    }
+    if (options.answerMs != 0)
+    {
+        heldDialogs = std::make_unique<HeldOpenDialogHost>(headless.dialogs, headless.clock, options.answerMs);
+        heldMessageBoxes = std::make_unique<HeldOpenMessageBox>(headless.messageBoxes, headless.clock, options.answerMs);
+        headless.useDialogs(*heldDialogs);
+        headless.useMessageBoxes(*heldMessageBoxes);
+    }
+    // The parser has checked the answers; one that is still not valid stops the run at once.
+    for (const std::string& answer : script.answers)
+    {
+        std::string problem;
+        if (!headless.answers.add(answer, problem))
+            headless.answers.markFailed("the answer \"" + answer + "\" is not valid: " + problem);
+    }
 }
 
 SimSession::~SimSession()
@@ -26,7 +65,15 @@ void SimSession::start()
 {
     if (running)
         return;
+    // The configuration is process-wide: a run starts from the built-in hosts, not from what an
+    // earlier run in the same process read.
+    OnlineConfig::current() = OnlineConfig{};
     running = std::make_unique<Program>();
+    if (options.scoreServer)
+    {
+        OnlineConfig::current().scoreServerHost = options.scoreServer->host;
+        OnlineConfig::current().scoreServerPort = options.scoreServer->port;
+    }
     running->game().setObserver(this);
 }
 
@@ -44,6 +91,8 @@ bool SimSession::runTo(std::uint32_t limit, std::ostream* state)
     {
         running->runPass();
         headless.clock.advance(options.passMs);
+        if (headless.answers.failed())
+            failure = headless.answers.failure();
     }
     stateOutput = nullptr;
     return failure.empty();
@@ -94,22 +143,57 @@ void SimSession::afterInputSample(std::uint32_t)
     tappedKeys.clear();
 }
 
+SimCaptions SimSession::currentCaptions()
+{
+    SimCaptions captions;
+    if (HeadlessMenu* menu = headless.window.headlessMenu())
+        captions.menu = inUtf8(menu->textsInWalkOrder());
+    for (BarButton* button : running->window().buttonBar().buttons())
+        captions.buttons.push_back(windows1252ToUtf8(button->caption()));
+    return captions;
+}
+
 void SimSession::tickDone(std::uint32_t tick)
 {
     if (!counts(tick))
         return;
     lastTick = tick;
-    std::vector<int> effects = headless.effects.takePlayed();
+    SimTickReport report;
+    report.tick = tick;
+    report.effects = headless.effects.takePlayed();
+    report.commands = std::exchange(commandsCarriedOut, {});
+    report.dialogs = headless.dialogs.takeNewIds();
+    report.messageBoxes = inUtf8(headless.messageBoxes.takeNewCaptions());
+    report.urls = headless.urls.takeOpened();
+    SimCaptions captions = currentCaptions();
+    if (captions != reportedCaptions)
+    {
+        report.captions = captions;
+        reportedCaptions = std::move(captions);
+    }
     if (stateOutput)
-        SimStateWriter::write(*stateOutput, running->game(), tick, effects);
+        SimStateWriter::write(*stateOutput, running->game(), report);
     if (!options.framesDirectory.empty() && options.wantsFrameAt(tick))
         framesDue.push_back(tick);
     if (tickWatcher)
-        tickWatcher(tick, effects);
+        tickWatcher(report);
+}
+
+// The pass takes the stored command right after this draw, so the command in the store now is
+// the one this pass carries out. Taking it and storing it again leaves the store as it was.
+void SimSession::noteCommandOfThisPass()
+{
+    GameWindow& window = running->window();
+    std::uint16_t command = window.takeCommand();
+    if (command == 0)
+        return;
+    window.postCommand(command);
+    commandsCarriedOut.push_back(command);
 }
 
 void SimSession::frameDrawn()
 {
+    noteCommandOfThisPass();
     const FrameBuffer& frame = FrameBuffer::instance();
     for (std::uint32_t tick : framesDue)
     {

@@ -7,17 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "HeldOpenDialogHost.h"
+#include "HeldOpenMessageBox.h"
 #include "SimOptions.h"
 #include "SimScript.h"
+#include "SimSettingsDirectory.h"
+#include "SimTickReport.h"
 #include "app/TickObserver.h"
 #include "backends/headless/HeadlessPlatform.h"
+#include "backends/linux/CurlInternetLibrary.h"
+#include "online/SettingsFileBackend.h"
 
 class Program;
 
 // One run of the real program on the headless platform: start-up, main-loop passes that each cost
 // a fixed number of virtual milliseconds, and the game, fed with the script's events before the
-// input sample of their tick. After every tick the state goes to the state output; after the first
-// draw that follows a listed tick the frame buffer is written as a PNG.
+// input sample of their tick and with its answers whenever a dialog or message box needs one.
+// After every tick the state goes to the state output; after the first draw that follows a listed
+// tick the frame buffer is written as a PNG. The settings live in files under the settings
+// directory; only with a score server named does the run use the network.
 class SimSession : private TickObserver
 {
 public:
@@ -28,19 +36,24 @@ public:
     HeadlessPlatform& platform() { return headless; }
     // Runs start-up; the program exists from then on.
     void start();
+    // The program ends with the session, with the steps at exit (the play time is stored).
     Program& program() { return *running; }
 
-    // Runs passes until the requested ticks have run or the program quit. state may be null.
-    // False when a frame could not be written; error() says which.
+    // Runs passes until the requested ticks have run, the program quit or a dialog or message box
+    // found no fitting answer. state may be null. False when a frame could not be written or an
+    // answer was missing; error() says which.
     bool run(std::ostream* state) { return runTo(options.ticks, state); }
     // The same, stopping once tick limit has run; a later call goes on from there.
     bool runTo(std::uint32_t limit, std::ostream* state);
     const std::string& error() const { return failure; }
+    // Whether the run stopped because an answer was missing or did not fit.
+    bool answersFailed() const { return headless.answers.failed(); }
     std::uint32_t ticksRun() const { return lastTick; }
+    const std::filesystem::path& settingsDirectory() const { return settingsFiles.path(); }
 
     // Called after every tick, after the state was written, with the program in that state and
-    // the effects played during the tick.
-    using TickWatcher = std::function<void(std::uint32_t tick, const std::vector<int>& effects)>;
+    // what happened around it since the previous tick.
+    using TickWatcher = std::function<void(const SimTickReport& report)>;
     void onTick(TickWatcher watcher) { tickWatcher = std::move(watcher); }
 
     // The file name of a frame written after the given tick.
@@ -54,9 +67,17 @@ private:
 
     void apply(const SimEvent& event);
     bool counts(std::uint32_t tick) const { return tick <= tickLimit; }
+    SimCaptions currentCaptions();
+    void noteCommandOfThisPass();
 
     SimOptions options;
     SimScript script;
+    // Declared before the platform, which hands their services back when it goes.
+    SimSettingsDirectory settingsFiles;
+    SettingsFileBackend settingsBackend;
+    std::unique_ptr<CurlInternetLibrary> scoreServerLibrary;
+    std::unique_ptr<HeldOpenDialogHost> heldDialogs;
+    std::unique_ptr<HeldOpenMessageBox> heldMessageBoxes;
     HeadlessPlatform headless;
     std::unique_ptr<Program> running;
     std::size_t nextEvent = 0;
@@ -66,5 +87,7 @@ private:
     TickWatcher tickWatcher;
     std::uint32_t tickLimit = 0;
     std::uint32_t lastTick = 0;
+    std::vector<std::uint16_t> commandsCarriedOut;
+    std::optional<SimCaptions> reportedCaptions;
     std::string failure;
 };

@@ -1,7 +1,10 @@
 #include "SimStateWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 
 #include "audio/MusicPlayer.h"
 #include "game/Bartender.h"
@@ -56,11 +59,34 @@ public:
         needsComma = true;
     }
     void boolean(bool value) { literal(value ? "true" : "false"); }
-    void string(const char* value)
+    // value is UTF-8; quotes, backslashes and control characters are escaped.
+    void string(std::string_view value)
     {
         separate();
         text += '"';
-        text += value;
+        for (char c : value)
+        {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\')
+            {
+                text += '\\';
+                text += c;
+            }
+            else if (c == '\n')
+                text += "\\n";
+            else if (c == '\r')
+                text += "\\r";
+            else if (c == '\t')
+                text += "\\t";
+            else if (byte < 0x20)
+            {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+                text += escaped;
+            }
+            else
+                text += c;
+        }
         text += '"';
         needsComma = true;
     }
@@ -197,14 +223,59 @@ void writeRoster(JsonLine& json)
         writeGlass(json, *glass);
     json.close(']');
 }
+
+template <class Item, class Write>
+void writeList(JsonLine& json, const char* name, const std::vector<Item>& items, Write write)
+{
+    json.key(name);
+    json.open('[');
+    for (const Item& item : items)
+        write(item);
+    json.close(']');
 }
 
-std::string SimStateWriter::line(Game& game, std::uint32_t tick, const std::vector<int>& effects)
+void writeTexts(JsonLine& json, const char* name, const std::vector<std::string>& texts)
+{
+    writeList(json, name, texts, [&](const std::string& text) { json.string(text); });
+}
+
+// The account page carries the user's password in its address; a state file is a log and must
+// not hold it in the clear.
+std::string withoutPassword(const std::string& url)
+{
+    const std::string field = "loginpassword=";
+    const std::size_t start = url.find(field);
+    if (start == std::string::npos)
+        return url;
+    const std::size_t valueStart = start + field.size();
+    const std::size_t valueEnd = std::min(url.find('&', valueStart), url.size());
+    return url.substr(0, valueStart) + "********" + url.substr(valueEnd);
+}
+
+void writeSurroundings(JsonLine& json, const SimTickReport& report)
+{
+    json.key("bestScore");
+    json.number(std::int64_t{ bestScore.get() });
+    writeList(json, "commands", report.commands, [&](std::uint16_t command) { json.number(std::int64_t{ command }); });
+    writeList(json, "dialogs", report.dialogs, [&](int id) { json.number(std::int64_t{ id }); });
+    writeTexts(json, "messageboxes", report.messageBoxes);
+    writeList(json, "urls", report.urls, [&](const std::string& url) { json.string(withoutPassword(url)); });
+    if (!report.captions)
+        return;
+    json.key("captions");
+    json.open('{');
+    writeTexts(json, "menu", report.captions->menu);
+    writeTexts(json, "buttons", report.captions->buttons);
+    json.close('}');
+}
+}
+
+std::string SimStateWriter::line(Game& game, const SimTickReport& report)
 {
     JsonLine json;
     json.open('{');
     json.key("tick");
-    json.number(std::int64_t{ tick });
+    json.number(std::int64_t{ report.tick });
     json.key("scene");
     const char* scene = sceneName(game);
     if (scene)
@@ -226,16 +297,17 @@ std::string SimStateWriter::line(Game& game, std::uint32_t tick, const std::vect
     writeRoster(json);
     json.key("effects");
     json.open('[');
-    for (int id : effects)
+    for (int id : report.effects)
         json.number(std::int64_t{ id });
     json.close(']');
     json.key("music");
     json.string(MusicPlayer::stateName(game.music().state()));
+    writeSurroundings(json, report);
     json.close('}');
     return json.text;
 }
 
-void SimStateWriter::write(std::ostream& output, Game& game, std::uint32_t tick, const std::vector<int>& effects)
+void SimStateWriter::write(std::ostream& output, Game& game, const SimTickReport& report)
 {
-    output << line(game, tick, effects) << '\n';
+    output << line(game, report) << '\n';
 }

@@ -1,5 +1,6 @@
 // sandolin-sim: the game on a virtual clock with scripted input, for tests and automation.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -15,6 +16,16 @@ namespace
 constexpr int exitCompleted = 0;
 constexpr int exitFileError = 1;
 constexpr int exitUsageError = 2;
+constexpr int exitNoAnswer = 3;
+
+bool settingsDirectoryUsable(const std::string& path)
+{
+    if (path.empty())
+        return true;
+    std::error_code failure;
+    std::filesystem::create_directories(path, failure);
+    return std::filesystem::is_directory(path, failure);
+}
 
 std::optional<SimScript> readScript(const std::string& path, int& exitCode)
 {
@@ -63,6 +74,12 @@ int main(int argc, char** argv)
     if (!script)
         return exitCode;
 
+    if (!settingsDirectoryUsable(options->settingsDirectory))
+    {
+        std::cerr << "sandolin-sim: cannot use the settings directory " << options->settingsDirectory << "\n";
+        return exitFileError;
+    }
+
     std::ofstream stateFile;
     std::ostream* state = nullptr;
     if (options->statePath == "-")
@@ -82,6 +99,11 @@ int main(int argc, char** argv)
     bool written = session.run(state);
     if (state)
         state->flush();
+    if (session.answersFailed())
+    {
+        std::cerr << session.error() << "\n";
+        return exitNoAnswer;
+    }
     if (!written || (state && !*state))
     {
         std::cerr << "sandolin-sim: " << (written ? "cannot write the state" : session.error()) << "\n";

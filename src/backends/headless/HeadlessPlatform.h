@@ -43,6 +43,15 @@ public:
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
+    // A run can keep its settings in files and reach a real score server instead. The
+    // replacement must outlive the platform; until then it takes the place of settings or
+    // internet below.
+    void useSettings(SettingsBackend& backend) { Service<SettingsBackend>::install(&backend); }
+    void useInternetLibrary(InternetLibrary& library) { Service<InternetLibrary>::install(&library); }
+    // Dialogs and message boxes can be wrapped, e.g. to let time pass while they are open.
+    void useDialogs(DialogHost& host) { Service<DialogHost>::install(&host); }
+    void useMessageBoxes(MessageBoxHost& host) { Service<MessageBoxHost>::install(&host); }
+
     HeadlessClock clock;
     HeadlessWindow window;
     HeadlessKeySource keys;

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "ScoreServerStub.h"
+#include "SimRecording.h"
+#include "app/Engine.h"
+#include "ui/DialogTemplates.h"
+
+namespace
+{
+class FreshDirectory
+{
+public:
+    FreshDirectory()
+        : path(std::filesystem::temp_directory_path() / ("sandolin-runs-" + std::to_string(std::random_device{}())))
+    {
+        std::filesystem::create_directories(path);
+    }
+    ~FreshDirectory()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    const std::filesystem::path path;
+};
+
+std::optional<SettingsValue> computerIdIn(const std::filesystem::path& directory)
+{
+    return SimRecording::storedValue(directory, "SOFTWARE\\brim-lo\\ComputerID", "ID");
+}
+}
+
+TEST(SettingsAcrossRuns, LanguageUserNamePlayTimeAndMachineSurviveTheNextRun)
+{
+    FreshDirectory settings;
+    SimOptions first;
+    first.ticks = ticksPastThatGame;
+    first.settingsDirectory = settings.path.string();
+    ScoreServerStub server({ScoreServerStub::answer("0")});
+    first.scoreServer = HostAndPort{"127.0.0.1", server.port()};
+    first.serverTimeouts = {1000, 1500};
+    {
+        SimRecording run(gameEndingWith65() + "5 command 40026\n"
+                                              "dialog 135 yes\n"
+                                              "dialog 131 ok \"ann@example.org\" secret\n"
+                                              "messagebox cancel\n",
+                         first);
+        run.run();
+        ASSERT_FALSE(run.session.answersFailed()) << run.session.error();
+    }
+    const std::uint32_t firstPlayTime = runPlayTime;
+    ASSERT_GT(firstPlayTime, 0u);
+    const std::string key = settingsKeyPath(Program::title);
+    EXPECT_EQ(SimRecording::storedValue(settings.path, key, "time"), SettingsValue::ofNumber(firstPlayTime));
+    EXPECT_EQ(SimRecording::storedValue(settings.path, key, "lastLogin"), SettingsValue::ofString("ann@example.org"));
+    EXPECT_EQ(SimRecording::storedValue(settings.path, key, "language"), SettingsValue::ofNumber(2));
+    const std::optional<SettingsValue> machine = computerIdIn(settings.path);
+    ASSERT_TRUE(machine);
+
+    SimOptions second;
+    second.ticks = ticksPastThatGame;
+    second.settingsDirectory = settings.path.string();
+    {
+        SimRecording run(gameEndingWith65() + "dialog 135 yes\ndialog 131 cancel\n", second);
+        // A machine that made an identifier afresh would now make a different one.
+        std::array<std::uint8_t, 16> unused;
+        run.session.platform().system.newGuid(unused);
+        run.run();
+        ASSERT_FALSE(run.session.answersFailed()) << run.session.error();
+
+        ASSERT_TRUE(run.reports.at(0).captions);
+        EXPECT_EQ(run.reports.at(0).captions->menu.at(0), "Spiel");
+        const auto& closed = run.session.platform().dialogs.closed();
+        ASSERT_EQ(closed.size(), 2u);
+        EXPECT_EQ(closed[1].id, dialogId::registration);
+        EXPECT_EQ(closed[1].texts.at(controlId::userNameEdit), "ann@example.org");
+        EXPECT_EQ(closed[1].texts.at(controlId::passwordEdit), "") << "the password is never stored";
+    }
+    EXPECT_EQ(SimRecording::storedValue(settings.path, key, "time"),
+              SettingsValue::ofNumber(firstPlayTime + runPlayTime));
+    EXPECT_EQ(computerIdIn(settings.path), machine);
+}
+
+TEST(SettingsAcrossRuns, ARunWithoutASettingsDirectoryLeavesNothingBehind)
+{
+    std::filesystem::path used;
+    {
+        SimRecording run("3 command 40026\n", SimOptions{});
+        run.session.start();
+        used = run.session.settingsDirectory();
+        run.run();
+        EXPECT_TRUE(run.setting("language"));
+    }
+    ASSERT_FALSE(used.empty());
+    EXPECT_FALSE(std::filesystem::exists(used));
+}
