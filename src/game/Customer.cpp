@@ -96,7 +96,7 @@ void Customer::think()
     if (ix < customerStart[bar].x)
     {
         leaveBar();
-        // He has left: nothing else on the counter concerns him any more.
+        // He has left: a glass he took now would stay hidden in the level for good.
         return;
     }
     if (ix > customerEndX[bar] && !reachedEnd)
@@ -111,8 +111,8 @@ void Customer::think()
             return;
         }
         letGoOfGlass();
-        return;
     }
+    // A glass that slid up to him while he drank is taken as soon as his hands are free.
     lookForGlass();
 }
 

@@ -213,6 +213,48 @@ TEST_F(CustomerTest, DrinksSixtyTicksPushedBackThenSendsTheEmptyBack)
     EXPECT_TRUE(frame == Customer::secondWalkFrame || frame == Customer::secondWalkFrame + 1) << frame;
 }
 
+// A second glass served while he drinks slides on towards him; he must not let it slip by.
+TEST_F(CustomerTest, TakesAFullGlassInTheTickHeLetsGoOfTheEmpty)
+{
+    Customer* customer = addCustomer(16, 0);
+    Glass* first = addGlassAt(0, 163, false);
+    ticks(61);
+    ASSERT_EQ(customer->heldGlass, first);
+    ASSERT_EQ(customer->drinkTicks, 0);
+    Glass* second = addGlassAt(0, 104, false);
+
+    tick();
+    EXPECT_EQ(customer->x, 100);
+    EXPECT_EQ(second->x, 100);
+    EXPECT_TRUE(first->empty);
+    EXPECT_FALSE(first->held);
+    EXPECT_EQ(customer->heldGlass, second) << "the glass at his x is his as soon as his hands are free";
+    EXPECT_TRUE(second->held);
+    EXPECT_EQ(customer->drinkTicks, 60);
+
+    tick();
+    EXPECT_FALSE(second->visible);
+    EXPECT_EQ(second->x, 100) << "held where it was taken instead of sliding on to the far end";
+}
+
+// A customer who leaves must not take a glass with his last think: it would stay hidden in the level
+// for good, and the level could never be completed.
+TEST_F(CustomerTest, ACustomerLeavingTheBarTakesNoFurtherGlass)
+{
+    Customer* customer = addCustomer(0, 0);
+    Glass* first = addGlassAt(0, 23, false);
+    ticks(2);
+    ASSERT_EQ(customer->heldGlass, first);
+    customer->drinkTicks = 0;
+    Glass* second = addGlassAt(0, 23, false);
+
+    tick();
+    ASSERT_TRUE(customer->dead);
+    EXPECT_EQ(second->ix, 19);
+    EXPECT_FALSE(second->held);
+    EXPECT_TRUE(first->dead) << "he takes his own glass with him";
+}
+
 struct TakeCase
 {
     const char* name;
