@@ -57,8 +57,7 @@ void switchLanguage(const CommandContext& context, Language language)
     const DialogContext& dialogs = context.dialogs;
     // The table is switched even when the setting cannot be written.
     dialogs.settings.writeNumber("language", static_cast<std::uint32_t>(language));
-    const TableNames names{dialogs.online.makerWebHost, dialogs.online.makerDomain, dialogs.online.clientWebHost};
-    dialogs.strings.load(builtInTable(language, names));
+    dialogs.strings.load(builtInTable(language, tableNamesOf(dialogs.online)));
 }
 }
 

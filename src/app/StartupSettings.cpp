@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "objects/GuardedCounter.h"
+#include "online/GameNumber.h"
 #include "online/OnlineConfig.h"
 #include "online/RegistrationRecord.h"
 #include "online/ScoreSubmission.h"
@@ -13,7 +14,6 @@
 
 namespace
 {
-constexpr std::int32_t gameNumber = 33;
 // The version this program is; the score server raises it to announce a newer one.
 constexpr std::int32_t ownVersion = 1;
 }
@@ -51,10 +51,7 @@ void loadStoredLanguage(StringTable& strings, MenuHost* windowMenu, ButtonBar* p
     strings.attachWindow(windowMenu);
     strings.attachButtons(panel);
     if (std::optional<Language> language = languageFromSetting(settings.readNumber("language")))
-    {
-        const TableNames names{online.makerWebHost, online.makerDomain, online.clientWebHost};
-        strings.load(builtInTable(*language, names));
-    }
+        strings.load(builtInTable(*language, tableNamesOf(online)));
 }
 
 void savePlayTime(SettingsStore& settings, std::uint32_t storedPlayTime, std::uint32_t runPlayTime)

@@ -1,5 +1,6 @@
 #include "online/OnlineConfig.h"
 
+#include "online/HexText.h"
 #include "online/SettingsStore.h"
 
 OnlineConfig& OnlineConfig::current()
@@ -10,23 +11,6 @@ OnlineConfig& OnlineConfig::current()
 
 namespace
 {
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 void loadHost(SettingsStore& store, const char* name, std::string& host)
 {
     const char* stored = store.readString(name);
@@ -81,13 +65,12 @@ std::optional<ScrambleKey> parseScrambleKey(const std::string& text)
     }
     for (std::size_t i = 0; i < key.size(); ++i)
     {
-        const int high = hexDigitValue(text[2 * i]);
-        const int low = hexDigitValue(text[2 * i + 1]);
-        if (high < 0 || low < 0)
+        const int byte = hexByteValue(text[2 * i], text[2 * i + 1]);
+        if (byte < 0)
         {
             return std::nullopt;
         }
-        key[i] = static_cast<std::uint8_t>(high * 16 + low);
+        key[i] = static_cast<std::uint8_t>(byte);
     }
     return key;
 }

@@ -11,7 +11,6 @@
 struct RegistrationRecord : InternetResult
 {
     static constexpr std::size_t userNameCapacity = 128;
-    static constexpr std::size_t passwordCapacity = 18;
 
     // The record of the process.
     static RegistrationRecord& instance();

@@ -1,5 +1,6 @@
 #include "online/ScoreForm.h"
 
+#include "online/HexText.h"
 #include "online/RegistrationRecord.h"
 
 namespace
@@ -35,14 +36,11 @@ std::string decimal(std::int32_t value)
 
 std::string scrambleValue(std::string_view value, const ScrambleKey& key)
 {
-    static const char digits[] = "0123456789ABCDEF";
     std::string encoded;
     encoded.reserve(value.size() * 2);
     for (std::size_t i = 0; i < value.size(); ++i)
     {
-        const auto byte = static_cast<std::uint8_t>(static_cast<std::uint8_t>(value[i]) ^ key[i % key.size()]);
-        encoded += digits[byte >> 4];
-        encoded += digits[byte & 0xF];
+        appendHexByte(encoded, static_cast<std::uint8_t>(static_cast<std::uint8_t>(value[i]) ^ key[i % key.size()]));
     }
     return encoded;
 }

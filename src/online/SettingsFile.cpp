@@ -2,28 +2,11 @@
 
 #include <cstdint>
 
+#include "online/HexText.h"
+
 namespace
 {
 const std::string_view header = "sandolin-settings 1\n";
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
-const char hexDigits[] = "0123456789ABCDEF";
 
 void appendEscaped(std::string_view text, std::string& out)
 {
@@ -48,8 +31,7 @@ void appendEscaped(std::string_view text, std::string& out)
             if (byte < 0x20 || byte == 0x7F)
             {
                 out += "\\x";
-                out += hexDigits[byte >> 4];
-                out += hexDigits[byte & 0xF];
+                appendHexByte(out, byte);
             }
             else
             {
@@ -98,13 +80,12 @@ std::optional<std::string> unescaped(std::string_view text)
             {
                 return std::nullopt;
             }
-            const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
-            if (high < 0 || low < 0)
+            const int escapedByte = hexByteValue(text[i + 1], text[i + 2]);
+            if (escapedByte < 0)
             {
                 return std::nullopt;
             }
-            out += static_cast<char>(high * 16 + low);
+            out += static_cast<char>(escapedByte);
             i += 2;
             break;
         }
@@ -146,13 +127,12 @@ std::optional<std::string> parseBinary(std::string_view text)
     std::string bytes;
     for (std::size_t i = 0; i < text.size(); i += 2)
     {
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
-        if (high < 0 || low < 0)
+        const int byte = hexByteValue(text[i], text[i + 1]);
+        if (byte < 0)
         {
             return std::nullopt;
         }
-        bytes += static_cast<char>(high * 16 + low);
+        bytes += static_cast<char>(byte);
     }
     return bytes;
 }
@@ -239,9 +219,7 @@ std::string format(const SettingsValues& values)
             text += "\tbinary\t";
             for (char c : value.bytes)
             {
-                const auto byte = static_cast<unsigned char>(c);
-                text += hexDigits[byte >> 4];
-                text += hexDigits[byte & 0xF];
+                appendHexByte(text, static_cast<unsigned char>(c));
             }
             break;
         }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "online/HexText.h"
+
 namespace
 {
 bool isUnsafe(unsigned char c)
@@ -29,15 +31,13 @@ bool isUnsafe(unsigned char c)
 
 void appendEscaped(std::string_view text, std::string& out)
 {
-    static const char digits[] = "0123456789ABCDEF";
     for (char c : text)
     {
         const auto byte = static_cast<unsigned char>(c);
         if (isUnsafe(byte))
         {
             out += '%';
-            out += digits[byte >> 4];
-            out += digits[byte & 0xF];
+            appendHexByte(out, byte);
         }
         else
         {

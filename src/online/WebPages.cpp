@@ -26,7 +26,6 @@ void openCanonical(const std::string& address)
     }
     openUrl(address);
 }
-}
 
 std::string sendGamePageAddress(std::int32_t gameId, const std::string& sender, const std::string& recipient)
 {
@@ -37,6 +36,7 @@ std::string accountPageAddress(std::int32_t gameId, const std::string& userName,
 {
     return pageStart("/user/default.asp?", gameId) + "&loginname=" + userName + "&loginpassword=" + password +
            "&showable=1";
+}
 }
 
 void openSendGamePage(std::int32_t gameId, const std::string& sender, const std::string& recipient)

@@ -12,7 +12,3 @@ void openSendGamePage(std::int32_t gameId, const std::string& sender, const std:
 
 // The user's account page, logged in through the address after an accepted registration.
 void openAccountPage(std::int32_t gameId, const std::string& userName, const std::string& password);
-
-// The addresses the two pages open before canonicalisation.
-std::string sendGamePageAddress(std::int32_t gameId, const std::string& sender, const std::string& recipient);
-std::string accountPageAddress(std::int32_t gameId, const std::string& userName, const std::string& password);

@@ -1,5 +1,12 @@
 #include "ui/BuiltInTables.h"
 
+#include "online/OnlineConfig.h"
+
+TableNames tableNamesOf(const OnlineConfig& online)
+{
+    return {online.makerWebHost, online.makerDomain, online.clientWebHost};
+}
+
 std::string builtInTable(Language language, const TableNames& names)
 {
     switch (language)

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+struct OnlineConfig;
+
 // The program's three languages, numbered as the setting "language" stores them.
 enum class Language : std::uint32_t
 {
@@ -19,6 +21,9 @@ struct TableNames
     std::string makerDomain;
     std::string clientWebHost;
 };
+
+// The web names as the online configuration of this run has them.
+TableNames tableNamesOf(const OnlineConfig& online);
 
 // The table texts of the three languages (Windows-1252), in the form StringTable::load reads.
 std::string englishTable(const TableNames& names);

@@ -1,6 +1,7 @@
 #include "ui/RegistrationDialog.h"
 
 #include "objects/GuardedCounter.h"
+#include "online/GameNumber.h"
 #include "online/OnlineConfig.h"
 #include "online/RegistrationRecord.h"
 #include "online/ScoreSubmission.h"
@@ -14,8 +15,6 @@
 
 namespace
 {
-constexpr std::int32_t gameNumber = 33;
-
 // The score server's answers.
 constexpr std::int32_t libraryMissing = -1;
 constexpr std::int32_t acceptedNew = 0;

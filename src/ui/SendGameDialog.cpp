@@ -1,13 +1,9 @@
 #include "ui/SendGameDialog.h"
 
+#include "online/GameNumber.h"
 #include "online/RegistrationRecord.h"
 #include "online/WebPages.h"
 #include "ui/DialogTemplates.h"
-
-namespace
-{
-constexpr std::int32_t gameNumber = 33;
-}
 
 void SendGameDialog::opened(DialogWindow& dialog)
 {

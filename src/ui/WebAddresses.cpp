@@ -1,12 +1,14 @@
 #include "ui/WebAddresses.h"
 
+#include "online/GameNumber.h"
+#include "online/HexText.h"
+
 namespace
 {
 // The user's text goes into the query escaped, so that characters such as "&", "#" or "+" stay
 // part of the address value instead of changing the query.
 std::string queryValue(const std::string& text)
 {
-    static const char* hexDigits = "0123456789ABCDEF";
     std::string escaped;
     for (char c : text)
     {
@@ -19,8 +21,7 @@ std::string queryValue(const std::string& text)
             continue;
         }
         escaped += '%';
-        escaped += hexDigits[byte >> 4];
-        escaped += hexDigits[byte & 0x0F];
+        appendHexByte(escaped, byte);
     }
     return escaped;
 }
@@ -28,7 +29,7 @@ std::string queryValue(const std::string& text)
 
 std::string redirectPageAddress(const std::string& redirectHost, const std::string& button)
 {
-    return "http://" + redirectHost + "/redirect.asp?gameid=33&button=" + button;
+    return "http://" + redirectHost + "/redirect.asp?gameid=" + std::to_string(gameNumber) + "&button=" + button;
 }
 
 std::string versionPageAddress(const std::string& makerWebHost, int version)

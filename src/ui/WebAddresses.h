@@ -2,10 +2,10 @@
 
 #include <string>
 
-// The web pages the program opens besides the send-game and account pages. gameid 33 is this
-// game's number on the maker's site.
+// The web pages the program opens besides the send-game and account pages.
 
-// "/redirect.asp?gameid=33&button=" and which button: "client", "brimlo", "competition", "new_user".
+// "/redirect.asp?gameid=33&button=" (33 is this game's number) and which button: "client",
+// "brimlo", "competition", "new_user".
 std::string redirectPageAddress(const std::string& redirectHost, const std::string& button);
 // The page that announces a newer version.
 std::string versionPageAddress(const std::string& makerWebHost, int version);
