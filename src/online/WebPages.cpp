@@ -3,6 +3,7 @@
 #include "online/HttpClient.h"
 #include "online/MachineIdentity.h"
 #include "online/OnlineConfig.h"
+#include "online/QueryValue.h"
 #include "platform/OpenUrl.h"
 
 namespace
@@ -29,12 +30,12 @@ void openCanonical(const std::string& address)
 
 std::string sendGamePageAddress(std::int32_t gameId, const std::string& sender, const std::string& recipient)
 {
-    return pageStart("/sendgamefromgame.asp?", gameId) + "&from=" + sender + "&to=" + recipient;
+    return pageStart("/sendgamefromgame.asp?", gameId) + "&from=" + escapeQueryValue(sender) + "&to=" + escapeQueryValue(recipient);
 }
 
 std::string accountPageAddress(std::int32_t gameId, const std::string& userName, const std::string& password)
 {
-    return pageStart("/user/default.asp?", gameId) + "&loginname=" + userName + "&loginpassword=" + password +
+    return pageStart("/user/default.asp?", gameId) + "&loginname=" + escapeQueryValue(userName) + "&loginpassword=" + escapeQueryValue(password) +
            "&showable=1";
 }
 }

@@ -40,6 +40,18 @@ TEST_F(WebPagesTest, WithoutTheInternetLibraryTheAddressOpensAsBuilt)
     openSendGamePage(33, "anna@example.org", "bo b@example.org");
     const std::vector<std::string> opened = browser.takeOpened();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_TRUE(opened[0].ends_with("&to=bo b@example.org"));
+    EXPECT_TRUE(opened[0].ends_with("&to=bo%20b@example.org"));
+}
+
+// What the user types stays one value: "&", "#", "+" and "%" cannot add or cut query fields.
+TEST_F(WebPagesTest, UserTextCannotChangeTheQuery)
+{
+    openSendGamePage(33, "ann+1@example.org&to=x@y.example", "bob@example.org#top");
+    openAccountPage(33, "ann", "a&b#c+d%e");
+    const std::vector<std::string> opened = browser.takeOpened();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(opened[0].ends_with("&from=ann%2B1@example.org%26to%3Dx@y.example&to=bob@example.org%23top"))
+        << opened[0];
+    EXPECT_TRUE(opened[1].ends_with("&loginname=ann&loginpassword=a%26b%23c%2Bd%25e&showable=1")) << opened[1];
 }
 }

@@ -177,8 +177,8 @@ TEST(CommandScenario, TheSendGameDialogStaysOpenAfterYesAndTakesTheNextAnswer)
     EXPECT_EQ(run.dialogs(), std::vector<int>{380});
     const std::vector<std::string> urls = run.urls();
     ASSERT_EQ(urls.size(), 2u);
-    // Without the internet library the addresses go out as typed, uncanonicalised.
-    const std::string firstEnd = "&from=ann@example.org&to=bo b@example.org";
+    // Without the internet library the addresses go out uncanonicalised; the typed values are escaped.
+    const std::string firstEnd = "&from=ann@example.org&to=bo%20b@example.org";
     const std::string secondEnd = "&from=ann@example.org&to=";
     EXPECT_EQ(urls[0].substr(urls[0].size() - firstEnd.size()), firstEnd);
     EXPECT_EQ(urls[1].substr(urls[1].size() - secondEnd.size()), secondEnd);
