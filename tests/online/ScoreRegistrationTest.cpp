@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "LoopbackHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "OnlineFixture.h"
 #include "TemporaryDirectory.h"
 #include "online/HttpClient.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <sstream>
 
-#include "ScoreServerStub.h"
+#include "support/LoopbackHttpServer.h"
 #include "SimRecording.h"
 #include "game/GameWideValues.h"
 #include "objects/GuardedCounter.h"
@@ -94,7 +94,7 @@ TEST(RegistrationScenario, TheServerReceivesTheWholeFormInItsOrder)
     for (bool tampered : {false, true})
     {
         SCOPED_TRACE(tampered ? "tampered" : "untampered");
-        ScoreServerStub server({ScoreServerStub::answer("0")});
+        LoopbackHttpServer server({LoopbackHttpServer::answer("0")});
         SimRecording run(gameEndingWith65() + okWithUser + "messagebox cancel\n", onlineOptions(server.port()));
         // The guard's alarm goes off after the game ended and before the registration.
         run.watcher = [&](const SimTickReport& report) {
@@ -103,7 +103,7 @@ TEST(RegistrationScenario, TheServerReceivesTheWholeFormInItsOrder)
         };
         run.run();
 
-        const std::vector<ScoreServerStub::Request> requests = server.requests();
+        const std::vector<LoopbackHttpServer::Request> requests = server.requests();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].head.rfind("POST /r0005.asp HTTP/1.1\r\n", 0), 0u) << requests[0].head;
         EXPECT_EQ(requests[0].body.substr(requests[0].body.size() - 12), "&fg=&fh=&fi=");
@@ -159,7 +159,7 @@ struct ReplyCase
 {
     const char* name;
     // None: the score server's port refuses connections.
-    std::vector<ScoreServerStub::Reply> replies;
+    std::vector<LoopbackHttpServer::Reply> replies;
     // What the user answers after pressing OK the first time.
     const char* laterAnswers;
     std::vector<std::string> urls;
@@ -183,7 +183,7 @@ std::string expandedUrl(const std::string& url)
            "&gameid=33&loginname=ann@example.org&loginpassword=secret&showable=1";
 }
 
-using Server = ScoreServerStub;
+using Server = LoopbackHttpServer;
 const char* const cancelAgain = "dialog 131 cancel\n";
 }
 
@@ -205,15 +205,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   true},
         ReplyCase{"RefusedConnection", {}, cancelAgain, {}, false},
-        ReplyCase{"SilentServer", {Server::silence()}, cancelAgain, {}, false},
+        ReplyCase{"SilentServer", {Server::silent()}, cancelAgain, {}, false},
         ReplyCase{"ErrorPage", {Server::errorPage("0")}, cancelAgain, {}, false}),
     [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
 TEST_P(ServerReply, DecidesWhatTheRegistrationDialogDoes)
 {
     const ReplyCase& replyCase = GetParam();
-    ScoreServerStub server(replyCase.replies, std::chrono::seconds(10));
-    const std::uint16_t port = replyCase.replies.empty() ? ScoreServerStub::refusingPort() : server.port();
+    LoopbackHttpServer server(replyCase.replies, std::chrono::seconds(10));
+    const std::uint16_t port = replyCase.replies.empty() ? LoopbackHttpServer::refusingPort() : server.port();
     SimRecording run(gameEndingWith65() + okWithUser + replyCase.laterAnswers, onlineOptions(port));
     run.run();
 
@@ -245,7 +245,7 @@ TEST_P(ServerReply, DecidesWhatTheRegistrationDialogDoes)
 
 TEST(RegistrationScenario, TheStateLinesNeverShowThePassword)
 {
-    ScoreServerStub server({ScoreServerStub::answer("0")});
+    LoopbackHttpServer server({LoopbackHttpServer::answer("0")});
     std::string error;
     SimSession session(onlineOptions(server.port()),
                        *SimScriptParser::parse(gameEndingWith65() + okWithUser + "messagebox ok\n", error));

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "ScoreServerStub.h"
+#include "support/LoopbackHttpServer.h"
 #include "SimRecording.h"
 #include "app/Engine.h"
 #include "ui/DialogTemplates.h"
@@ -37,7 +37,7 @@ TEST(SettingsAcrossRuns, LanguageUserNamePlayTimeAndMachineSurviveTheNextRun)
     SimOptions first;
     first.ticks = ticksPastThatGame;
     first.settingsDirectory = settings.path.string();
-    ScoreServerStub server({ScoreServerStub::answer("0")});
+    LoopbackHttpServer server({LoopbackHttpServer::answer("0")});
     first.scoreServer = HostAndPort{"127.0.0.1", server.port()};
     first.serverTimeouts = {1000, 1500};
     {

@@ -30,6 +30,7 @@ public:
     };
 
     static Reply answer(std::string body) { return {Reply::Kind::Answer, "200 OK", std::move(body), 0}; }
+    static Reply errorPage(std::string body) { return {Reply::Kind::Answer, "500 Internal Server Error", std::move(body), 0}; }
     static Reply silent() { return {Reply::Kind::Silent, {}, {}, 0}; }
 
     explicit LoopbackHttpServer(std::vector<Reply> replies,
