@@ -1,8 +1,10 @@
 #include "gfx/Compositor.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gfx/Image32.h"
+#include "gfx/OpaqueRunCopy.h"
 #include "gfx/PixelRuns.h"
 
 std::uint32_t Compositor::blendPixel(std::uint32_t s, std::uint32_t d)
@@ -56,30 +58,28 @@ void Compositor::blendRows(Image32& dst, const Image32& src)
 void Compositor::drawRuns(Image32& dst, const Image32& src)
 {
     const ClipWindow& window = dst.clipWindow;
-    // buildSpans is the only maker of span lists: their runs cover each row exactly, so the walk
-    // needs no bounds of its own.
-    const Span* span = src.spans->records.get();
-    std::uint32_t* outRow = dst.pixels + window.dstStart;
-    const std::uint32_t* inRow = src.pixels + window.srcStart;
-    const std::int32_t width = src.width;
-    for (std::int32_t r = window.rowFrom; r < window.rowTo; ++r)
+    const RunPlan& plan = src.spans->plan;
+    std::uint32_t* out = dst.pixels + window.dstStart;
+    const std::uint32_t* in = src.pixels;
+    const std::ptrdiff_t outStride = dst.width;
+    const std::ptrdiff_t inStride = src.width;
+    // A band of rows at a time, so that the blends find the rows the copies just brought into
+    // the cache; a group belongs to the band of its second pair.
+    constexpr std::int32_t bandRows = 16;
+    const BlendGroup* group = plan.blendGroups.data();
+    for (std::int32_t from = 0; from < window.rowTo; from += bandRows)
     {
-        std::int32_t x = 0;
-        while (x < width)
+        const std::int32_t to = std::min(from + bandRows, window.rowTo);
+        const std::int32_t firstRun = plan.opaqueRunsBefore[from];
+        copyOpaqueRuns(plan.opaqueRuns.data() + firstRun, plan.opaqueRunsBefore[to] - firstRun, out, outStride, in, inStride);
+        for (const BlendGroup* const bandEnd = plan.blendGroups.data() + plan.blendGroupsBefore[to]; group < bandEnd; ++group)
         {
-            const std::int32_t length = span->length;
-            if (span->kind == SpanKind::Opaque)
-            {
-                PixelRuns::copyOpaque(outRow + x, inRow + x, length);
-            }
-            else if (span->kind == SpanKind::Translucent)
-            {
-                PixelRuns::blendTranslucent(outRow + x, inRow + x, length, width - x);
-            }
-            x += length;
-            ++span;
+            PixelRuns::blendGroup(*group, out + group->row[0] * outStride + group->column[0], out + group->row[1] * outStride + group->column[1]);
         }
-        outRow += dst.width;
-        inRow += width;
+    }
+    // Cut at the bottom, a group may pair the last visible row with the first hidden one.
+    if (group < plan.blendGroups.data() + plan.blendGroups.size() && group->row[0] < window.rowTo)
+    {
+        PixelRuns::blendGroupFirstPair(*group, out + group->row[0] * outStride + group->column[0]);
     }
 }

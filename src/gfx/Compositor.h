@@ -15,7 +15,8 @@ public:
 
     static void copyRows(Image32& dst, const Image32& src);
     static void blendRows(Image32& dst, const Image32& src);
-    // Walks the source's span list row by row: opaque runs copied, transparent skipped,
-    // translucent blended. Only for windows not cut at the left, right or top.
+    // Draws the run plan made with the source's span list: opaque runs copied, translucent pixels
+    // blended four at a time, transparent ones left alone. Only for windows not cut at the left,
+    // right or top, and sources at least two pixels wide.
     static void drawRuns(Image32& dst, const Image32& src);
 };

@@ -102,6 +102,7 @@ void Image32::buildSpans()
     spans->count = static_cast<std::int32_t>(runs.size());
     spans->records = std::make_unique<Span[]>(runs.size());
     std::copy(runs.begin(), runs.end(), spans->records.get());
+    spans->plan = RunPlan::build(pixels, width, height, spans->records.get());
 }
 
 int Image32::clip(const Image& src, std::int32_t x, std::int32_t y)
@@ -168,8 +169,8 @@ void Image32::drawImage(const Image32& src, std::int32_t x, std::int32_t y)
         return;
     }
     // The run list describes whole rows from the top, so it only fits when nothing is cut off
-    // at the left, right or top.
-    if ((flags & (ClipFlags::cutRight | ClipFlags::cutLeft | ClipFlags::cutTop)) != 0)
+    // at the left, right or top; a frame one pixel wide has no pixel pairs to blend by.
+    if ((flags & (ClipFlags::cutRight | ClipFlags::cutLeft | ClipFlags::cutTop)) != 0 || src.width < 2)
     {
         Compositor::blendRows(*this, src);
     }

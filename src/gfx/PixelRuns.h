@@ -3,14 +3,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gfx/RunPlan.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-// The inner loops of the compositor: copying and blending runs of pixels within one row. All of
-// them give exactly the result of the per-pixel rule (Compositor::blendPixel for alpha 1..254, the
-// source itself for alpha 0xFF, the destination unchanged for alpha 0); with SSE2 they work on
-// two or four pixels at a time.
+// The inner loops of the compositor: copying and blending runs of pixels within one row, and
+// drawing the blend groups of a run plan. All of them give exactly the result of the per-pixel
+// rule (Compositor::blendPixel for alpha 1..254, the source itself for alpha 0xFF, the destination
+// unchanged for alpha 0); with SSE2 they work on two or four pixels at a time.
 namespace PixelRuns
 {
 inline std::uint32_t blendOne(std::uint32_t s, std::uint32_t d)
@@ -163,31 +165,31 @@ inline void copyOpaque(std::uint32_t* out, const std::uint32_t* in, std::int32_t
     }
 }
 
-// A translucent run. Groups may reach past the run into pixels of other kinds, which the blend
-// treats exactly as drawing them would; room (pixels left in the row from out on) keeps every
-// group inside the row.
-inline void blendTranslucent(std::uint32_t* out, const std::uint32_t* in, std::int32_t count, std::int32_t room)
+// The blend group's lanes (see BlendGroup) applied to the four destination pixels in d.
+inline __m128i groupLanes(const BlendGroup& group, __m128i d)
 {
-    // Antialiased edges are mostly one or two pixels wide.
-    if (count <= 2 && room >= 2)
-    {
-        blendPairAt(out, in);
-        return;
-    }
-    std::int32_t i = 0;
-    for (; i < count && i + 4 <= room; i += 4)
-    {
-        storeFour(out + i, blendFour(loadFour(in + i), loadFour(out + i)));
-    }
-    if (count - i >= 2)
-    {
-        blendPairAt(out + i, in + i);
-        i += 2;
-    }
-    if (i < count)
-    {
-        out[i] = blendOne(in[i], out[i]);
-    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i* weight = reinterpret_cast<const __m128i*>(group.destinationWeight);
+    const __m128i* term = reinterpret_cast<const __m128i*>(group.sourceTerm);
+    // d * weight + term never exceeds 255 * 256, so the 16-bit lanes hold it exactly.
+    const __m128i low = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_load_si128(weight)), _mm_load_si128(term)), 8);
+    const __m128i high =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_load_si128(weight + 1)), _mm_load_si128(term + 1)), 8);
+    return _mm_packus_epi16(low, high);
+}
+
+// first and second: the destination pixels of the group's two pairs. Both pairs are read before
+// either is written, so pairs that share a neighbour pixel, or are the same, come out right.
+inline void blendGroup(const BlendGroup& group, std::uint32_t* first, std::uint32_t* second)
+{
+    const __m128i out = groupLanes(group, _mm_unpacklo_epi64(loadTwo(first), loadTwo(second)));
+    storeTwo(first, out);
+    storeTwo(second, _mm_unpackhi_epi64(out, out));
+}
+
+inline void blendGroupFirstPair(const BlendGroup& group, std::uint32_t* first)
+{
+    storeTwo(first, groupLanes(group, loadTwo(first)));
 }
 #else
 inline void blendAny(std::uint32_t* out, const std::uint32_t* in, std::int32_t count)
@@ -211,12 +213,32 @@ inline void copyOpaque(std::uint32_t* out, const std::uint32_t* in, std::int32_t
     std::memcpy(out, in, static_cast<std::size_t>(count) * 4);
 }
 
-inline void blendTranslucent(std::uint32_t* out, const std::uint32_t* in, std::int32_t count, std::int32_t)
+inline std::uint32_t groupLane(const BlendGroup& group, int lane, std::uint32_t d)
 {
-    for (std::int32_t i = 0; i < count; ++i)
+    std::uint32_t out = 0;
+    for (int channel = 0; channel < 4; ++channel)
     {
-        out[i] = blendOne(in[i], out[i]);
+        const std::uint32_t value = d >> (channel * 8) & 0xFF;
+        const int index = lane * 4 + channel;
+        out |= (value * group.destinationWeight[index] + group.sourceTerm[index]) >> 8 << (channel * 8);
     }
+    return out;
+}
+
+// Both pairs are read before either is written, as the vector version does.
+inline void blendGroup(const BlendGroup& group, std::uint32_t* first, std::uint32_t* second)
+{
+    const std::uint32_t d[4] = {first[0], first[1], second[0], second[1]};
+    first[0] = groupLane(group, 0, d[0]);
+    first[1] = groupLane(group, 1, d[1]);
+    second[0] = groupLane(group, 2, d[2]);
+    second[1] = groupLane(group, 3, d[3]);
+}
+
+inline void blendGroupFirstPair(const BlendGroup& group, std::uint32_t* first)
+{
+    first[0] = groupLane(group, 0, first[0]);
+    first[1] = groupLane(group, 1, first[1]);
 }
 #endif
 }

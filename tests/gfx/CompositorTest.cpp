@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "gfx/Compositor.h"
@@ -247,6 +248,7 @@ TEST(RunPath, GivesThePixelsOfThePerPixelBlendWhereverTheFrameIsCut)
     const Case cases[] = {
         {"inside", 6, 5}, {"cut at the bottom", 7, 30}, {"cut at the left", -4, 9}, {"cut at the right", 35, 2},
         {"cut at the top", 3, -6}, {"cut at every edge", -2, -3, 48, 44},
+        {"tall, inside", 2, 1, 9, 34}, {"tall, cut at the bottom", 5, 10, 12, 40},
     };
     Image32 background = filled(40, 36, 0xFF3366CC);
     for (const Case& c : cases)
@@ -270,6 +272,62 @@ TEST(RunPath, SkipsTransparentRunsWithoutLookingAtTheirPixels)
     Image32 dst = filled(10, 10, 0xFF000000);
     dst.drawImage(frame, 2, 2);
     EXPECT_EQ(dst.pixel(2, 2), 0xFF000000u);
+}
+
+// Rows drawn as patterns: 'o' opaque, '.' transparent, 't' translucent with an alpha and colour
+// that change from pixel to pixel.
+Image32 patternFrame(const std::vector<const char*>& rows)
+{
+    Image32 image;
+    image.resize(static_cast<int>(std::strlen(rows[0])), static_cast<int>(rows.size()));
+    for (int y = 0; y < image.height; ++y)
+    {
+        for (int x = 0; x < image.width; ++x)
+        {
+            const char kind = rows[static_cast<std::size_t>(y)][x];
+            const std::uint32_t alpha = kind == 'o' ? 0xFF : kind == '.' ? 0 : static_cast<std::uint32_t>(1 + (x * 37 + y * 91) % 254);
+            image.pixels[x + y * image.width] = alpha << 24 | static_cast<std::uint32_t>(x * 0x0B0503 + y * 0x3007 + 0x102030);
+        }
+    }
+    image.updateTranslucency();
+    image.buildSpans();
+    return image;
+}
+
+TEST(RunPath, BlendsEveryTranslucentPixelOnceWhateverItsNeighbours)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<const char*> rows;
+    };
+    const Case cases[] = {
+        {"odd runs either side of one opaque pixel", {"tttttottttt", "ottto.tttto", "tot.ttt.tot"}},
+        {"rows wholly translucent, odd width", {"ttttttt", "ttttttt", "ttttttt"}},
+        {"lone translucent pixels between transparent ones", {".t.t.t.", "t.....t", "..t.t.."}},
+        {"odd runs at the row ends", {"tttoooo", "oooottt", "t.o.o.t"}},
+        {"two pixels wide", {"tt", "to", ".t", "t."}},
+        {"one pixel wide", {"t", "o", ".", "t"}},
+    };
+    Image32 background = filled(14, 9, 0xFF3366CC);
+    for (std::int32_t i = 0; i < background.pixelCount; ++i)
+    {
+        background.pixels[i] ^= static_cast<std::uint32_t>(i * 0x050301);
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Image32 frame = patternFrame(c.rows);
+        // Fully inside, and cut at the bottom after each of the rows.
+        for (int y : {2, 6, 7, 8})
+        {
+            SCOPED_TRACE(y);
+            Image32 dst = filled(background.width, background.height, 0);
+            std::copy(background.pixels, background.pixels + background.pixelCount, dst.pixels);
+            dst.drawImage(frame, 1, y);
+            EXPECT_EQ(pixelsOf(dst), pixelsOf(referenceDraw(background, frame, 1, y)));
+        }
+    }
 }
 
 TEST(BlitIndexed, ConvertsThroughTheFrameBufferPaletteAndKeepsTransparentPixels)
