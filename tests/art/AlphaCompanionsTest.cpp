@@ -14,29 +14,6 @@
 
 namespace
 {
-std::vector<Image8> decodeAll(const std::string& name)
-{
-    std::vector<Image8> frames;
-    ResourceStream stream;
-    if (!stream.open(name.c_str()))
-    {
-        ADD_FAILURE() << name << " is not in the archive";
-        return frames;
-    }
-    const std::uint16_t count = stream.readU16BE();
-    for (std::uint16_t i = 0; i < count; ++i)
-    {
-        Image8 frame;
-        if (!frame.decode(stream))
-        {
-            ADD_FAILURE() << name << ": frame " << i << " does not decode";
-            break;
-        }
-        frames.push_back(std::move(frame));
-    }
-    return frames;
-}
-
 class ShippedCompanions : public ::testing::Test
 {
 protected:
@@ -50,8 +27,8 @@ TEST_F(ShippedCompanions, AlphaIsZeroExactlyWhereTheColourFrameIsTransparent)
     for (const char* name : {"bartandglass.ani", "gameover.ani", "kunder.ani", "lock.ani"})
     {
         const std::string companion = AnimationSet::companionName(name);
-        const std::vector<Image8> colours = decodeAll(name);
-        const std::vector<Image8> alphas = decodeAll(companion);
+        const std::vector<Image8> colours = shipped::decodeWholeFile(name);
+        const std::vector<Image8> alphas = shipped::decodeWholeFile(companion);
         ASSERT_EQ(colours.size(), alphas.size()) << companion;
         int softEdgePixels = 0;
         for (std::size_t f = 0; f < colours.size(); ++f)

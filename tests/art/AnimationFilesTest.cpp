@@ -52,32 +52,6 @@ std::vector<std::pair<int, int>> frameSizes(const AnimationFile& file)
     return sizes;
 }
 
-// Every frame of a file read with the game's decoder; fails the test when a frame does not
-// decode or when bytes are left after the last one.
-std::vector<Image8> decodeWholeFile(const std::string& name)
-{
-    std::vector<Image8> frames;
-    ResourceStream stream;
-    if (!stream.open(name.c_str()))
-    {
-        ADD_FAILURE() << name << " is not in the archive";
-        return frames;
-    }
-    const std::uint16_t count = stream.readU16BE();
-    for (std::uint16_t i = 0; i < count; ++i)
-    {
-        Image8 frame;
-        if (!frame.decode(stream))
-        {
-            ADD_FAILURE() << name << ": frame " << i << " does not decode";
-            return frames;
-        }
-        frames.push_back(std::move(frame));
-    }
-    EXPECT_EQ(stream.cursor(), stream.size()) << name << " must end right after its last frame";
-    return frames;
-}
-
 // The length of the shortest token stream for these pixels with escape byte e: runs of the
 // escape value can only be written as runs, other values as literals while that is shorter.
 std::size_t tokenBytes(const Image8& frame, int escape)
@@ -118,7 +92,7 @@ TEST_F(ShippedAnimationFiles, DecodeToTheListedFrameSizesAndEndAfterTheLastFrame
     for (const AnimationFile& file : animationFiles)
     {
         SCOPED_TRACE(file.name);
-        const std::vector<Image8> frames = decodeWholeFile(file.name);
+        const std::vector<Image8> frames = shipped::decodeWholeFile(file.name);
         const std::vector<std::pair<int, int>> expected = frameSizes(file);
         ASSERT_EQ(frames.size(), expected.size());
         for (std::size_t i = 0; i < frames.size(); ++i)
@@ -192,7 +166,7 @@ TEST_F(ShippedAnimationFiles, NoTwoFramesOfAFileAreTheSamePicture)
     ASSERT_TRUE(archive.isOpen());
     for (const char* name : {"bartandglass.ani", "kunder.ani", "figures.ani", "fizz.ani"})
     {
-        const std::vector<Image8> frames = decodeWholeFile(name);
+        const std::vector<Image8> frames = shipped::decodeWholeFile(name);
         for (std::size_t a = 0; a < frames.size(); ++a)
         {
             for (std::size_t b = a + 1; b < frames.size(); ++b)
@@ -214,7 +188,7 @@ TEST_F(ShippedAnimationFiles, BackdropsCoverTheWholeScreen)
     ASSERT_TRUE(archive.isOpen());
     for (const char* name : {"bakgr.ani", "intro.ani"})
     {
-        const std::vector<Image8> frames = decodeWholeFile(name);
+        const std::vector<Image8> frames = shipped::decodeWholeFile(name);
         ASSERT_EQ(frames.size(), 1u) << name;
         const std::uint8_t* begin = frames[0].pixels;
         const std::uint8_t* end = frames[0].pixels + frames[0].width * frames[0].height;

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "gfx/Image8.h"
 #include "platform/ResourceArchive.h"
+#include "platform/ResourceStream.h"
 
 // The generated resource files as committed under resources/, read the way the game reads them.
 namespace shipped
@@ -47,4 +51,30 @@ public:
 private:
     bool opened = false;
 };
+
+// Every frame of an animation file in the open archive, read with the game's decoder; fails the
+// test when a frame does not decode or when bytes are left after the last one.
+inline std::vector<Image8> decodeWholeFile(const std::string& name)
+{
+    std::vector<Image8> frames;
+    ResourceStream stream;
+    if (!stream.open(name.c_str()))
+    {
+        ADD_FAILURE() << name << " is not in the archive";
+        return frames;
+    }
+    const std::uint16_t count = stream.readU16BE();
+    for (std::uint16_t i = 0; i < count; ++i)
+    {
+        Image8 frame;
+        if (!frame.decode(stream))
+        {
+            ADD_FAILURE() << name << ": frame " << i << " does not decode";
+            return frames;
+        }
+        frames.push_back(std::move(frame));
+    }
+    EXPECT_EQ(stream.cursor(), stream.size()) << name << " must end right after its last frame";
+    return frames;
+}
 }
