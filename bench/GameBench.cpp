@@ -8,7 +8,8 @@
 #include "game/Game.h"
 #include "game/GameWideValues.h"
 #include "game/Glass.h"
-#include "platform/GameWindow.h"
+#include "game/LevelObjects.h"
+#include "ui/GameWindow.h"
 
 namespace
 {
@@ -26,10 +27,8 @@ void layOutLevel(Game& game)
     game.startLevel();
     for (std::int32_t i = 0; i < benchLevel; ++i)
     {
-        std::int32_t counter = i % barCount;
-        auto* glass = new Glass(&game.scenes().bartenderAndGlass, counter);
+        Glass* glass = addGlassToLevel(game.playScene(), &game.scenes().bartenderAndGlass, i % barCount);
         glass->setXY(static_cast<float>(200 + 4 * i), glass->y);
-        game.addToLevel(glass, counter);
     }
 }
 }

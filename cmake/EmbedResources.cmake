@@ -44,6 +44,5 @@ function(sandolin_embed_resources)
     VERBATIM)
 
   add_library(sandolin_resources STATIC "${output}")
-  target_include_directories(sandolin_resources PRIVATE "${PROJECT_SOURCE_DIR}/src")
-  target_link_libraries(sandolin_resources PUBLIC sandolin_core)
+  target_link_libraries(sandolin_resources PUBLIC sandolin_platform)
 endfunction()

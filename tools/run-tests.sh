@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds Sandolin and passes every test: the resources rebuilt byte for byte from assets/, the
-# unit and scenario tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the Windows cross build of the portable library, and a short run of every fuzz target.
+# Windows cross build of the portable libraries, a short run of every fuzz target, the unit and
+# scenario tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (a build
+# with warnings as errors), the graphics tests on the compositor's scalar path, and the music
+# player's tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -9,22 +11,36 @@ fuzz_seconds=${SANDOLIN_FUZZ_SECONDS:-60}
 
 step() { printf '\n== %s\n' "$*"; }
 
+# The fuzz targets run in the background while the builds go on. Whatever way this script ends,
+# they are stopped and their scratch folders removed.
+fuzz_pids=()
+fuzz_scratch=$(mktemp -d)
+stop_fuzzing() {
+  for pid in "${fuzz_pids[@]}"; do
+    pkill -TERM -P "$pid" 2>/dev/null || true
+    kill -TERM "$pid" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+  rm -rf "$fuzz_scratch"
+}
+trap stop_fuzzing EXIT
+
 step "Resources rebuilt from their sources"
 tools/build-resources.sh --check
 
-step "Windows cross build of the portable library"
+step "Windows cross build of the portable libraries"
 cmake --preset mingw >/dev/null
-cmake --build --preset mingw -j "$jobs" --target sandolin_core
+cmake --build --preset mingw -j "$jobs"
 
 step "Fuzz targets ($fuzz_seconds s each)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 fuzz_dir=build/fuzz/fuzz
-fuzz_pids=()
 for target in "$fuzz_dir"/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target"); name=${name#fuzz_}
-  work=$(mktemp -d)
+  work="$fuzz_scratch/$name"
+  mkdir -p "$work"
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
   ( "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$work" \
       >"build/fuzz/$name.log" 2>&1 || { echo "fuzz target $name found a fault:"; tail -40 "build/fuzz/$name.log"; exit 1; } ) &
@@ -35,7 +51,7 @@ step "Build and unit tests"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 
-step "Sanitizer build"
+step "Sanitizer build, warnings as errors"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 
@@ -44,8 +60,19 @@ ctest --preset asan
 
 fuzz_failed=0
 for pid in "${fuzz_pids[@]}"; do wait "$pid" || fuzz_failed=1; done
+fuzz_pids=()
 [ "$fuzz_failed" -eq 0 ] || exit 1
 echo "every fuzz target ran without a finding"
+
+step "Graphics tests on the scalar pixel path (no SSE2)"
+cmake --preset scalar >/dev/null
+cmake --build --preset scalar -j "$jobs"
+build/scalar/tests/test_gfx --gtest_brief=1
+
+step "Music player tests under ThreadSanitizer"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/test_audio --gtest_brief=1 --gtest_filter='MusicPlayer*'
 
 step "Tests"
 ctest --preset default

@@ -1,10 +1,10 @@
 #include "app/CommandGameAccess.h"
 
-#include "app/Engine.h"
+#include "game/Engine.h"
 #include "game/GameWideValues.h"
 #include "objects/GuardedCounter.h"
 #include "objects/Scene.h"
-#include "platform/GameWindow.h"
+#include "ui/GameWindow.h"
 
 bool CommandGameAccess::gameFinished() const
 {

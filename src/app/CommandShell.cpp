@@ -3,7 +3,7 @@
 #include "app/CommandContext.h"
 #include "app/CommandPanel.h"
 #include "app/Commands.h"
-#include "app/Engine.h"
+#include "game/Engine.h"
 #include "app/StartupSettings.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundEffects.h"
@@ -11,7 +11,7 @@
 #include "online/OnlineConfig.h"
 #include "online/RegistrationRecord.h"
 #include "online/SettingsStore.h"
-#include "platform/GameWindow.h"
+#include "ui/GameWindow.h"
 #include "ui/StringTable.h"
 
 CommandShell::CommandShell(std::string title) : title(std::move(title)) {}

@@ -1,7 +1,7 @@
 #include "app/Program.h"
 
 #include "game/Game.h"
-#include "platform/GameWindow.h"
+#include "ui/GameWindow.h"
 #include "platform/KeySource.h"
 #include "platform/Service.h"
 #include "platform/SystemClock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/StreamEvent.h"
+#include "platform/StreamEvent.h"
 #include "platform/MidiStream.h"
 
 #include <cstddef>

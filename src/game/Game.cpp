@@ -7,7 +7,8 @@
 #include "game/GameRandom.h"
 #include "game/GameWideValues.h"
 #include "game/Glass.h"
-#include "platform/GameWindow.h"
+#include "game/LevelObjects.h"
+#include "ui/GameWindow.h"
 #include "platform/KeyboardController.h"
 #include "platform/ResourceArchive.h"
 #include "platform/ResourceStream.h"
@@ -105,39 +106,9 @@ void Game::startLevel()
     for (std::int32_t i = 0; i < count; ++i)
     {
         std::int32_t kind = customerKind(count, i);
-        addToLevel(new Customer(&content.customers, i, kind), i % barCount);
+        addCustomerToLevel(content.play, &content.customers, i, kind);
     }
     bartender->reset();
-}
-
-void Game::clearLevelLists()
-{
-    for (ObjectList& glasses : glassesOnBar)
-        glasses.clear();
-    levelRoster.clear();
-}
-
-void Game::addToLevel(Customer* customer, std::int32_t counter)
-{
-    if (counter < 0 || counter >= barCount)
-    {
-        delete customer;
-        return;
-    }
-    content.play.add(customer);
-    levelRoster.pushBack(customer);
-}
-
-void Game::addToLevel(Glass* glass, std::int32_t counter)
-{
-    if (counter < 0 || counter >= barCount)
-    {
-        delete glass;
-        return;
-    }
-    content.play.add(glass);
-    levelRoster.pushFront(glass);
-    glassesOnBar[counter].pushFront(glass);
 }
 
 void Game::update()
@@ -216,7 +187,7 @@ void Game::updatePlay()
     if (bartender->serveRequested)
     {
         bartender->serveRequested = false;
-        addToLevel(new Glass(&content.bartenderAndGlass, bartender->serveBar), bartender->serveBar);
+        addGlassToLevel(content.play, &content.bartenderAndGlass, bartender->serveBar);
     }
     if (bartender->lifeLost && !play.frozen)
     {

@@ -2,14 +2,12 @@
 
 #include <cstdint>
 
-#include "app/Engine.h"
+#include "game/Engine.h"
 #include "audio/MusicPlayer.h"
 #include "game/GameScenes.h"
 
 class CounterDisplay;
-class Customer;
 class GameWindow;
-class Glass;
 
 // The bar game on the engine's clock: it builds the scenes at construction, moves the player from
 // the intro to play and to the game-over screen and back, lays out the customers of each level,
@@ -27,10 +25,6 @@ public:
     void newGame();
     // Lays out the current level in the play scene; nothing once no life is left.
     void startLevel();
-    void clearLevelLists();
-    // The object joins the play scene and the level; a counter outside 0..3 discards it.
-    void addToLevel(Customer* customer, std::int32_t counter);
-    void addToLevel(Glass* glass, std::int32_t counter);
 
     Scene& introScene() { return content.intro; }
     Scene& playScene() { return content.play; }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/MessageBoxHost.h"
-#include "ui/DialogTemplate.h"
+#include "platform/DialogTemplate.h"
 
 // One open modal dialog, as its procedure sees it. Texts are Windows-1252.
 class DialogWindow {

@@ -1,6 +1,6 @@
 #include "ui/DialogTemplates.h"
 
-#include "ui/ControlStyles.h"
+#include "platform/ControlStyles.h"
 
 namespace
 {

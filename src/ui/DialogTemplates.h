@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/DialogTemplate.h"
+#include "platform/DialogTemplate.h"
 
 // The program's four dialogs.
 namespace dialogId

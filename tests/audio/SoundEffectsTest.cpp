@@ -2,6 +2,8 @@
 #include "backends/headless/HeadlessEffectPlayer.h"
 #include "platform/Service.h"
 
+#include <cstdlib>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -36,8 +38,16 @@ TEST_F(SoundEffectsTest, TheSwitchKeepsNewEffectsFromStarting)
     EXPECT_THAT(effects.played(), testing::ElementsAre(382));
 }
 
-TEST(SoundEffects, WithoutAnAudioOutputEffectsAreSkipped)
+// Asking for a player that nobody installed would stop the program, so the effects must be
+// skipped before that.
+TEST(SoundEffectsDeathTest, WithoutAnAudioOutputEffectsAreSkipped)
 {
     ASSERT_FALSE(Service<EffectPlayer>::installed());
-    playEffect(effect::jingle);
+    EXPECT_EXIT(
+        {
+            playEffect(effect::jingle);
+            playEffect(effect::fizz);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
 #include "PictureSets.h"
@@ -13,6 +12,7 @@
 #include "game/CounterDisplay.h"
 #include "game/GameWideValues.h"
 #include "game/Glass.h"
+#include "game/LevelObjects.h"
 #include "objects/Scene.h"
 #include "platform/EffectPlayer.h"
 #include "platform/KeyboardController.h"
@@ -69,15 +69,6 @@ protected:
         playHalted = false;
     }
 
-    static void clearLevelLists()
-    {
-        for (ObjectList& glasses : glassesOnBar)
-        {
-            glasses.clear();
-        }
-        levelRoster.clear();
-    }
-
     // One game tick as the engine runs it: sample the keys, step the scene.
     void tick()
     {
@@ -93,26 +84,14 @@ protected:
         }
     }
 
-    // What the game does with a customer or a glass of the level.
-    template <class Object>
-    Object* addToLevel(Object* object, std::int32_t counter)
+    Customer* addCustomer(std::int32_t index, std::int32_t kind)
     {
-        scene.add(object);
-        if constexpr (std::is_same_v<Object, Glass>)
-        {
-            levelRoster.pushFront(object);
-            glassesOnBar[counter].pushFront(object);
-        }
-        else
-        {
-            levelRoster.pushBack(object);
-        }
-        return object;
+        return addCustomerToLevel(scene, &customerSet, index, kind);
     }
 
     Glass* addGlass(std::int32_t counter)
     {
-        return addToLevel(new Glass(&bartenderSet, counter), counter);
+        return addGlassToLevel(scene, &bartenderSet, counter);
     }
 
     // A glass already on its way: a full one sliding left, or an empty one sliding right.

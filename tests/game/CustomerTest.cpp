@@ -12,11 +12,6 @@ namespace
 class CustomerTest : public BarFixture
 {
 protected:
-    Customer* addCustomer(std::int32_t index, std::int32_t kind)
-    {
-        return addToLevel(new Customer(&customerSet, index, kind), index % 4);
-    }
-
     std::int32_t customerFrame(const Customer& customer) const { return frameIndexOf(customerSet, customer.frame); }
 };
 
@@ -300,7 +295,7 @@ TEST_F(CustomerTest, AFullGlassCannotSlipPastAnApproachingCustomer)
 {
     for (float start = 200; start < 204; start += 0.5f)
     {
-        BarFixture::clearLevelLists();
+        clearLevelLists();
         scene.reset();
         Customer* customer = addCustomer(0, 0);
         customer->setXY(start, customer->y);

@@ -38,6 +38,18 @@ INSTANTIATE_TEST_SUITE_P(Counters, GlassStart,
                          ::testing::Values(StartCase{0, 300, 66}, StartCase{1, 305, 105}, StartCase{2, 310, 151},
                                            StartCase{3, 315, 204}));
 
+// A serve request names the bartender's counter; one outside the bar has no tap to start from.
+TEST_F(GlassTest, NoGlassIsBuiltForACounterOutsideTheBar)
+{
+    for (std::int32_t counter : {-1, 4, 1000})
+    {
+        EXPECT_EQ(addGlass(counter), nullptr) << "counter " << counter;
+    }
+    ticks(1);
+    EXPECT_EQ(levelRoster.count(), 0);
+    EXPECT_EQ(scene.objects.count(), 1) << "only the bartender";
+}
+
 TEST_F(GlassTest, FullGlassNobodyTakesBreaksAtTheFarEndAndCostsALife)
 {
     Glass* glass = addGlass(0);

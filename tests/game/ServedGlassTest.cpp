@@ -32,7 +32,7 @@ protected:
 TEST_F(ServedGlassTest, GoesOutFullComesBackEmptyAndIsCaught)
 {
     // The third customer of counter 0, far enough along not to be pushed out while he drinks.
-    auto* customer = addToLevel(new Customer(&customerSet, 8, 0), 0);
+    auto* customer = addCustomer(8, 0);
     keys.tap(VirtualKey::space);
     playTick();
     playTick();

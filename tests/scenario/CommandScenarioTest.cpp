@@ -3,7 +3,7 @@
 #include "SimRecording.h"
 #include "backends/headless/HeadlessMenu.h"
 #include "game/GameWideValues.h"
-#include "platform/GameWindow.h"
+#include "ui/GameWindow.h"
 #include "ui/MainMenu.h"
 
 namespace

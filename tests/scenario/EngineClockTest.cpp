@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/Engine.h"
-#include "app/TickObserver.h"
+#include "game/Engine.h"
+#include "game/TickObserver.h"
 #include "backends/headless/HeadlessClock.h"
 #include "backends/headless/HeadlessKeySource.h"
 #include "objects/Scene.h"
@@ -117,6 +117,25 @@ TEST_F(EngineClock, TheClockWrapsWithoutAHitch)
         nearTheEnd.tick();
     }
     EXPECT_EQ(nearTheEnd.updates, 10);
+}
+
+// After 2^32 ms of running the elapsed time wraps a few ticks before the time due does; the
+// passes across that point must go on ticking, not sleep until the due time wraps as well.
+TEST_F(EngineClock, RunningForFortyNineDaysKeepsTheTicksComing)
+{
+    engine.tick();
+    clock.advance(0xFFFFFFFFu - 200);
+    engine.resyncClock();
+    engine.tick();
+    for (int pass = 0; pass < 20; ++pass)
+    {
+        clock.advance(40);
+        std::uint64_t sleptBefore = clock.totalSlept();
+        int before = engine.updates;
+        engine.tick();
+        EXPECT_EQ(engine.updates - before, 1) << "pass " << pass;
+        EXPECT_LE(clock.totalSlept() - sleptBefore, Engine::defaultTickPeriodMs) << "pass " << pass;
+    }
 }
 
 TEST_F(EngineClock, ASceneSwitchWaitsForTheFreezeAndStartsWithCleanKeys)

@@ -7,7 +7,7 @@
 #include "audio/MusicPlayer.h"
 #include "audio/SoundEffects.h"
 #include "objects/Sprite.h"
-#include "platform/GameWindow.h"
+#include "ui/GameWindow.h"
 #include "platform/ProgramResourcesTable.h"
 #include "platform/Service.h"
 #include "ui/MainMenu.h"

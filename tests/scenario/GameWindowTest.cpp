@@ -3,7 +3,7 @@
 #include "backends/headless/HeadlessButtonHost.h"
 #include "backends/headless/HeadlessWindow.h"
 #include "gfx/FrameBuffer.h"
-#include "platform/GameWindow.h"
+#include "ui/GameWindow.h"
 #include "platform/PointerController.h"
 #include "platform/Service.h"
 #include "ui/BarButton.h"

@@ -4,7 +4,7 @@
 
 #include "support/LoopbackHttpServer.h"
 #include "SimRecording.h"
-#include "app/Engine.h"
+#include "game/Engine.h"
 #include "ui/DialogTemplates.h"
 
 namespace

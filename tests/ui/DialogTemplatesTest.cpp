@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "ui/ControlStyles.h"
+#include "platform/ControlStyles.h"
 #include "ui/DialogTemplates.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Engine.h"
+#include "game/Engine.h"
 #include "app/Program.h"
 #include "app/StartupSettings.h"
 #include "backends/headless/HeadlessMenu.h"
@@ -12,7 +12,7 @@
 #include "game/Game.h"
 #include "online/SettingsFile.h"
 #include "online/SettingsStore.h"
-#include "platform/GameWindow.h"
+#include "ui/GameWindow.h"
 #include "ui/MainMenu.h"
 
 namespace

@@ -11,7 +11,7 @@
 #include "game/Game.h"
 #include "gfx/FrameBuffer.h"
 #include "online/OnlineConfig.h"
-#include "platform/GameWindow.h"
+#include "ui/GameWindow.h"
 #include "platform/KeyboardController.h"
 #include "ui/TextEncoding.h"
 

@@ -13,7 +13,7 @@
 #include "SimScript.h"
 #include "SimSettingsDirectory.h"
 #include "SimTickReport.h"
-#include "app/TickObserver.h"
+#include "game/TickObserver.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "backends/linux/CurlInternetLibrary.h"
 #include "online/SettingsFileBackend.h"

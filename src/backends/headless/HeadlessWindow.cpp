@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "backends/headless/HeadlessMenu.h"
-#include "platform/GameWindow.h"
+#include "ui/GameWindow.h"
 #include "ui/MainMenu.h"
 
 HeadlessWindow::HeadlessWindow()

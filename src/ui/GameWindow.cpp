@@ -1,4 +1,4 @@
-#include "platform/GameWindow.h"
+#include "ui/GameWindow.h"
 
 #include <utility>
 

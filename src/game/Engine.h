@@ -57,6 +57,7 @@ protected:
     virtual void update() = 0;
 
 private:
+    std::int32_t millisecondsUntilNextTick() const;
     void runDueTicks();
     void runOneTick();
     void switchSceneIfAllowed();

@@ -1,6 +1,6 @@
-#include "app/Engine.h"
+#include "game/Engine.h"
 
-#include "app/TickObserver.h"
+#include "game/TickObserver.h"
 #include "gfx/FrameBuffer.h"
 #include "objects/GuardedCounter.h"
 #include "objects/Scene.h"
@@ -37,11 +37,10 @@ void Engine::tick()
     // Asked on every pass and never released, so that sleeping stays accurate to a millisecond.
     systemClock().requestTimerPeriod(systemClock().timerCapabilities().minimumPeriod);
 
-    std::uint32_t elapsed = systemClock().milliseconds() - clockOrigin;
-    std::uint32_t due = ticksDone * tickPeriodMs;
-    if (due > elapsed)
-        systemClock().sleep(due - elapsed);
-    else if (due < elapsed)
+    std::int32_t early = millisecondsUntilNextTick();
+    if (early > 0)
+        systemClock().sleep(static_cast<std::uint32_t>(early));
+    else if (early < 0)
         runDueTicks();
 
     drawCurrentScene();
@@ -54,7 +53,16 @@ void Engine::runDueTicks()
     {
         runOneTick();
         ticksDone += 1;
-    } while (ticksDone * tickPeriodMs < systemClock().milliseconds() - clockOrigin);
+    } while (millisecondsUntilNextTick() < 0);
+}
+
+// The millisecond clock and the tick count both wrap after 2^32 ms, not at the same moment; their
+// signed difference stays right across either wrap.
+std::int32_t Engine::millisecondsUntilNextTick() const
+{
+    std::uint32_t elapsed = systemClock().milliseconds() - clockOrigin;
+    std::uint32_t due = ticksDone * tickPeriodMs;
+    return static_cast<std::int32_t>(due - elapsed);
 }
 
 void Engine::runOneTick()

@@ -22,7 +22,7 @@ struct DialogControl
     // Shown until the dialog's procedure puts the translated text in place.
     std::string text;
     int x, y, width, height;
-    // All style bits of the control (ui/ControlStyles.h), including child and visible.
+    // All style bits of the control (platform/ControlStyles.h), including child and visible.
     std::uint32_t style;
     std::uint32_t extendedStyle;
 };
