@@ -111,8 +111,7 @@ TEST(ProgramMenuScenario, AMessageBoxHeldOpenDoesNotMakeTheGameCatchUp)
     ScopedService<MessageBoxHost> installed{slowBoxes};
     Program program;
     runPasses(platform, program, 5);
-    std::string error;
-    ASSERT_TRUE(platform.answers.add("messagebox no", error));
+    platform.answers.add({0, "no", {}, "messagebox no"});
 
     choose(platform, program, competitionInfo);
     const std::uint32_t ticksBefore = program.game().ticksRun();

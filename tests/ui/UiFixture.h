@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ScriptedInternet.h"
+#include "SimAnswerLine.h"
 #include "app/CommandContext.h"
 #include "app/CommandPanel.h"
 #include "app/StartupSettings.h"
@@ -80,7 +81,9 @@ protected:
     void answer(const std::string& line)
     {
         std::string error;
-        ASSERT_TRUE(answers.add(line, error)) << line << ": " << error;
+        std::optional<ScriptedAnswer> parsed = parseAnswerLine(line, error);
+        ASSERT_TRUE(parsed) << line << ": " << error;
+        answers.add(std::move(*parsed));
     }
 
     // Each address opened since the previous call.

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "backends/headless/HeadlessAnswers.h"
+#include "SimAnswerLine.h"
 #include "platform/KeySource.h"
 
 namespace
@@ -137,9 +137,9 @@ std::optional<SimScript> SimScriptParser::parse(std::istream& input, std::string
         if (words.empty() || words[0].front() == '#')
             continue;
         std::string message;
-        if (HeadlessAnswers::isAnswerLine(text))
+        if (isAnswerLine(text))
         {
-            if (!HeadlessAnswers::parse(text, message))
+            if (!parseAnswerLine(text, message))
             {
                 error = "line " + std::to_string(number) + ": " + message;
                 return std::nullopt;

@@ -30,7 +30,7 @@ struct SimScript
 //   down KEY, up KEY, tap KEY   KEY one of up, down, left, right, space, enter, f1
 //   command N                   N a command number, 0..65535
 //   focus on, focus off
-// and answer lines without a tick, "dialog N ACTION TEXTS" or "messagebox ANSWER" (see HeadlessAnswers).
+// and answer lines without a tick, "dialog N ACTION TEXTS" or "messagebox ANSWER" (see SimAnswerLine.h).
 // Blank lines and lines whose first non-blank character is "#" are ignored.
 class SimScriptParser
 {

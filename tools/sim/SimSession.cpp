@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "PngWriter.h"
+#include "SimAnswerLine.h"
 #include "SimStateWriter.h"
 #include "app/Program.h"
 #include "backends/headless/HeadlessMenu.h"
@@ -50,7 +51,9 @@ SimSession::SimSession(SimOptions simOptions, SimScript simScript)
     for (const std::string& answer : script.answers)
     {
         std::string problem;
-        if (!headless.answers.add(answer, problem))
+        if (std::optional<ScriptedAnswer> parsed = parseAnswerLine(answer, problem))
+            headless.answers.add(std::move(*parsed));
+        else
             headless.answers.markFailed("the answer \"" + answer + "\" is not valid: " + problem);
     }
 }

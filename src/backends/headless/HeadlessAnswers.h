@@ -3,18 +3,18 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// One scripted answer to a dialog or a message box, e.g. `dialog 131 ok "a b@c.example" secret`
-// or `messagebox yes`. Arguments are UTF-8 as written; "" is the empty text.
+// One scripted answer to a dialog or a message box: the action names the button pressed
+// ("ok", "yes", "newuser"...), the arguments are the texts typed into the dialog's edits first,
+// in UTF-8.
 struct ScriptedAnswer
 {
     // 0 for a message box.
     int dialogId = 0;
     std::string action;
     std::vector<std::string> arguments;
-    // The line as written, for messages.
+    // The answer as the script wrote it, for messages.
     std::string line;
 
     bool forMessageBox() const { return dialogId == 0; }
@@ -26,13 +26,7 @@ struct ScriptedAnswer
 class HeadlessAnswers
 {
 public:
-    // Whether the line is meant as an answer at all (it starts with "dialog" or "messagebox").
-    static bool isAnswerLine(std::string_view line);
-    // The answer the line gives, or nothing with a message saying what is wrong with it.
-    static std::optional<ScriptedAnswer> parse(std::string_view line, std::string& error);
-
-    // Appends the line's answer; false with a message when it is not a valid answer.
-    bool add(std::string_view line, std::string& error);
+    void add(ScriptedAnswer answer);
     std::optional<ScriptedAnswer> takeForDialog(int dialogId);
     // caption (Windows-1252) names the message box in the failure message.
     std::optional<ScriptedAnswer> takeForMessageBox(const std::string& caption);

@@ -1,12 +1,18 @@
 #include "backends/headless/HeadlessMenu.h"
 
 HeadlessMenu::HeadlessMenu(const std::vector<MenuItemData>& data)
+    : HeadlessMenu(data, std::make_shared<MenuCheckMarks>(data))
+{
+}
+
+HeadlessMenu::HeadlessMenu(const std::vector<MenuItemData>& data, std::shared_ptr<MenuCheckMarks> sharedMarks)
+    : marks(std::move(sharedMarks))
 {
     for (const MenuItemData& entry : data)
     {
-        Item item{entry.caption, entry.command, entry.checked, entry.enabled, nullptr};
+        Item item{entry.caption, entry.enabled, nullptr};
         if (!entry.popup.empty())
-            item.popup = std::make_unique<HeadlessMenu>(entry.popup);
+            item.popup = std::make_unique<HeadlessMenu>(entry.popup, marks);
         items.push_back(std::move(item));
     }
 }
@@ -29,25 +35,12 @@ MenuHost* HeadlessMenu::popup(int position)
 
 bool HeadlessMenu::isChecked(std::uint16_t command) const
 {
-    for (const Item& item : items)
-    {
-        if (item.command == command && command != 0)
-            return item.checked;
-        if (item.popup && item.popup->isChecked(command))
-            return true;
-    }
-    return false;
+    return marks->isChecked(command);
 }
 
 void HeadlessMenu::setChecked(std::uint16_t command, bool checked)
 {
-    for (Item& item : items)
-    {
-        if (item.command == command && command != 0)
-            item.checked = checked;
-        if (item.popup)
-            item.popup->setChecked(command, checked);
-    }
+    marks->setChecked(command, checked);
 }
 
 std::vector<std::string> HeadlessMenu::textsInWalkOrder() const

@@ -6,12 +6,15 @@
 
 #include "platform/MenuHost.h"
 #include "ui/MainMenu.h"
+#include "ui/MenuCheckMarks.h"
 
-// A menu kept in memory, built from the program's menu data.
+// A menu kept in memory, built from the program's menu data. The menu bar and its popups share
+// one set of check marks.
 class HeadlessMenu : public MenuHost
 {
 public:
     explicit HeadlessMenu(const std::vector<MenuItemData>& items);
+    HeadlessMenu(const std::vector<MenuItemData>& items, std::shared_ptr<MenuCheckMarks> sharedMarks);
 
     bool isMenu() const override { return exists; }
     int itemCount() const override { return static_cast<int>(items.size()); }
@@ -34,14 +37,13 @@ private:
     struct Item
     {
         std::string text;
-        std::uint16_t command;
-        bool checked;
         bool enabled;
         std::unique_ptr<HeadlessMenu> popup;
     };
 
     bool valid(int position) const { return position >= 0 && position < itemCount(); }
 
+    std::shared_ptr<MenuCheckMarks> marks;
     std::vector<Item> items;
     bool exists = true;
     int redraws = 0;

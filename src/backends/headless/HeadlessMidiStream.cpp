@@ -13,7 +13,7 @@ bool HeadlessMidiStream::open(MidiStreamListener& newListener)
     listener = &newListener;
     opened = true;
     running = false;
-    tempo = 500000;
+    timing.reset();
     return true;
 }
 
@@ -25,7 +25,7 @@ bool HeadlessMidiStream::setTimeDivision(std::uint16_t ticksPerQuarterNote)
     {
         return false;
     }
-    ticksPerQuarter = ticksPerQuarterNote;
+    timing.setTimeDivision(ticksPerQuarterNote);
     return true;
 }
 
@@ -44,7 +44,7 @@ void HeadlessMidiStream::queue(const MidiStreamBuffer& buffer)
     log.push_back(Record{Call::Queue, buffer, 0});
     if (opened)
     {
-        pending.push_back(buffer);
+        timing.queue(buffer);
     }
 }
 
@@ -62,9 +62,9 @@ void HeadlessMidiStream::stop()
         std::lock_guard lock(mutex);
         log.push_back(Record{Call::Stop, {}, 0});
         running = false;
-        while (!pending.empty())
+        while (timing.dropHead())
         {
-            toTell.push_back(finishHeadBuffer());
+            toTell.push_back(listener);
         }
     }
     for (MidiStreamListener* told : toTell)
@@ -80,9 +80,7 @@ void HeadlessMidiStream::close()
     opened = false;
     running = false;
     listener = nullptr;
-    pending.clear();
-    nextEvent = 0;
-    scaledBudget = 0;
+    timing.reset();
 }
 
 void HeadlessMidiStream::refuseOpen(bool refuse)
@@ -110,41 +108,35 @@ void HeadlessMidiStream::advance(std::uint32_t milliseconds)
     {
         return;
     }
-    scaledBudget += std::uint64_t{milliseconds} * 1000 * ticksPerQuarter;
+    timing.addTime(milliseconds);
     // A MIDI cable carries about a thousand short messages a second: a song denser than that
     // falls behind, as on a real device, instead of holding up the caller. Buffer hand-overs
     // count as steps too, so that buffers which take no time cannot keep the loop going.
     const std::uint64_t stepLimit = 64 + std::uint64_t{milliseconds} * 4;
-    for (std::uint64_t steps = 0; running && !pending.empty() && steps < stepLimit; ++steps)
+    for (std::uint64_t steps = 0; running && steps < stepLimit; ++steps)
     {
-        const MidiStreamBuffer& head = pending.front();
-        if (nextEvent == head.eventCount)
+        const MidiStreamTiming::Step step = timing.step(recorder);
+        if (step == MidiStreamTiming::Step::BufferDone)
         {
-            MidiStreamListener* told = finishHeadBuffer();
+            MidiStreamListener* told = listener;
             lock.unlock();
             notify(told);
             lock.lock();
             continue;
         }
-        const StreamEvent& event = head.events[nextEvent];
-        const std::uint64_t cost = std::uint64_t{event.deltaTime} * tempo;
-        if (cost > scaledBudget)
+        if (step == MidiStreamTiming::Step::Waiting)
         {
             return;
         }
-        scaledBudget -= cost;
-        if ((event.event & 0xFF000000) == streamTempoFlag)
+        if (step == MidiStreamTiming::Step::Idle)
         {
-            tempo = event.event & 0x00FFFFFF;
+            break;
         }
-        lastEvent = event.event;
-        ++played;
-        ++nextEvent;
     }
-    if (pending.empty())
+    if (timing.queuedBuffers() == 0)
     {
         // Nothing queued: the device idles, and the time is not owed to a later buffer.
-        scaledBudget = 0;
+        timing.forgetTime();
     }
 }
 
@@ -153,11 +145,11 @@ bool HeadlessMidiStream::finishBuffer()
     MidiStreamListener* told = nullptr;
     {
         std::lock_guard lock(mutex);
-        if (pending.empty())
+        if (!timing.dropHead())
         {
             return false;
         }
-        told = finishHeadBuffer();
+        told = listener;
     }
     notify(told);
     return true;
@@ -172,7 +164,7 @@ std::vector<HeadlessMidiStream::Record> HeadlessMidiStream::calls() const
 std::size_t HeadlessMidiStream::queuedBuffers() const
 {
     std::lock_guard lock(mutex);
-    return pending.size();
+    return timing.queuedBuffers();
 }
 
 bool HeadlessMidiStream::isOpen() const
@@ -184,26 +176,19 @@ bool HeadlessMidiStream::isOpen() const
 std::uint64_t HeadlessMidiStream::eventsPlayed() const
 {
     std::lock_guard lock(mutex);
-    return played;
+    return recorder.played;
 }
 
 std::uint32_t HeadlessMidiStream::lastEventPlayed() const
 {
     std::lock_guard lock(mutex);
-    return lastEvent;
+    return recorder.lastEvent;
 }
 
 std::uint32_t HeadlessMidiStream::microsecondsPerQuarterNote() const
 {
     std::lock_guard lock(mutex);
-    return tempo;
-}
-
-MidiStreamListener* HeadlessMidiStream::finishHeadBuffer()
-{
-    pending.pop_front();
-    nextEvent = 0;
-    return listener;
+    return timing.microsecondsPerQuarterNote();
 }
 
 void HeadlessMidiStream::notify(MidiStreamListener* told)

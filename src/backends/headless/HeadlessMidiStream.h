@@ -1,9 +1,9 @@
 #pragma once
 
+#include "audio/MidiStreamTiming.h"
 #include "platform/MidiStream.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -51,25 +51,29 @@ public:
     std::uint32_t microsecondsPerQuarterNote() const;
 
 private:
-    // Takes the head buffer off the queue; the caller tells the listener without holding the lock.
-    MidiStreamListener* finishHeadBuffer();
+    // Counts what the timing sends, as a device would play it.
+    struct PlayedEvents : MidiEventOutput
+    {
+        void send(std::uint32_t event) override
+        {
+            lastEvent = event;
+            ++played;
+        }
+        std::uint64_t played = 0;
+        std::uint32_t lastEvent = 0;
+    };
+
     void notify(MidiStreamListener* listener);
 
     mutable std::mutex mutex;
     std::vector<Record> log;
-    std::deque<MidiStreamBuffer> pending;
+    // The stream's own time is counted in milliseconds.
+    MidiStreamTiming timing{1000};
+    PlayedEvents recorder;
     MidiStreamListener* listener = nullptr;
     std::function<void()> queueHook;
     bool opened = false;
     bool running = false;
     bool openRefused = false;
     bool timeDivisionRefused = false;
-    std::uint16_t ticksPerQuarter = 0;
-    std::uint32_t tempo = 500000;
-    // Position in the head buffer and the time it has been given, in microseconds times the time
-    // division so that every tick boundary falls on a whole number.
-    std::uint32_t nextEvent = 0;
-    std::uint64_t scaledBudget = 0;
-    std::uint64_t played = 0;
-    std::uint32_t lastEvent = 0;
 };

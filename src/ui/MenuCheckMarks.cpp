@@ -1,0 +1,34 @@
+#include "ui/MenuCheckMarks.h"
+
+MenuCheckMarks::MenuCheckMarks(const std::vector<MenuItemData>& items)
+{
+    add(items);
+}
+
+void MenuCheckMarks::add(const std::vector<MenuItemData>& items)
+{
+    for (const MenuItemData& item : items)
+    {
+        if (item.command != 0)
+            marks.try_emplace(item.command, item.checked);
+        add(item.popup);
+    }
+}
+
+bool MenuCheckMarks::has(std::uint16_t command) const
+{
+    return marks.contains(command);
+}
+
+bool MenuCheckMarks::isChecked(std::uint16_t command) const
+{
+    auto found = marks.find(command);
+    return found != marks.end() && found->second;
+}
+
+void MenuCheckMarks::setChecked(std::uint16_t command, bool checked)
+{
+    auto found = marks.find(command);
+    if (found != marks.end())
+        found->second = checked;
+}

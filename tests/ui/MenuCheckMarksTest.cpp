@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "ui/MainMenu.h"
+#include "ui/MenuCheckMarks.h"
+
+namespace
+{
+TEST(MenuCheckMarks, StartFromTheMenuDataAndKeepWhatIsSet)
+{
+    MenuCheckMarks marks(mainMenu());
+    EXPECT_TRUE(marks.isChecked(menuCommand::music));
+    EXPECT_TRUE(marks.isChecked(menuCommand::soundEffects));
+    EXPECT_FALSE(marks.isChecked(menuCommand::english));
+    EXPECT_TRUE(marks.has(menuCommand::quit));
+
+    marks.setChecked(menuCommand::music, false);
+    EXPECT_FALSE(marks.isChecked(menuCommand::music));
+    EXPECT_TRUE(marks.isChecked(menuCommand::soundEffects));
+    marks.setChecked(menuCommand::music, true);
+    EXPECT_TRUE(marks.isChecked(menuCommand::music));
+}
+
+TEST(MenuCheckMarks, CommandsThatNoItemCarriesHaveNoMark)
+{
+    MenuCheckMarks marks({{"[a]", 0, true, true, {{"[b]", 7, true, true, {}}}}});
+    EXPECT_TRUE(marks.isChecked(7));
+    EXPECT_FALSE(marks.has(0));
+    EXPECT_FALSE(marks.has(8));
+    marks.setChecked(8, true);
+    EXPECT_FALSE(marks.isChecked(8));
+    EXPECT_FALSE(marks.has(8));
+}
+}
