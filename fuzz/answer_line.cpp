@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "backends/headless/HeadlessAnswers.h"
+#include "SimAnswerLine.h"
 #include "ui/TextEncoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
-    HeadlessAnswers::isAnswerLine(line);
+    isAnswerLine(line);
     std::string error;
-    const std::optional<ScriptedAnswer> answer = HeadlessAnswers::parse(line, error);
+    const std::optional<ScriptedAnswer> answer = parseAnswerLine(line, error);
     if (answer.has_value() == !error.empty())
         std::abort();
     if (answer)
