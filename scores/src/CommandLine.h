@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ServerConfig.h"
+
+// What one invocation of sandolin-scores asks for.
+struct Command
+{
+    enum class Kind { Help, Serve, AddUser, Top, Outbox };
+    Kind kind = Kind::Help;
+    ServerConfig server;             // serve; databaseUrl for every command
+    std::vector<std::string> knownBuildFiles;
+    std::string email;               // add-user
+    std::string displayName;         // add-user
+    std::int64_t count = 10;         // top
+};
+
+// Reads the command line; nothing with a message when it is not a valid one. The known builds'
+// files are only named here; reading them is the caller's job.
+std::optional<Command> parseCommandLine(const std::vector<std::string>& arguments, std::string& error);
+const char* usageText();

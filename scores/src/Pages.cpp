@@ -1,0 +1,183 @@
+#include "Pages.h"
+
+#include <ctime>
+
+#include "HtmlText.h"
+#include "PageTexts.h"
+
+namespace
+{
+std::string anchor(const std::string& address, const std::string& text)
+{
+    return "<a href=\"" + escapeHtml(address) + "\">" + escapeHtml(text) + "</a>";
+}
+
+std::string field(const char* label, const char* name, const char* type, const std::string& value = {})
+{
+    std::string html = "<p><label>" + escapeHtml(label) + "<br><input name=\"" + name + "\" type=\"" + type + "\"";
+    if (!value.empty())
+        html += " value=\"" + escapeHtml(value) + "\"";
+    return html + " required></label></p>\n";
+}
+
+std::string errorLine(const std::string& error)
+{
+    return error.empty() ? std::string() : "<p class=\"error\">" + escapeHtml(error) + "</p>\n";
+}
+
+std::string dateOf(std::int64_t millisecondsSince1970)
+{
+    const std::time_t seconds = static_cast<std::time_t>(millisecondsSince1970 / 1000);
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts);
+    return text;
+}
+}
+
+std::string Pages::paragraph(const std::string& text)
+{
+    return "<p>" + escapeHtml(text) + "</p>\n";
+}
+
+std::string Pages::page(PageLanguage language, const std::string& title, const std::string& bodyHtml)
+{
+    return std::string("<!DOCTYPE html>\n<html lang=\"") + languageCode(language) +
+           "\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width\">\n<title>" +
+           escapeHtml(title) + " – " + escapeHtml(pageText(language, "site_name")) +
+           "</title>\n<style>body{font-family:sans-serif;max-width:40em;margin:1em auto;padding:0 1em}"
+           "table{border-collapse:collapse}td,th{padding:.2em .8em;text-align:left}.error{color:#a00}"
+           "nav a{margin-right:1em}</style>\n</head>\n<body>\n<nav>" +
+           anchor("/", pageText(language, "home_title")) + anchor("/competition", pageText(language, "nav_competition")) +
+           anchor("/newuser", pageText(language, "nav_new_user")) +
+           anchor("/user/default.asp", pageText(language, "nav_account")) +
+           anchor("/dll/", pageText(language, "nav_download")) + "</nav>\n<h1>" + escapeHtml(title) + "</h1>\n" +
+           bodyHtml + "</body>\n</html>\n";
+}
+
+std::string Pages::message(PageLanguage language, const char* titleKey, const std::string& text)
+{
+    return page(language, pageText(language, titleKey), paragraph(text));
+}
+
+std::string Pages::home(PageLanguage language)
+{
+    return page(language, pageText(language, "home_title"),
+                paragraph(pageText(language, "home_body")) + "<p>" +
+                    anchor("/competition", pageText(language, "nav_competition")) + "</p>\n");
+}
+
+std::string Pages::competition(PageLanguage language, const std::vector<RankedPlayer>& players)
+{
+    std::string body;
+    if (players.empty())
+        body = paragraph(pageText(language, "competition_empty"));
+    else
+    {
+        body = "<table>\n<tr><th>" + escapeHtml(pageText(language, "column_rank")) + "</th><th>" +
+               escapeHtml(pageText(language, "column_player")) + "</th><th>" +
+               escapeHtml(pageText(language, "column_score")) + "</th></tr>\n";
+        for (const RankedPlayer& player : players)
+            body += "<tr><td>" + std::to_string(player.rank) + "</td><td>" + escapeHtml(player.displayName) +
+                    "</td><td>" + std::to_string(player.bestScore) + "</td></tr>\n";
+        body += "</table>\n";
+    }
+    return page(language, pageText(language, "competition_title"), body);
+}
+
+std::string Pages::signUp(PageLanguage language, const SignUpInput& typed, const std::string& error)
+{
+    const std::string body = paragraph(pageText(language, "new_user_intro")) + errorLine(error) +
+                             "<form method=\"post\" action=\"/newuser\">\n" +
+                             field(pageText(language, "field_email"), "email", "email", typed.email) +
+                             field(pageText(language, "field_display_name"), "name", "text", typed.displayName) +
+                             field(pageText(language, "field_password"), "password", "password") +
+                             field(pageText(language, "field_password_again"), "password2", "password") +
+                             "<p><button type=\"submit\">" + escapeHtml(pageText(language, "button_sign_up")) +
+                             "</button></p>\n</form>\n";
+    return page(language, pageText(language, "new_user_title"), body);
+}
+
+std::string Pages::passwordAsk(PageLanguage language)
+{
+    const std::string body = paragraph(pageText(language, "password_ask")) +
+                             "<form method=\"get\" action=\"/getpass.asp\">\n" +
+                             field(pageText(language, "field_email"), "mail", "email") + "<p><button type=\"submit\">" +
+                             escapeHtml(pageText(language, "button_send")) + "</button></p>\n</form>\n";
+    return page(language, pageText(language, "password_title"), body);
+}
+
+std::string Pages::passwordReset(PageLanguage language, const std::string& token, const std::string& error)
+{
+    const std::string body = errorLine(error) + "<form method=\"post\" action=\"/resetpass\">\n" +
+                             "<input type=\"hidden\" name=\"token\" value=\"" + escapeHtml(token) + "\">\n" +
+                             field(pageText(language, "field_password"), "password", "password") +
+                             field(pageText(language, "field_password_again"), "password2", "password") +
+                             "<p><button type=\"submit\">" + escapeHtml(pageText(language, "button_set_password")) +
+                             "</button></p>\n</form>\n";
+    return page(language, pageText(language, "reset_title"), body);
+}
+
+std::string Pages::version(PageLanguage language, std::int32_t version)
+{
+    return page(language, pageText(language, "version_title"),
+                paragraph(pageText(language, "version_body", std::to_string(version))) + "<p>" +
+                    anchor("/dll/", pageText(language, "nav_download")) + "</p>\n");
+}
+
+std::string Pages::download(PageLanguage language, const std::string& makerSite)
+{
+    return page(language, pageText(language, "download_title"),
+                paragraph(pageText(language, "download_body")) + "<p>" + anchor(makerSite, makerSite) + "</p>\n");
+}
+
+std::string Pages::invitationSent(PageLanguage language, const Mail& mail)
+{
+    const std::string body = paragraph(pageText(language, "send_done")) + "<table>\n<tr><th>" +
+                             escapeHtml(pageText(language, "mail_from")) + "</th><td>" + escapeHtml(mail.from) +
+                             "</td></tr>\n<tr><th>" + escapeHtml(pageText(language, "mail_to")) + "</th><td>" +
+                             escapeHtml(mail.to) + "</td></tr>\n<tr><th>" +
+                             escapeHtml(pageText(language, "mail_subject")) + "</th><td>" + escapeHtml(mail.subject) +
+                             "</td></tr>\n</table>\n" + paragraph(mail.body);
+    return page(language, pageText(language, "send_title"), body);
+}
+
+std::string Pages::account(PageLanguage language, const AccountSummary& summary)
+{
+    std::string body = "<table>\n<tr><th>" + escapeHtml(pageText(language, "account_name")) + "</th><td>" +
+                       escapeHtml(summary.account.displayName) + "</td></tr>\n<tr><th>" +
+                       escapeHtml(pageText(language, "account_best")) + "</th><td>" +
+                       std::to_string(summary.bestScore) + "</td></tr>\n<tr><th>" +
+                       escapeHtml(pageText(language, "account_rank")) + "</th><td>" +
+                       (summary.rank > 0 ? std::to_string(summary.rank)
+                                         : escapeHtml(pageText(language, "account_unranked"))) +
+                       "</td></tr>\n</table>\n<h2>" + escapeHtml(pageText(language, "account_registrations")) +
+                       "</h2>\n";
+    if (summary.registrations.empty())
+        body += paragraph(pageText(language, "account_none"));
+    else
+    {
+        body += "<table>\n<tr><th>" + escapeHtml(pageText(language, "column_date")) + "</th><th>" +
+                escapeHtml(pageText(language, "column_score")) + "</th><th>" +
+                escapeHtml(pageText(language, "column_status")) + "</th></tr>\n";
+        for (const StoredRegistration& registration : summary.registrations)
+            body += "<tr><td>" + dateOf(registration.receivedAt) + "</td><td>" + std::to_string(registration.score) +
+                    "</td><td>" +
+                    escapeHtml(pageText(language, registration.ranked ? "status_ranked" : "status_unranked")) +
+                    "</td></tr>\n";
+        body += "</table>\n";
+    }
+    return page(language, pageText(language, "account_title"), body);
+}
+
+std::string Pages::login(PageLanguage language, const std::string& error)
+{
+    const std::string body = errorLine(error) + "<form method=\"post\" action=\"/user/login\">\n" +
+                             field(pageText(language, "field_login_name"), "loginname", "email") +
+                             field(pageText(language, "field_login_password"), "loginpassword", "password") +
+                             "<p><button type=\"submit\">" + escapeHtml(pageText(language, "button_log_in")) +
+                             "</button></p>\n</form>\n<p>" +
+                             anchor("/getpass.asp", pageText(language, "password_title")) + "</p>\n";
+    return page(language, pageText(language, "login_title"), body);
+}

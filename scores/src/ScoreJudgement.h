@@ -1,0 +1,16 @@
+#pragma once
+
+#include "SubmittedScore.h"
+
+// Whether a well-formed registration can count in the competition.
+enum class ScoreVerdict
+{
+    Genuine,     // stored and ranked
+    Tampered,    // stored as it came, never ranked
+    Implausible, // refused: no real game produces it
+};
+
+// A score is tampered when the game negated it (its guard saw the counter altered) or when the
+// counter's stored value is not the score sent. It is implausible when the machine's speed count
+// is not positive, a play time is negative, or points were scored without any play time.
+ScoreVerdict judgeScore(const SubmittedScore& form);

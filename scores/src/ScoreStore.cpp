@@ -1,0 +1,193 @@
+#include "ScoreStore.h"
+
+#include <chrono>
+
+#include "TextChecks.h"
+
+namespace
+{
+std::int64_t number(const std::string& text)
+{
+    return text.empty() ? 0 : std::stoll(text);
+}
+
+Account accountOf(const SqlRow& row)
+{
+    return Account{number(row[0]), row[1], row[2], row[3]};
+}
+}
+
+std::int64_t wallClockMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::optional<Account> ScoreStore::findAccount(const std::string& email)
+{
+    return withConnection(database, [&](SqlConnection& sql) -> std::optional<Account> {
+        const auto rows = sql.run("SELECT id, email, display_name, password_hash FROM users WHERE email = $1",
+                                  {asciiLowerCase(email)});
+        if (rows.empty())
+            return std::nullopt;
+        return accountOf(rows[0]);
+    });
+}
+
+std::int64_t ScoreStore::createAccount(const std::string& email, const std::string& displayName,
+                                       const std::string& passwordHash, std::int64_t now)
+{
+    return withConnection(database, [&](SqlConnection& sql) {
+        const auto rows = sql.run("INSERT INTO users (email, display_name, password_hash, created_at) "
+                                  "VALUES ($1, $2, $3, $4) RETURNING id",
+                                  {asciiLowerCase(email), displayName, passwordHash, now});
+        return number(rows.at(0).at(0));
+    });
+}
+
+void ScoreStore::setPasswordHash(std::int64_t userId, const std::string& passwordHash)
+{
+    withConnection(database, [&](SqlConnection& sql) {
+        sql.run("UPDATE users SET password_hash = $1 WHERE id = $2", {passwordHash, userId});
+        // Whoever knew the old password loses the sessions it opened.
+        sql.run("DELETE FROM sessions WHERE user_id = $1", {userId});
+    });
+}
+
+bool ScoreStore::recordRegistration(std::int64_t userId, const SubmittedScore& form, bool ranked, std::int64_t now)
+{
+    return withConnection(database, [&](SqlConnection& sql) {
+        SqlTransaction transaction(sql);
+        sql.run("INSERT INTO registrations (user_id, score, ranked, score_play_ms, total_play_ms, speed_count, "
+                "system_description, program_integrity, program_length, computer_id, value_cell, check_cell, "
+                "received_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)",
+                {userId, std::int64_t{form.score}, std::int64_t{ranked ? 1 : 0}, std::int64_t{form.scorePlayTime},
+                 std::int64_t{form.totalPlayTime}, std::int64_t{form.speedCount}, form.systemDescription,
+                 std::int64_t{form.programIntegrity}, std::int64_t{form.programLength}, form.computerId,
+                 std::int64_t{form.valueCell}, std::int64_t{form.checkCell}, now});
+        bool competitionBest = false;
+        if (ranked)
+        {
+            sql.run("UPDATE users SET best_score = $1, best_at = $2 WHERE id = $3 AND best_score < $1",
+                    {std::int64_t{form.score}, now, userId});
+            competitionBest = !sql.run("UPDATE competition SET best_score = $1 WHERE id = 1 AND best_score < $1 "
+                                       "RETURNING best_score",
+                                       {std::int64_t{form.score}})
+                                   .empty();
+        }
+        transaction.commit();
+        return competitionBest;
+    });
+}
+
+std::vector<RankedPlayer> ScoreStore::top(std::int64_t count)
+{
+    return withConnection(database, [&](SqlConnection& sql) {
+        const auto rows = sql.run("SELECT display_name, best_score FROM users WHERE best_score > 0 "
+                                  "ORDER BY best_score DESC, best_at, id LIMIT $1",
+                                  {count});
+        std::vector<RankedPlayer> players;
+        for (const SqlRow& row : rows)
+            players.push_back({static_cast<std::int64_t>(players.size() + 1), row[0], number(row[1])});
+        return players;
+    });
+}
+
+std::optional<AccountSummary> ScoreStore::summary(std::int64_t userId, std::int64_t registrationCount)
+{
+    return withConnection(database, [&](SqlConnection& sql) -> std::optional<AccountSummary> {
+        const auto rows = sql.run("SELECT id, email, display_name, password_hash, best_score, best_at FROM users "
+                                  "WHERE id = $1",
+                                  {userId});
+        if (rows.empty())
+            return std::nullopt;
+        AccountSummary summary;
+        summary.account = accountOf(rows[0]);
+        summary.bestScore = number(rows[0][4]);
+        if (summary.bestScore > 0)
+        {
+            const auto ahead = sql.run("SELECT COUNT(*) FROM users WHERE best_score > $1 OR "
+                                       "(best_score = $1 AND (best_at < $2 OR (best_at = $2 AND id < $3)))",
+                                       {summary.bestScore, number(rows[0][5]), userId});
+            summary.rank = number(ahead.at(0).at(0)) + 1;
+        }
+        for (const SqlRow& row : sql.run("SELECT score, ranked, received_at FROM registrations WHERE user_id = $1 "
+                                         "ORDER BY received_at DESC, id DESC LIMIT $2",
+                                         {userId, registrationCount}))
+            summary.registrations.push_back({number(row[0]), row[1] == "1", number(row[2])});
+        return summary;
+    });
+}
+
+void ScoreStore::createSession(const std::string& tokenHash, std::int64_t userId, std::int64_t expiresAt)
+{
+    withConnection(database, [&](SqlConnection& sql) {
+        sql.run("DELETE FROM sessions WHERE expires_at < $1", {wallClockMs()});
+        sql.run("INSERT INTO sessions (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
+                {tokenHash, userId, expiresAt});
+    });
+}
+
+std::optional<std::int64_t> ScoreStore::sessionUser(const std::string& tokenHash, std::int64_t now)
+{
+    return withConnection(database, [&](SqlConnection& sql) -> std::optional<std::int64_t> {
+        const auto rows =
+            sql.run("SELECT user_id FROM sessions WHERE token_hash = $1 AND expires_at > $2", {tokenHash, now});
+        if (rows.empty())
+            return std::nullopt;
+        return number(rows[0][0]);
+    });
+}
+
+void ScoreStore::createPasswordReset(const std::string& tokenHash, std::int64_t userId, std::int64_t expiresAt)
+{
+    withConnection(database, [&](SqlConnection& sql) {
+        sql.run("INSERT INTO password_resets (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
+                {tokenHash, userId, expiresAt});
+    });
+}
+
+std::optional<std::int64_t> ScoreStore::takePasswordReset(const std::string& tokenHash, std::int64_t now)
+{
+    return withConnection(database, [&](SqlConnection& sql) -> std::optional<std::int64_t> {
+        const auto rows = sql.run("DELETE FROM password_resets WHERE token_hash = $1 AND expires_at > $2 "
+                                  "RETURNING user_id",
+                                  {tokenHash, now});
+        if (rows.empty())
+            return std::nullopt;
+        return number(rows[0][0]);
+    });
+}
+
+void ScoreStore::queueMail(const std::string& recipient, const std::string& subject, const std::string& body,
+                           std::int64_t now)
+{
+    withConnection(database, [&](SqlConnection& sql) {
+        sql.run("INSERT INTO outbox (recipient, subject, body, created_at) VALUES ($1, $2, $3, $4)",
+                {recipient, subject, body, now});
+    });
+}
+
+void ScoreStore::recordInvitation(const std::string& computerId, const std::string& sender,
+                                  const std::string& recipient, const std::string& subject, const std::string& body,
+                                  std::int64_t now)
+{
+    withConnection(database, [&](SqlConnection& sql) {
+        SqlTransaction transaction(sql);
+        sql.run("INSERT INTO invitations (computer_id, sender, recipient, created_at) VALUES ($1, $2, $3, $4)",
+                {computerId, sender, recipient, now});
+        sql.run("INSERT INTO outbox (recipient, subject, body, created_at) VALUES ($1, $2, $3, $4)",
+                {recipient, subject, body, now});
+        transaction.commit();
+    });
+}
+
+std::vector<OutboxMail> ScoreStore::outbox()
+{
+    return withConnection(database, [&](SqlConnection& sql) {
+        std::vector<OutboxMail> mails;
+        for (const SqlRow& row : sql.run("SELECT id, recipient, subject, body, created_at FROM outbox ORDER BY id"))
+            mails.push_back({number(row[0]), row[1], row[2], row[3], number(row[4])});
+        return mails;
+    });
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "KnownBuilds.h"
+#include "online/OnlineConfig.h"
+
+// How one score server runs.
+struct ServerConfig
+{
+    std::string listenHost = "127.0.0.1";
+    std::uint16_t listenPort = 8080; // 0 picks a free port
+    std::string databaseUrl;
+    ScrambleKey scrambleKey = OnlineConfig{}.scrambleKey;
+    KnownBuilds knownBuilds;
+    // The newest release; the game declares itself version 1, so anything above makes every
+    // reply announce it.
+    std::int32_t currentVersion = 1;
+    // Where the game's buttons for the client's and the maker's sites lead.
+    std::string clientSite = "http://" + OnlineConfig{}.clientWebHost + "/";
+    std::string makerSite = "/";
+    // The server's own address as mails name it, e.g. "http://scores.example.org"; empty for the
+    // listening address.
+    std::string publicUrl;
+    unsigned workers = 16;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// A value bound to a statement's placeholder ($1, $2, ...).
+using SqlValue = std::variant<std::int64_t, std::string>;
+// One result row, every column as text.
+using SqlRow = std::vector<std::string>;
+
+// The database cannot do its work now (locked, full, gone, refused): nothing was stored, and the
+// request gets "service unavailable".
+class SqlUnavailable : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A statement broke a uniqueness rule, e.g. an e-mail address that already has an account.
+class SqlConflict : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One connection to the score database. Statements use $1, $2, ... for their values, which are
+// always bound, never written into the text.
+class SqlConnection
+{
+public:
+    virtual ~SqlConnection() = default;
+
+    virtual std::vector<SqlRow> run(std::string_view sql, const std::vector<SqlValue>& values = {}) = 0;
+    // Starts a transaction that will write; on SQLite it takes the write lock at once, so that
+    // two writers never deadlock on an upgrade.
+    virtual void beginWrite() = 0;
+    void commit() { run("COMMIT"); }
+    void rollback() { run("ROLLBACK"); }
+
+    // The column type of a generated row number that is the table's key.
+    virtual const char* generatedKeyType() const = 0;
+};
+
+// Rolls the transaction back unless it was committed.
+class SqlTransaction
+{
+public:
+    explicit SqlTransaction(SqlConnection& connection) : connection(connection) { connection.beginWrite(); }
+    ~SqlTransaction()
+    {
+        if (!done)
+        {
+            try
+            {
+                connection.rollback();
+            }
+            catch (const std::exception&)
+            {
+                // The connection is gone; the database has dropped the transaction with it.
+            }
+        }
+    }
+    SqlTransaction(const SqlTransaction&) = delete;
+    SqlTransaction& operator=(const SqlTransaction&) = delete;
+
+    void commit()
+    {
+        connection.commit();
+        done = true;
+    }
+
+private:
+    SqlConnection& connection;
+    bool done = false;
+};

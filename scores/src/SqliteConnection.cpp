@@ -1,0 +1,102 @@
+#include "SqliteConnection.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace
+{
+[[noreturn]] void fail(sqlite3* database, int code)
+{
+    const std::string message = database ? sqlite3_errmsg(database) : sqlite3_errstr(code);
+    if ((code & 0xFF) == SQLITE_CONSTRAINT)
+        throw SqlConflict(message);
+    throw SqlUnavailable("SQLite: " + message);
+}
+
+// SQLite numbers its placeholders ?1, ?2, ...; the statements are written with $1, $2, ...
+std::string sqliteText(std::string_view sql)
+{
+    std::string text(sql);
+    for (char& c : text)
+        if (c == '$')
+            c = '?';
+    return text;
+}
+}
+
+SqliteConnection::SqliteConnection(const std::string& path)
+{
+    const int opened = sqlite3_open_v2(path.c_str(), &database,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (opened != SQLITE_OK)
+    {
+        const std::string message = database ? sqlite3_errmsg(database) : sqlite3_errstr(opened);
+        sqlite3_close(database);
+        database = nullptr;
+        throw SqlUnavailable("SQLite cannot open " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(database, 5000);
+    sqlite3_extended_result_codes(database, 1);
+    try
+    {
+        run("PRAGMA journal_mode=WAL", {});
+        run("PRAGMA synchronous=FULL", {});
+        run("PRAGMA foreign_keys=ON", {});
+    }
+    catch (...)
+    {
+        sqlite3_close(database);
+        database = nullptr;
+        throw;
+    }
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    sqlite3_close(database);
+}
+
+std::vector<SqlRow> SqliteConnection::run(std::string_view sql, const std::vector<SqlValue>& values)
+{
+    const std::string text = sqliteText(sql);
+    sqlite3_stmt* raw = nullptr;
+    const int prepared = sqlite3_prepare_v2(database, text.c_str(), static_cast<int>(text.size()), &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    if (prepared != SQLITE_OK)
+        fail(database, prepared);
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        const int index = static_cast<int>(i + 1);
+        int bound = SQLITE_OK;
+        if (const auto* number = std::get_if<std::int64_t>(&values[i]))
+            bound = sqlite3_bind_int64(raw, index, *number);
+        else
+        {
+            const std::string& textValue = std::get<std::string>(values[i]);
+            bound = sqlite3_bind_text(raw, index, textValue.data(), static_cast<int>(textValue.size()),
+                                      SQLITE_TRANSIENT);
+        }
+        if (bound != SQLITE_OK)
+            fail(database, bound);
+    }
+    std::vector<SqlRow> rows;
+    while (true)
+    {
+        const int stepped = sqlite3_step(raw);
+        if (stepped == SQLITE_DONE)
+            break;
+        if (stepped != SQLITE_ROW)
+            fail(database, stepped);
+        SqlRow row;
+        const int columns = sqlite3_column_count(raw);
+        for (int column = 0; column < columns; ++column)
+        {
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(raw, column));
+            row.emplace_back(bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(raw, column)))
+                                   : std::string());
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}

@@ -1,0 +1,148 @@
+// sandolin-scores: the score server and its operator's commands.
+
+#include <csignal>
+#include <iostream>
+#include <pthread.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AccountRules.h"
+#include "CommandLine.h"
+#include "PasswordHasher.h"
+#include "ScoreServer.h"
+#include "ScoreStore.h"
+
+namespace
+{
+constexpr int exitDone = 0;
+constexpr int exitUnusable = 1;
+constexpr int exitUsage = 2;
+
+// SIGINT and SIGTERM are taken by one thread, which stops the server; blocked everywhere else.
+sigset_t stopSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+int serve(Command& command, ScoreDatabase& database)
+{
+    for (const std::string& file : command.knownBuildFiles)
+    {
+        const std::optional<ProgramFileCheck> build = KnownBuilds::ofFile(file);
+        if (!build)
+        {
+            std::cerr << "sandolin-scores: cannot read the known build " << file << "\n";
+            return exitUsage;
+        }
+        command.server.knownBuilds.add(*build);
+    }
+    if (command.knownBuildFiles.empty())
+        std::cerr << "sandolin-scores: no --known-build given: every registration will be refused\n";
+    ScoreServer server(command.server, database, std::cout);
+    if (!server.bind())
+    {
+        std::cerr << "sandolin-scores: cannot listen on " << command.server.listenHost << ":"
+                  << command.server.listenPort << "\n";
+        return exitUnusable;
+    }
+    std::cout << "listening on http://" << command.server.listenHost << ":" << server.port() << std::endl;
+    const sigset_t signals = stopSignals();
+    std::thread stopper([&server, signals] {
+        int received = 0;
+        sigwait(&signals, &received);
+        server.stop();
+    });
+    server.run();
+    // The server also ends when its socket fails; the stopper thread then still waits.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    return exitDone;
+}
+
+int addUser(const Command& command, ScoreStore& store)
+{
+    std::string password;
+    std::getline(std::cin, password);
+    if (!password.empty() && password.back() == '\r')
+        password.pop_back();
+    if (!AccountRules::isPassword(password))
+    {
+        std::cerr << "sandolin-scores: the password (first line of standard input) needs 6 to 16 plain characters\n";
+        return exitUsage;
+    }
+    try
+    {
+        store.createAccount(command.email, command.displayName, PasswordHasher::hash(password), wallClockMs());
+    }
+    catch (const SqlConflict&)
+    {
+        std::cerr << "sandolin-scores: " << command.email << " already has an account\n";
+        return exitUnusable;
+    }
+    std::cout << "added " << command.email << "\n";
+    return exitDone;
+}
+
+int top(const Command& command, ScoreStore& store)
+{
+    for (const RankedPlayer& player : store.top(command.count))
+        std::cout << player.rank << '\t' << player.bestScore << '\t' << player.displayName << '\n';
+    return exitDone;
+}
+
+int outbox(ScoreStore& store)
+{
+    for (const OutboxMail& mail : store.outbox())
+        std::cout << "mail " << mail.id << "\nTo: " << mail.recipient << "\nSubject: " << mail.subject << "\n\n"
+                  << mail.body << "\n\n";
+    return exitDone;
+}
+}
+
+int main(int argc, char** argv)
+{
+    const sigset_t signals = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::string error;
+    std::optional<Command> command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!command)
+    {
+        std::cerr << "sandolin-scores: " << error << "\n" << usageText();
+        return exitUsage;
+    }
+    if (command->kind == Command::Kind::Help)
+    {
+        std::cout << usageText();
+        return exitDone;
+    }
+    if (!PasswordHasher::initialise())
+    {
+        std::cerr << "sandolin-scores: libsodium cannot be initialised\n";
+        return exitUnusable;
+    }
+    try
+    {
+        ScoreDatabase database(command->server.databaseUrl);
+        ScoreStore store(database);
+        switch (command->kind)
+        {
+        case Command::Kind::Serve: return serve(*command, database);
+        case Command::Kind::AddUser: return addUser(*command, store);
+        case Command::Kind::Top: return top(*command, store);
+        case Command::Kind::Outbox: return outbox(store);
+        default: return exitUsage;
+        }
+    }
+    catch (const SqlUnavailable& failure)
+    {
+        std::cerr << "sandolin-scores: the database cannot be used: " << failure.what() << "\n";
+        return exitUnusable;
+    }
+}
