@@ -28,6 +28,10 @@ void PostgresConnection::open()
         throw SqlUnavailable("PostgreSQL: " + message);
     }
     PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+    // A locked table or a stuck server is reported after a few seconds instead of holding the
+    // request's worker for good.
+    run("SET lock_timeout = '5s'", {});
+    run("SET statement_timeout = '15s'", {});
 }
 
 std::vector<SqlRow> PostgresConnection::run(std::string_view sql, const std::vector<SqlValue>& values)

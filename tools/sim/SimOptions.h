@@ -30,6 +30,9 @@ struct SimOptions
     std::optional<HostAndPort> scoreServer;
     // How long the exchange with the score server may take; tests shorten it.
     CurlTimeouts serverTimeouts;
+    // The program file a registration reports (integrity value and length); empty for none.
+    // sandolin-sim names its own executable, so that a score server can know it as a build.
+    std::string programFile;
     // Virtual milliseconds each dialog or message box stays open before it is answered.
     std::uint32_t answerMs = 0;
     bool helpWanted = false;

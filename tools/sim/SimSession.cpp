@@ -35,6 +35,7 @@ SimSession::SimSession(SimOptions simOptions, SimScript simScript)
     // at its end just as a removed directory would.
     if (!settingsFiles.path().empty())
         headless.useSettings(settingsBackend);
+    headless.system = HeadlessSystemInfo(options.programFile);
     if (options.scoreServer)
     {
         scoreServerLibrary = std::make_unique<CurlInternetLibrary>(options.serverTimeouts);

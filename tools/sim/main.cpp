@@ -69,6 +69,9 @@ int main(int argc, char** argv)
         return exitCompleted;
     }
 
+    // Registrations carry this executable as the program file, as the desktop program carries its own.
+    options->programFile = "/proc/self/exe";
+
     int exitCode = exitCompleted;
     std::optional<SimScript> script = readScript(options->scriptPath, exitCode);
     if (!script)

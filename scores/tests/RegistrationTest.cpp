@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "ServerFixture.h"
+
+namespace
+{
+class Registration : public ServerFixture
+{
+protected:
+    std::string reply(const std::string& body)
+    {
+        const httplib::Result result = post("/r0005.asp", body);
+        if (!result)
+            return "no answer";
+        return std::to_string(result->status) + " " + result->body;
+    }
+};
+
+class RegistrationAnnouncingVersion3 : public Registration
+{
+protected:
+    void configure(ServerConfig& config) override { config.currentVersion = 3; }
+};
+}
+
+TEST_F(Registration, EachReplyCodeAndWhatIsStored)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    addUser("bob@example.org", "Bob", "secret2");
+    struct Case
+    {
+        const char* what;
+        std::string body;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"the first score is the competition's best", gameForm("ann@example.org", "secret1", 500), "200 1"},
+        {"a lower score is accepted", gameForm("bob@example.org", "secret2", 300), "200 0"},
+        {"the address is compared in lower case", gameForm("Bob@Example.org", "secret2", 400), "200 0"},
+        {"a higher one is the best again", gameForm("bob@example.org", "secret2", 800), "200 1"},
+        {"an equal one is not", gameForm("ann@example.org", "secret1", 800), "200 0"},
+        {"a tampered score is accepted, not ranked", gameForm("ann@example.org", "secret1", -9000), "200 0"},
+        {"unknown user", gameForm("carl@example.org", "secret3", 100), "200 2"},
+        {"user name that is no address", gameForm("ann", "secret1", 100), "200 2"},
+        {"wrong password", gameForm("ann@example.org", "secret9", 100), "200 3"},
+        {"unknown build", gameForm("ann@example.org", "secret1", 100, 0x99u), "200 -1"},
+        {"points without play time", [] {
+             RegistrationRecord record;
+             record.userName = "ann@example.org";
+             record.password = "secret1";
+             record.gameId = 33;
+             record.submittedScore = 100;
+             record.bestValueCell = 100;
+             return buildScoreForm(record, {2000, "CPU", buildIntegrity, buildLength, "ID"}, OnlineConfig{}.scrambleKey);
+         }(), "200 4"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(reply(c.body), c.reply) << c.what;
+    EXPECT_EQ(storedRegistrations(),
+              (std::vector<std::string>{"500 1", "300 1", "400 1", "800 1", "800 1", "-9000 0"}));
+    const std::vector<RankedPlayer> top = store->top(10);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0].displayName, "Bob") << "the first to reach a score ranks above a later equal one";
+    EXPECT_EQ(top[0].bestScore, 800);
+    EXPECT_EQ(top[1].displayName, "Ann");
+}
+
+TEST_F(RegistrationAnnouncingVersion3, EveryReplyCarriesTheVersionOnASecondLine)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    EXPECT_EQ(reply(gameForm("ann@example.org", "secret1", 500)), "200 1\n3");
+    EXPECT_EQ(reply(gameForm("zed@example.org", "secret1", 500)), "200 2\n3");
+    EXPECT_EQ(reply(gameForm("ann@example.org", "secret1", 500, 7)), "200 -1\n3");
+}
+
+TEST_F(Registration, BadRequestsGetAnErrorStatusAndStoreNothing)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    const std::string good = gameForm("ann@example.org", "secret1", 500);
+    std::string otherGame = good;
+    otherGame.replace(otherGame.find("&f2=33&"), 7, "&f2=34&");
+    const struct
+    {
+        const char* what;
+        std::string body;
+        int status;
+    } cases[] = {
+        {"an empty body", "", 400},
+        {"an inconsistent form", good.substr(0, good.find("&fa=")) + "&fa=00" + good.substr(good.find("&fb=")), 400},
+        {"a form of another game", otherGame, 400},
+        {"a body above 16 KiB", good + std::string(17000, 'A'), 413},
+        {"a body of NUL bytes", std::string(100, '\0'), 400},
+    };
+    for (const auto& c : cases)
+    {
+        const httplib::Result result = post("/r0005.asp", c.body);
+        ASSERT_TRUE(result) << c.what;
+        EXPECT_EQ(result->status, c.status) << c.what;
+    }
+    EXPECT_TRUE(storedRegistrations().empty());
+}
+
+TEST_F(Registration, FailedLoginsAreLimitedPerAccount)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    for (int attempt = 0; attempt < 5; ++attempt)
+        EXPECT_EQ(reply(gameForm("ann@example.org", "guess" + std::to_string(attempt), 100)), "200 3");
+    EXPECT_EQ(reply(gameForm("ann@example.org", "secret1", 100)), "200 5") << "even the right password waits";
+    EXPECT_TRUE(storedRegistrations().empty());
+}
+
+TEST_F(Registration, ALockedDatabaseAnswersUnavailableAndAcknowledgesNothing)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    std::unique_ptr<SqlConnection> holder = testDatabase.connect();
+    if (testDatabase.onPostgres())
+        holder->run("BEGIN"), holder->run("LOCK TABLE registrations IN ACCESS EXCLUSIVE MODE");
+    else
+        holder->run("BEGIN EXCLUSIVE");
+    const httplib::Result result = post("/r0005.asp", gameForm("ann@example.org", "secret1", 500));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 503);
+    holder->rollback();
+    EXPECT_TRUE(storedRegistrations().empty());
+    EXPECT_EQ(reply(gameForm("ann@example.org", "secret1", 500)), "200 1") << "served again once the lock is gone";
+}
