@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <fstream>
+#include <thread>
+
+#include "ChildProgram.h"
+#include "TestDatabase.h"
+#include "online/OnlineConfig.h"
+#include "online/ProgramFileCheck.h"
+#include "online/RegistrationRecord.h"
+#include "online/ScoreForm.h"
+
+// The real game (sandolin-sim) registers a score of 65 with the real server (sandolin-scores),
+// and every page the game then opens is fetched from that server, redirects followed.
+namespace
+{
+const std::string serverProgram = SANDOLIN_SCORES_PROGRAM;
+const std::string simProgram = SANDOLIN_SIM_PROGRAM;
+
+// Level 1 played so that the first customer is pushed out and the later glasses fall: the game
+// ends with a score of 65 and the registration prompt opens.
+std::string gameEndingWith65()
+{
+    std::string script = "60 tap space\n";
+    for (int tick = 100; tick < 580; tick += 40)
+        script += std::to_string(tick) + " down space\n" + std::to_string(tick + 2) + " up space\n";
+    return script;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class RunningServer
+{
+public:
+    RunningServer(const TestDatabase& database, std::vector<std::string> extra)
+        : output(database.folder() / "server.log")
+    {
+        std::vector<std::string> arguments{"serve", "--listen", "127.0.0.1:0", "--database", database.url(),
+                                           "--workers", "4"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        program = std::make_unique<ChildProgram>(serverProgram, arguments, output);
+        const std::string marker = "listening on http://127.0.0.1:";
+        for (int attempt = 0; attempt < 500 && port == 0; ++attempt)
+        {
+            const std::string text = readWholeFile(output);
+            const std::size_t at = text.find(marker);
+            if (at != std::string::npos && text.find('\n', at) != std::string::npos)
+                port = std::stoi(text.substr(at + marker.size()));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    std::string host() const { return "127.0.0.1:" + std::to_string(port); }
+
+    std::filesystem::path output;
+    std::unique_ptr<ChildProgram> program;
+    int port = 0;
+};
+
+int addUser(const TestDatabase& database, const std::string& email, const std::string& name,
+            const std::string& password)
+{
+    const std::filesystem::path input = database.folder() / "password";
+    writeFile(input, password + "\n");
+    ChildProgram adding(serverProgram, {"add-user", "--database", database.url(), "--email", email, "--name", name},
+                        database.folder() / "add-user.log", input);
+    return adding.wait(std::chrono::seconds(20));
+}
+
+// The addresses the game opened, from the sim's state lines.
+std::vector<std::string> openedUrls(const std::string& stateLines)
+{
+    std::vector<std::string> urls;
+    const std::string key = "\"urls\":[";
+    for (std::size_t at = stateLines.find(key); at != std::string::npos; at = stateLines.find(key, at + 1))
+    {
+        std::size_t cursor = at + key.size();
+        while (cursor < stateLines.size() && stateLines[cursor] == '"')
+        {
+            const std::size_t end = stateLines.find('"', cursor + 1);
+            urls.push_back(stateLines.substr(cursor + 1, end - cursor - 1));
+            cursor = end + 1;
+            if (stateLines[cursor] == ',')
+                ++cursor;
+        }
+    }
+    return urls;
+}
+
+struct GameCase
+{
+    const char* name;
+    std::vector<std::string> serverOptions; // "SIM" stands for the sim's own executable
+    bool userExists;
+    const char* typedPassword;
+    bool higherScoreFirst;
+    const char* laterAnswers;
+    std::vector<std::string> pagePaths; // what the game opens, below http://HOST
+    std::vector<std::string> finalPages; // a text each page shows once redirects are followed
+    std::vector<std::string> stored;     // "score ranked" in order
+};
+
+void PrintTo(const GameCase& gameCase, std::ostream* output)
+{
+    *output << gameCase.name;
+}
+
+class GameAgainstServer : public testing::TestWithParam<GameCase>
+{
+};
+
+const char* const accountPath =
+    "/user/default.asp?computerid=COMPUTER&gameid=33&loginname=ann@example.org&loginpassword=********&showable=1";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryReply, GameAgainstServer,
+    testing::Values(
+        GameCase{"CompetitionBest", {"--known-build", "SIM"}, true, "secret1", false, "messagebox cancel\n", {}, {},
+                 {"65 1"}},
+        GameCase{"AcceptedThenAccountPage",
+                 {"--known-build", "SIM"},
+                 true,
+                 "secret1",
+                 true,
+                 "messagebox ok\n",
+                 {accountPath},
+                 {"<td>65</td><td>ranked</td>"},
+                 {"100 1", "65 1"}},
+        GameCase{"UnknownUserOpensTheSignUpPage",
+                 {"--known-build", "SIM"},
+                 false,
+                 "secret1",
+                 false,
+                 "dialog 131 cancel\n",
+                 {"/redirect.asp?gameid=33&button=new_user"},
+                 {"action=\"/newuser\""},
+                 {}},
+        GameCase{"WrongPasswordOpensTheReminder",
+                 {"--known-build", "SIM"},
+                 true,
+                 "wrong12",
+                 false,
+                 "dialog 131 cancel\n",
+                 {"/getpass.asp?mail=ann@example.org"},
+                 {"If ann@example.org has an account"},
+                 {}},
+        GameCase{"UnknownBuildOpensTheDownloadPage",
+                 {"--known-build", SANDOLIN_SCORES_PROGRAM},
+                 true,
+                 "secret1",
+                 false,
+                 "dialog 131 cancel\n",
+                 {"/dll/"},
+                 {"Download Sandolin"},
+                 {}},
+        GameCase{"NewerVersionOpensTheVersionPage",
+                 {"--known-build", "SIM", "--current-version", "2"},
+                 true,
+                 "secret1",
+                 false,
+                 "messagebox cancel\n",
+                 {"/version.asp?gameid=2"},
+                 {"Version 2 of Sandolin"},
+                 {"65 1"}}),
+    [](const testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
+
+TEST_P(GameAgainstServer, RegistersAndOpensTheServersPages)
+{
+    const GameCase& gameCase = GetParam();
+    TestDatabase database;
+    if (gameCase.userExists)
+        ASSERT_EQ(addUser(database, "ann@example.org", "Ann", "secret1"), 0);
+    std::vector<std::string> options = gameCase.serverOptions;
+    for (std::string& option : options)
+        if (option == "SIM")
+            option = simProgram;
+    RunningServer server(database, options);
+    ASSERT_NE(server.port, 0) << readWholeFile(server.output);
+
+    if (gameCase.higherScoreFirst)
+    {
+        ASSERT_EQ(addUser(database, "bob@example.org", "Bob", "secret2"), 0);
+        RegistrationRecord record;
+        record.userName = "bob@example.org";
+        record.password = "secret2";
+        record.gameId = 33;
+        record.submittedScore = record.bestValueCell = 100;
+        record.scorePlayTime = 30000;
+        const ProgramFileCheck sim = ProgramFileCheck::of(simProgram);
+        httplib::Client client("127.0.0.1", server.port);
+        const httplib::Result seeded = client.Post(
+            "/r0005.asp",
+            buildScoreForm(record, {2000, "CPU", sim.integrity, sim.length, "ID"}, OnlineConfig{}.scrambleKey),
+            "application/x-www-form-urlencoded");
+        ASSERT_TRUE(seeded);
+        ASSERT_EQ(seeded->body, "1");
+    }
+
+    const std::filesystem::path settings = database.folder() / "settings";
+    writeFile(settings / "brimlo" / "Sandolin" / "values",
+              "sandolin-settings 1\nmakerWebHost\tstring\t" + server.host() + "\nredirectHost\tstring\t" +
+                  server.host() + "\n");
+    writeFile(database.folder() / "script", gameEndingWith65() + "dialog 135 yes\ndialog 131 ok ann@example.org " +
+                                                gameCase.typedPassword + "\n" + gameCase.laterAnswers);
+    const std::filesystem::path state = database.folder() / "state.jsonl";
+    ChildProgram game(simProgram,
+                      {"--ticks", "700", "--script", (database.folder() / "script").string(), "--state", state.string(),
+                       "--settings", settings.string(), "--score-server", server.host()},
+                      database.folder() / "sim.log");
+    ASSERT_EQ(game.wait(std::chrono::seconds(60)), 0) << readWholeFile(database.folder() / "sim.log");
+
+    const std::vector<std::string> urls = openedUrls(readWholeFile(state));
+    ASSERT_EQ(urls.size(), gameCase.pagePaths.size());
+    httplib::Client browser("127.0.0.1", server.port);
+    for (std::size_t i = 0; i < urls.size(); ++i)
+    {
+        const std::string prefix = "http://" + server.host();
+        ASSERT_EQ(urls[i].rfind(prefix, 0), 0u) << urls[i];
+        std::string path = urls[i].substr(prefix.size());
+        std::string expected = gameCase.pagePaths[i];
+        if (const std::size_t id = expected.find("COMPUTER"); id != std::string::npos)
+        {
+            const std::size_t start = path.find("computerid=") + 11;
+            expected.replace(id, 8, path.substr(start, path.find('&', start) - start));
+        }
+        EXPECT_EQ(path, expected);
+        // The state lines hide the password; the browser gets the real address.
+        if (const std::size_t hidden = path.find("********"); hidden != std::string::npos)
+            path.replace(hidden, 8, gameCase.typedPassword);
+        httplib::Headers headers;
+        httplib::Result page = browser.Get(path.c_str(), headers);
+        for (int hop = 0; hop < 3 && page && (page->status == 302 || page->status == 303); ++hop)
+        {
+            if (page->has_header("Set-Cookie"))
+            {
+                const std::string cookie = page->get_header_value("Set-Cookie");
+                headers = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
+            }
+            const std::string location = page->get_header_value("Location");
+            EXPECT_EQ(location.find("password"), std::string::npos) << location;
+            page = browser.Get(location.c_str(), headers);
+        }
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, 200) << path;
+        EXPECT_NE(page->body.find(gameCase.finalPages[i]), std::string::npos) << page->body;
+    }
+
+    std::vector<std::string> stored;
+    for (const SqlRow& row : database.connect()->run("SELECT score, ranked FROM registrations ORDER BY id", {}))
+        stored.push_back(row[0] + " " + row[1]);
+    EXPECT_EQ(stored, gameCase.stored);
+}
+
+TEST(ScoreServerProgram, RefusesBadOptionsAndAnUnusableDatabase)
+{
+    TestDatabase database;
+    const struct
+    {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{"--help"}, 0, "usage: sandolin-scores serve"},
+        {{"serve", "--listen", "127.0.0.1"}, 2, "--listen takes ADDRESS:PORT"},
+        {{"serve", "--listen", "127.0.0.1:0"}, 2, "needs --database"},
+        {{"serve", "--database", database.url(), "--scramble-key", "12"}, 2, "16 hexadecimal digits"},
+        {{"serve", "--database", database.url(), "--known-build", "/nonexistent"}, 2, "cannot read the known build"},
+        {{"top", "--database", database.url(), "--listen", "x:1"}, 2, "unknown option"},
+        {{"launch"}, 2, "unknown command"},
+        {{"top", "--database", (database.folder() / "missing" / "scores.db").string()}, 1, "cannot be used"},
+        {{"top", "--database", "postgresql://nobody@127.0.0.1:1/none"}, 1, "cannot be used"},
+        {{"top", "--database", database.url()}, 0, ""},
+    };
+    for (const auto& c : cases)
+    {
+        const std::filesystem::path output = database.folder() / "out.log";
+        ChildProgram run(serverProgram, c.arguments, output);
+        EXPECT_EQ(run.wait(std::chrono::seconds(20)), c.exitCode) << c.arguments.back();
+        EXPECT_NE(readWholeFile(output).find(c.message), std::string::npos) << readWholeFile(output);
+    }
+}
