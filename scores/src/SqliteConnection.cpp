@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -40,7 +42,22 @@ SqliteConnection::SqliteConnection(const std::string& path)
     sqlite3_extended_result_codes(database, 1);
     try
     {
-        run("PRAGMA journal_mode=WAL", {});
+        // Switching a new file to the write-ahead log needs it alone; another process opening it
+        // at the same moment makes SQLite refuse at once rather than wait, so try for a while.
+        for (int attempt = 0;; ++attempt)
+        {
+            try
+            {
+                run("PRAGMA journal_mode=WAL", {});
+                break;
+            }
+            catch (const SqlUnavailable&)
+            {
+                if (attempt == 250)
+                    throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
         run("PRAGMA synchronous=FULL", {});
         run("PRAGMA foreign_keys=ON", {});
     }
