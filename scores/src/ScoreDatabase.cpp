@@ -6,7 +6,7 @@
 
 ScoreDatabase::ScoreDatabase(std::string databaseUrl) : url(std::move(databaseUrl))
 {
-    std::unique_ptr<SqlConnection> first = open();
+    std::unique_ptr<SqlConnection> first = open(true);
     applyMigrations(*first);
     idle.push_back(std::move(first));
 }
@@ -16,11 +16,11 @@ bool ScoreDatabase::isPostgresUrl(const std::string& url)
     return url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0;
 }
 
-std::unique_ptr<SqlConnection> ScoreDatabase::open() const
+std::unique_ptr<SqlConnection> ScoreDatabase::open(bool first) const
 {
     if (isPostgresUrl(url))
         return std::make_unique<PostgresConnection>(url);
-    return std::make_unique<SqliteConnection>(url);
+    return std::make_unique<SqliteConnection>(url, first);
 }
 
 ScoreDatabase::Lease ScoreDatabase::lease()
@@ -34,7 +34,7 @@ ScoreDatabase::Lease ScoreDatabase::lease()
             return Lease(*this, std::move(connection));
         }
     }
-    return Lease(*this, open());
+    return Lease(*this, open(false));
 }
 
 ScoreDatabase::Lease::~Lease()

@@ -46,7 +46,9 @@ public:
     static bool isPostgresUrl(const std::string& url);
 
 private:
-    std::unique_ptr<SqlConnection> open() const;
+    // Only the first connection may create an SQLite file: a file that disappears later is
+    // reported as unavailable, never silently replaced by an empty one.
+    std::unique_ptr<SqlConnection> open(bool first) const;
 
     std::string url;
     std::mutex idleLock;

@@ -15,6 +15,7 @@
 #include "TextChecks.h"
 #include "UrlQuery.h"
 #include "online/GameNumber.h"
+#include "online/HexText.h"
 
 namespace
 {
@@ -102,6 +103,25 @@ bool isToken(const std::string& text)
     return text.size() == 64 && text.find_first_not_of("0123456789ABCDEF") == std::string::npos;
 }
 
+// The path as the log shows it: bytes outside printable ASCII (a decoded line feed among them)
+// escaped again as %XX, so that no request can forge a log line.
+std::string loggedPath(const std::string& path)
+{
+    std::string shown;
+    for (char c : path.substr(0, 200))
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E)
+        {
+            shown += '%';
+            appendHexByte(shown, byte);
+        }
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 std::string timestamp()
 {
     const std::time_t now = std::time(nullptr);
@@ -148,7 +168,7 @@ ScoreServer::ScoreServer(ServerConfig serverConfig, ScoreDatabase& database, std
     http->set_keep_alive_max_count(100);
     http->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         std::lock_guard<std::mutex> guard(logLock);
-        log << timestamp() << ' ' << request.remote_addr << ' ' << request.method << ' ' << request.path << ' '
+        log << timestamp() << ' ' << request.remote_addr << ' ' << loggedPath(request.method) << ' ' << loggedPath(request.path) << ' '
             << response.status << '\n'
             << std::flush;
     });

@@ -1,6 +1,7 @@
 #include "SqliteConnection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <memory>
@@ -27,10 +28,11 @@ std::string sqliteText(std::string_view sql)
 }
 }
 
-SqliteConnection::SqliteConnection(const std::string& path)
+SqliteConnection::SqliteConnection(const std::string& filePath, bool mayCreate) : path(filePath)
 {
     const int opened = sqlite3_open_v2(path.c_str(), &database,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                       SQLITE_OPEN_READWRITE | (mayCreate ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX,
+                                       nullptr);
     if (opened != SQLITE_OK)
     {
         const std::string message = database ? sqlite3_errmsg(database) : sqlite3_errstr(opened);
@@ -60,6 +62,11 @@ SqliteConnection::SqliteConnection(const std::string& path)
         }
         run("PRAGMA synchronous=FULL", {});
         run("PRAGMA foreign_keys=ON", {});
+        struct stat file {};
+        if (stat(path.c_str(), &file) != 0)
+            throw SqlUnavailable("SQLite: cannot find " + path + " after opening it");
+        device = file.st_dev;
+        inode = file.st_ino;
     }
     catch (...)
     {
@@ -67,6 +74,19 @@ SqliteConnection::SqliteConnection(const std::string& path)
         database = nullptr;
         throw;
     }
+}
+
+bool SqliteConnection::fileIsTheOpenedOne() const
+{
+    struct stat now {};
+    return stat(path.c_str(), &now) == 0 && now.st_dev == device && now.st_ino == inode;
+}
+
+void SqliteConnection::beginWrite()
+{
+    if (!fileIsTheOpenedOne())
+        throw SqlUnavailable("SQLite: the database file " + path + " was removed or replaced");
+    run("BEGIN IMMEDIATE", {});
 }
 
 SqliteConnection::~SqliteConnection()

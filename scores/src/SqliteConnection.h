@@ -12,16 +12,23 @@ struct sqlite3;
 class SqliteConnection : public SqlConnection
 {
 public:
-    // Throws SqlUnavailable when the file cannot be opened or created.
-    explicit SqliteConnection(const std::string& path);
+    // Throws SqlUnavailable when the file cannot be opened, or created where that is allowed.
+    SqliteConnection(const std::string& path, bool mayCreate);
     ~SqliteConnection() override;
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     std::vector<SqlRow> run(std::string_view sql, const std::vector<SqlValue>& values) override;
-    void beginWrite() override { run("BEGIN IMMEDIATE", {}); }
+    // Also refuses when the file was removed or replaced since it was opened: SQLite would go on
+    // writing into the removed file, and what it stored there would be lost.
+    void beginWrite() override;
     const char* generatedKeyType() const override { return "INTEGER PRIMARY KEY"; }
 
 private:
+    bool fileIsTheOpenedOne() const;
+
+    std::string path;
     sqlite3* database = nullptr;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
 };

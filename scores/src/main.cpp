@@ -140,8 +140,9 @@ int main(int argc, char** argv)
         default: return exitUsage;
         }
     }
-    catch (const SqlUnavailable& failure)
+    catch (const std::exception& failure)
     {
+        // SqlUnavailable, or a schema the migrations cannot bring up to date.
         std::cerr << "sandolin-scores: the database cannot be used: " << failure.what() << "\n";
         return exitUnusable;
     }

@@ -124,3 +124,15 @@ TEST_F(Registration, ALockedDatabaseAnswersUnavailableAndAcknowledgesNothing)
     EXPECT_TRUE(storedRegistrations().empty());
     EXPECT_EQ(reply(gameForm("ann@example.org", "secret1", 500)), "200 1") << "served again once the lock is gone";
 }
+
+TEST_F(Registration, ARemovedDatabaseFileAnswersUnavailable)
+{
+    if (testDatabase.onPostgres())
+        GTEST_SKIP() << "a file of SQLite's";
+    addUser("ann@example.org", "Ann", "secret1");
+    std::filesystem::rename(testDatabase.url(), testDatabase.url() + ".moved");
+    const httplib::Result result = post("/r0005.asp", gameForm("ann@example.org", "secret1", 500));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 503);
+    EXPECT_FALSE(std::filesystem::exists(testDatabase.url())) << "no empty database in its place";
+}

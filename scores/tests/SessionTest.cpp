@@ -52,8 +52,10 @@ TEST_F(AccountPage, TheGamesAddressIsTradedForASessionCookie)
     const httplib::Result forged = client->Get("/user/default.asp", {{"Cookie", "sandolin_session=" + std::string(64, 'A')}});
     EXPECT_EQ(forged->body.find("Ann"), std::string::npos);
 
+    client->Get("/user/%0a2026-01-01T00:00:00Z 10.0.0.1 GET /forged 200");
     stopServer();
     const std::string logged = log.str();
+    EXPECT_EQ(logged.find("\n2026-01-01"), std::string::npos) << "a decoded line feed forges no log line";
     EXPECT_NE(logged.find("GET /user/default.asp 303"), std::string::npos) << logged;
     for (const char* secret : {"pa%", "loginpassword", "secret2", "?", "f3="})
         EXPECT_EQ(logged.find(secret), std::string::npos) << secret << " in the log:\n" << logged;
