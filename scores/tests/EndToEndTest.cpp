@@ -175,7 +175,9 @@ TEST_P(GameAgainstServer, RegistersAndOpensTheServersPages)
     const GameCase& gameCase = GetParam();
     TestDatabase database;
     if (gameCase.userExists)
+    {
         ASSERT_EQ(addUser(database, "ann@example.org", "Ann", "secret1"), 0);
+    }
     std::vector<std::string> options = gameCase.serverOptions;
     for (std::string& option : options)
         if (option == "SIM")
