@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Load and fault run of sandolin-scores (not a test: it reports figures).
 #  1. CLIENTS concurrent clients (default 64) send registrations for SECONDS (default 20);
-#  2. the argon2id password check alone, on as many threads as the server has workers;
+#  2. the argon2id password check alone, on as many threads as the server has workers, right
+#     before and right after the load;
 #  3. the server is killed with SIGKILL in the middle of such a load and started again: every
 #     registration that got the reply 0 or 1 must be in the database, none twice.
 # Reports registrations per second and their ratio to password checks per second (goal: >= 0.8).
@@ -59,14 +60,19 @@ load() { # SECONDS FIRST_SCORE ACKNOWLEDGED_FILE
     --integrity "$integrity" --length "$length" --acknowledged "$3"
 }
 
+# The machine may be shared: the peer runs right before and right after the load, and the
+# load is compared with the mean of the two.
+echo "== peer: argon2id checks alone on $workers threads for 10 s, before the load"
+before=$("$peer" "$workers" 10)
+echo "$before checks per second"
 start_server
 echo "== load: $clients clients for $seconds s, $workers workers"
 load_result=$(load "$seconds" 1 "$work/load.acked")
 echo "$load_result"
-
-echo "== peer: argon2id checks alone on $workers threads for 10 s"
-checks=$("$peer" "$workers" 10)
-echo "$checks checks per second"
+echo "== peer: the same after the load"
+after_load=$("$peer" "$workers" 10)
+echo "$after_load checks per second"
+checks=$(python3 -c 'import sys; print((float(sys.argv[1]) + float(sys.argv[2])) / 2)' "$before" "$after_load")
 
 echo "== fault: SIGKILL in the middle of the load, then a restart"
 load 10 500000 "$work/fault.acked" >"$work/fault.json" &
@@ -88,6 +94,6 @@ python3 - "$load_result" "$checks" <<'PY'
 import json, sys
 load = json.loads(sys.argv[1]); checks = float(sys.argv[2])
 ratio = load["per_second"] / checks
-print("registrations per second: %.2f; password checks per second: %.2f; ratio: %.3f (goal >= 0.8): %s"
+print("registrations per second: %.2f; password checks per second (mean of before and after): %.2f; ratio: %.3f (goal >= 0.8): %s"
       % (load["per_second"], checks, ratio, "met" if ratio >= 0.8 else "NOT met"))
 PY

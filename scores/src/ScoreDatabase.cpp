@@ -20,7 +20,7 @@ std::unique_ptr<SqlConnection> ScoreDatabase::open(bool first) const
 {
     if (isPostgresUrl(url))
         return std::make_unique<PostgresConnection>(url);
-    return std::make_unique<SqliteConnection>(url, first);
+    return std::make_unique<SqliteConnection>(url, first, sqliteWriters);
 }
 
 ScoreDatabase::Lease ScoreDatabase::lease()

@@ -51,6 +51,7 @@ private:
     std::unique_ptr<SqlConnection> open(bool first) const;
 
     std::string url;
+    std::shared_ptr<std::mutex> sqliteWriters = std::make_shared<std::mutex>();
     std::mutex idleLock;
     std::vector<std::unique_ptr<SqlConnection>> idle;
 };

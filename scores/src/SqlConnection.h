@@ -38,8 +38,8 @@ public:
     // Starts a transaction that will write; on SQLite it takes the write lock at once, so that
     // two writers never deadlock on an upgrade.
     virtual void beginWrite() = 0;
-    void commit() { run("COMMIT"); }
-    void rollback() { run("ROLLBACK"); }
+    virtual void commit() { run("COMMIT"); }
+    virtual void rollback() { run("ROLLBACK"); }
 
     // The column type of a generated row number that is the table's key.
     virtual const char* generatedKeyType() const = 0;

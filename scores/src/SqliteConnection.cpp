@@ -28,7 +28,8 @@ std::string sqliteText(std::string_view sql)
 }
 }
 
-SqliteConnection::SqliteConnection(const std::string& filePath, bool mayCreate) : path(filePath)
+SqliteConnection::SqliteConnection(const std::string& filePath, bool mayCreate, std::shared_ptr<std::mutex> writerLock)
+    : path(filePath), writers(std::move(writerLock)), writing(*writers, std::defer_lock)
 {
     const int opened = sqlite3_open_v2(path.c_str(), &database,
                                        SQLITE_OPEN_READWRITE | (mayCreate ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX,
@@ -86,7 +87,40 @@ void SqliteConnection::beginWrite()
 {
     if (!fileIsTheOpenedOne())
         throw SqlUnavailable("SQLite: the database file " + path + " was removed or replaced");
-    run("BEGIN IMMEDIATE", {});
+    writing.lock();
+    try
+    {
+        run("BEGIN IMMEDIATE", {});
+    }
+    catch (...)
+    {
+        writing.unlock();
+        throw;
+    }
+}
+
+void SqliteConnection::commit()
+{
+    // A failed COMMIT leaves the transaction open for the rollback, which releases the writers.
+    run("COMMIT", {});
+    if (writing.owns_lock())
+        writing.unlock();
+}
+
+void SqliteConnection::rollback()
+{
+    try
+    {
+        run("ROLLBACK", {});
+    }
+    catch (...)
+    {
+        if (writing.owns_lock())
+            writing.unlock();
+        throw;
+    }
+    if (writing.owns_lock())
+        writing.unlock();
 }
 
 SqliteConnection::~SqliteConnection()
