@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <thread>
 #include <ctime>
 
 #include "AccountRules.h"
@@ -195,11 +196,27 @@ bool ScoreServer::bind()
 
 void ScoreServer::run()
 {
+    {
+        std::lock_guard<std::mutex> guard(runLock);
+        if (stopRequested)
+            return;
+        serving = true;
+    }
     http->listen_after_bind();
+    serving = false;
 }
 
 void ScoreServer::stop()
 {
+    {
+        std::lock_guard<std::mutex> guard(runLock);
+        stopRequested = true;
+        if (!serving)
+            return;
+    }
+    // The library ignores a stop that comes before its loop runs: wait for the loop (or its end).
+    while (serving && !http->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     http->stop();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -29,6 +30,7 @@ public:
     std::uint16_t port() const { return boundPort; }
     // Serves until stop() is called from another thread (or a signal handler's helper).
     void run();
+    // Ends run(), also when it is called just before run() begins to serve or instead of it.
     void stop();
 
 private:
@@ -61,6 +63,9 @@ private:
     std::mutex logLock;
     std::unique_ptr<httplib::Server> http;
     std::uint16_t boundPort = 0;
+    std::mutex runLock;
+    bool stopRequested = false;
+    std::atomic<bool> serving{false};
     AttemptLimiter failedLoginsPerAccount;
     AttemptLimiter failedLoginsPerAddress;
     AttemptLimiter mailsPerAddress;
