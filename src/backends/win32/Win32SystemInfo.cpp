@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include "platform/WindowsVersion.h"
+#include "online/SystemDescription.h"
 
 unsigned Win32SystemInfo::processorType()
 {
@@ -17,7 +17,7 @@ unsigned Win32SystemInfo::processorType()
 
 OsVersion Win32SystemInfo::osVersion()
 {
-    return unpackWindowsVersion(GetVersion());
+    return decodeWindowsVersion(GetVersion());
 }
 
 bool Win32SystemInfo::newGuid(std::array<std::uint8_t, 16>& guid)
