@@ -3,6 +3,7 @@
 //
 //   client             the client area of the "Sandolin" window: WIDTH HEIGHT
 //   rect               the window's outer rectangle: LEFT TOP RIGHT BOTTOM
+//   origin             where the client area begins on the screen: X Y
 //   menu               the captions of the menu bar, then of each popup, in walk order
 //   checked COMMAND    1 when the menu item with this command carries a check mark, else 0
 //   buttons            the captions of the window's push buttons, top to bottom
@@ -13,6 +14,8 @@
 //                      (a caption of one space is an inactive item, as in the game) and compares
 //                      its menu bar with the game's, pixel for pixel, on the screen
 //   codepage           the system's ANSI code page
+//   keystate KEY       1 when the system counts the virtual key KEY (decimal) as down, else 0
+//   keyup KEY          tells the system that the virtual key KEY (decimal) was released
 // Exit status 0 when the window (and, for dialog, a dialog) exists, else 1.
 
 #include <windows.h>
@@ -199,6 +202,19 @@ int main(int argc, char** argv)
         std::printf("%u\n", GetACP());
         return 0;
     }
+    if (argc >= 3 && std::strcmp(argv[1], "keystate") == 0)
+    {
+        std::printf("%d\n", (GetAsyncKeyState(std::atoi(argv[2])) & 0x8000) ? 1 : 0);
+        return 0;
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "keyup") == 0)
+    {
+        INPUT release{};
+        release.type = INPUT_KEYBOARD;
+        release.ki.wVk = static_cast<WORD>(std::atoi(argv[2]));
+        release.ki.dwFlags = KEYEVENTF_KEYUP;
+        return SendInput(1, &release, sizeof release) == 1 ? 0 : 1;
+    }
     if (argc < 2)
         return 2;
     const std::string command = argv[1];
@@ -216,6 +232,12 @@ int main(int argc, char** argv)
         RECT client{};
         GetClientRect(window, &client);
         std::printf("%ld %ld\n", client.right - client.left, client.bottom - client.top);
+    }
+    else if (command == "origin")
+    {
+        POINT origin{ 0, 0 };
+        ClientToScreen(window, &origin);
+        std::printf("%ld %ld\n", origin.x, origin.y);
     }
     else if (command == "rect")
     {
