@@ -148,6 +148,21 @@ menu_is() { [ "$(probe menubar "$@")" = same ]; }
 buttons_include() { probe buttons | grep -Fxq -- "$1"; }
 
 # ---------------------------------------------------------------------------------------------
+section "the portable tests, cross-built, under wine"
+# 64-bit Windows has a 32-bit long, another C runtime and other file system rules than Linux.
+portable_tests=("$build"/tests/test_*.exe)
+[ -e "${portable_tests[0]}" ] || { fail "no cross-built test executables in $build/tests"; portable_tests=(); }
+for test_exe in "${portable_tests[@]}"; do
+  name=$(basename "$test_exe" .exe)
+  if timeout 300 wine "$test_exe" --gtest_brief=1 >"$work/$name.log" 2>&1; then
+    pass "$name ($(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\./\1/p' "$work/$name.log") tests)"
+  else
+    fail "$name"
+    grep -E '^\[  FAILED  \]|Failure' "$work/$name.log" | head -20
+  fi
+done
+
+# ---------------------------------------------------------------------------------------------
 section "reference frames of the headless program"
 "$sim" --ticks 200 --frames "$work/intro" --frame-at all >/dev/null
 printf '20 tap space\n' >"$work/start.script"
