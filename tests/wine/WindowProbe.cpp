@@ -14,8 +14,8 @@
 //                      (a caption of one space is an inactive item, as in the game) and compares
 //                      its menu bar with the game's, pixel for pixel, on the screen
 //   codepage           the system's ANSI code page
-//   keystate KEY       1 when the system counts the virtual key KEY (decimal) as down, else 0
-//   keyup KEY          tells the system that the virtual key KEY (decimal) was released
+//   release KEY...     tells the system that each of these virtual keys (decimal) that it
+//                      counts as down was released, and prints those
 // Exit status 0 when the window (and, for dialog, a dialog) exists, else 1.
 
 #include <windows.h>
@@ -202,18 +202,21 @@ int main(int argc, char** argv)
         std::printf("%u\n", GetACP());
         return 0;
     }
-    if (argc >= 3 && std::strcmp(argv[1], "keystate") == 0)
+    if (argc >= 2 && std::strcmp(argv[1], "release") == 0)
     {
-        std::printf("%d\n", (GetAsyncKeyState(std::atoi(argv[2])) & 0x8000) ? 1 : 0);
+        for (int i = 2; i < argc; ++i)
+        {
+            const int key = std::atoi(argv[i]);
+            if ((GetAsyncKeyState(key) & 0x8000) == 0)
+                continue;
+            INPUT release{};
+            release.type = INPUT_KEYBOARD;
+            release.ki.wVk = static_cast<WORD>(key);
+            release.ki.dwFlags = KEYEVENTF_KEYUP;
+            SendInput(1, &release, sizeof release);
+            std::printf("%d\n", key);
+        }
         return 0;
-    }
-    if (argc >= 3 && std::strcmp(argv[1], "keyup") == 0)
-    {
-        INPUT release{};
-        release.type = INPUT_KEYBOARD;
-        release.ki.wVk = static_cast<WORD>(std::atoi(argv[2]));
-        release.ki.dwFlags = KEYEVENTF_KEYUP;
-        return SendInput(1, &release, sizeof release) == 1 ? 0 : 1;
     }
     if (argc < 2)
         return 2;

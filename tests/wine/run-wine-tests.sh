@@ -94,10 +94,10 @@ reg_value() { reg_query "$1" /v "$2" | awk -v name="$2" '$1 == name { print $3 }
 start_game() {
   rm -f "$work/exit-status"
   # Wine differs from Windows here: a key released after the window that took its press is gone
-  # stays down in wine's key state, and the program would wait for Enter to be released before it
-  # opens its window. The release is delivered by hand.
-  [ "$(probe keystate 13)" = 1 ] && probe keyup 13
-  [ "$(probe keystate 32)" = 1 ] && probe keyup 32
+  # stays down in wine's key state, so the program would wait for Enter to be released before it
+  # opens its window, and a stuck Escape would end each menu as it opens. The releases of the
+  # keys the tests press are delivered by hand.
+  probe release 9 13 27 32 37 38 39 40 121 >/dev/null
   ( cd "$game_dir" && { env "$@" wine sandolin.exe >"$work/game.log" 2>&1; echo $? >"$work/exit-status"; } ) &
   for _ in $(seq 300); do
     probe client >/dev/null && { sleep 1; focus_game; return 0; }
