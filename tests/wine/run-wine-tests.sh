@@ -251,8 +251,8 @@ close_game
 section "texts on a Windows with a non-Western code page"
 russian=(LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8)
 check "the system code page is 1251" [ "$(env "${russian[@]}" wine "$work/probe.exe" codepage | tr -d '\r')" = 1251 ]
+wine reg add "$settings" /v language /t REG_DWORD /d 1 /f >/dev/null 2>&1
 start_game "${russian[@]}"
-menu_keys Right Right Right Right Right Return Down Return
 check "a French caption with accents reads right" buttons_include "Enregistrement résultat"
 check "and the menu bar is French" menu_is Jeu Info Internet Accessoires " " Language
 close_game
