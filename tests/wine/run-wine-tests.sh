@@ -123,8 +123,8 @@ wait_exit() {
 }
 close_game() { probe syscommand 61536 >/dev/null || true; wait_exit >/dev/null; }
 keys() { focus_game; xdotool key --delay 150 "$@"; sleep 0.5; }
-# The menu from the keyboard: F10, then the keys that walk to the item. A first key after the
-# window became active can be lost in wine, so a harmless Escape goes ahead.
+# The menu from the keyboard: F10, then the keys that walk to the item. Wine differs from Windows
+# here: the first key after its window became active can be lost, so a harmless Escape goes ahead.
 menu_keys() { keys Escape; keys F10 "$@"; }
 # The frame area of the client, as raw RGB.
 frame_hash() {
@@ -175,7 +175,9 @@ pass "$(wc -l <<<"$intro_hashes") distinct intro frames"
 section "first start: window, frame, full screen, keys, language, quit"
 start_game
 check 'the window "Sandolin" has a client area of 547 x 263' [ "$(probe client)" = "547 263" ]
-# The probe compares the bar right above the client area with a menu bar of these captions.
+# Wine differs from Windows here: it keeps a program's menus to that program, so another process
+# cannot read their captions. The probe compares the bar right above the client area, pixel for
+# pixel, with a menu bar of the expected captions that it draws itself.
 check "the English menu bar lies right above it" menu_is Game Info Internet Settings " " Language
 check "the panel has its six buttons" [ "$(probe buttons | wc -l)" -eq 6 ]
 check "in English" buttons_include "How to play"
