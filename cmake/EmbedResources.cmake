@@ -3,17 +3,19 @@
 # reading any data file at run time. A resource whose file does not exist is simply absent; adding
 # or changing a file rebuilds the library.
 
-# Each program resource: file under resources/, type, numeric id. The icon groups carry the .ico
-# files as they are.
-set(SANDOLIN_RESOURCE_TABLE
-  "sprites.zip|RcData|288"
-  "song.mid|RcData|239"
-  "shatter.wav|Wave|229"
-  "slide.wav|Wave|230"
-  "jingle.wav|Wave|381"
-  "fizz.wav|Wave|382"
-  "icon-340.ico|IconGroup|340"
-  "icon-341.ico|IconGroup|341")
+# Each program resource that is a file under resources/, as "file|type|id", read from the one table
+# of resource ids in src/platform/ProgramResourceIds.h.
+function(sandolin_read_resource_table out_var)
+  set(table_header "${PROJECT_SOURCE_DIR}/src/platform/ProgramResourceIds.h")
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${table_header}")
+  file(STRINGS "${table_header}" lines REGEX "^constexpr int [A-Za-z]+ = [0-9]+; +// [^ ]+ [A-Za-z]+$")
+  set(rows)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^constexpr int [A-Za-z]+ = ([0-9]+); +// ([^ ]+) ([A-Za-z]+)$" "\\2|\\3|\\1" row "${line}")
+    list(APPEND rows "${row}")
+  endforeach()
+  set(${out_var} "${rows}" PARENT_SCOPE)
+endfunction()
 
 set(SANDOLIN_EMBED_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/EmbedResourcesGenerate.cmake")
 
@@ -22,9 +24,10 @@ function(sandolin_embed_resources)
   # Globbing with CONFIGURE_DEPENDS makes the build notice a resource file that appears or goes.
   file(GLOB present_files CONFIGURE_DEPENDS "${resource_dir}/*")
 
+  sandolin_read_resource_table(resource_table)
   set(entries)
   set(inputs)
-  foreach(row IN LISTS SANDOLIN_RESOURCE_TABLE)
+  foreach(row IN LISTS resource_table)
     string(REPLACE "|" ";" fields "${row}")
     list(GET fields 0 file_name)
     if("${resource_dir}/${file_name}" IN_LIST present_files)

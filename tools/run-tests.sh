@@ -2,8 +2,8 @@
 # Builds Sandolin and passes every test: the resources rebuilt byte for byte from assets/, the
 # Windows cross build of the portable libraries, a short run of every fuzz target, the unit and
 # scenario tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (a build
-# with warnings as errors), the graphics tests on the compositor's scalar path, and the music
-# player's tests under ThreadSanitizer.
+# with warnings as errors), the graphics tests on the compositor's scalar path, the music
+# player's tests under ThreadSanitizer, and sandolin.exe with the cross-built tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -28,7 +28,7 @@ trap stop_fuzzing EXIT
 step "Resources rebuilt from their sources"
 tools/build-resources.sh --check
 
-step "Windows cross build of the portable libraries"
+step "Windows cross build: sandolin.exe, the portable libraries and their tests"
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j "$jobs"
 
@@ -76,3 +76,6 @@ TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/test_audio --gtest_brief=1 --gtest
 
 step "Tests"
 ctest --preset default
+
+step "sandolin.exe and the cross-built tests under wine"
+tests/wine/run-wine-tests.sh build/mingw build/default/tools/sim/sandolin-sim

@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "ui/GameWindow.h"
 #include "platform/KeySource.h"
+#include "platform/ProgramResourceIds.h"
 #include "platform/Service.h"
 #include "platform/SystemClock.h"
 #include "ui/MainMenu.h"
@@ -10,7 +11,7 @@
 
 namespace
 {
-constexpr int windowIconId = 341;
+constexpr int windowIconId = resourceId::windowIcon;
 constexpr int frameWidth = 420;
 constexpr int frameHeight = 263;
 // How often a held Enter is looked at again while the program waits for its release.

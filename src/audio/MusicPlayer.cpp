@@ -57,7 +57,10 @@ void MusicPlayer::play()
 
     buildBuffers();
     nextBuffer = 0;
-    queueNextBuffer();
+    for (std::size_t queued = 0; queued < buffersAhead; ++queued)
+    {
+        queueNextBuffer();
+    }
     stream->restart();
 }
 

@@ -12,8 +12,10 @@
 extern bool musicOn;
 
 // Plays one song, converted once into stream events, on the system's MIDI stream, looping forever.
-// The song is handed out in buffers of at most eventsPerBuffer events, one queued at a time; the
-// stream's completion notification, on another thread, queues the next one.
+// The song is handed out in buffers of at most eventsPerBuffer events. The stream always holds
+// buffersAhead of them: each completion, reported on another thread, queues one more, so the next
+// buffer is already queued when the current one ends and the song never pauses, however late the
+// platform hands the completion over.
 class MusicPlayer : private MidiStreamListener
 {
 public:
@@ -21,6 +23,7 @@ public:
 
     // One stream buffer holds at most 64 KB.
     static constexpr std::size_t eventsPerBuffer = 5400;
+    static constexpr std::size_t buffersAhead = 2;
 
     MusicPlayer() = default;
     ~MusicPlayer() override;

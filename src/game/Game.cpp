@@ -10,6 +10,7 @@
 #include "game/LevelObjects.h"
 #include "ui/GameWindow.h"
 #include "platform/KeyboardController.h"
+#include "platform/ProgramResourceIds.h"
 #include "platform/ResourceArchive.h"
 #include "platform/ResourceStream.h"
 #include "platform/Service.h"
@@ -18,8 +19,8 @@
 
 namespace
 {
-constexpr int spriteArchiveId = 288;
-constexpr int songId = 239;
+constexpr int spriteArchiveId = resourceId::spriteArchive;
+constexpr int songId = resourceId::song;
 constexpr std::int32_t startingLives = 3;
 constexpr std::int32_t levelDoneBonus = 100;
 // A freeze of n lasts n + 1 steps.

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "platform/DialogTemplate.h"
+#include "platform/ProgramResourceIds.h"
 
 // The program's four dialogs.
 namespace dialogId
 {
-constexpr int information = 129;
-constexpr int registration = 131;
-constexpr int yesNo = 135;
-constexpr int sendGame = 380;
+constexpr int information = resourceId::informationDialog;
+constexpr int registration = resourceId::registrationDialog;
+constexpr int yesNo = resourceId::yesNoDialog;
+constexpr int sendGame = resourceId::sendGameDialog;
 }
 
 // Control ids of the dialogs. 1, 2, 6 and 7 are the system's OK, Cancel, Yes and No.

@@ -89,6 +89,8 @@ void GameWindow::present()
         leaveFullscreen();
         bar.moveControls(0, 0);
     }
+    if (!fullscreenWanted && enlarged)
+        returnFromEnlarged();
     host.repaint();
 }
 
@@ -97,9 +99,22 @@ void GameWindow::enterFullscreen()
     coverScreen(desktop);
     if (!setDisplayMode(fullscreenWidth, fullscreenHeight, 32) &&
         !setDisplayMode(fullscreenWidth, fullscreenHeight, 24))
+    {
+        enlarged = true;
         return;
+    }
+    enlarged = false;
     coverScreen(host.screenSize());
     fullscreen = true;
+}
+
+// No mode could be set, so the window only covers the screen; when full screen is no longer wanted
+// it goes back to its windowed size as it does when it leaves full screen.
+void GameWindow::returnFromEnlarged()
+{
+    enlarged = false;
+    host.placeWindow(windowedX, windowedY, clientWidth + frameWidth, clientHeight + frameHeight, false);
+    bar.moveControls(0, 0);
 }
 
 void GameWindow::coverScreen(WindowSize screen)
@@ -159,6 +174,7 @@ void GameWindow::leaveFullscreen()
 {
     if (!fullscreen)
         return;
+    enlarged = false;
     fullscreen = false;
     fullscreenWanted = false;
     coverScreen(desktop);

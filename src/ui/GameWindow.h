@@ -77,6 +77,7 @@ private:
     void pointerMoved(int x, int y, unsigned buttons) override;
 
     void enterFullscreen();
+    void returnFromEnlarged();
     bool setDisplayMode(int width, int height, int bits);
     bool tryDisplayMode(int width, int height, int bits, int frequency);
     bool changeModeOf(DisplayMode& record, int width, int height, int bits);
@@ -97,6 +98,8 @@ private:
     bool fullscreenWanted = false;
     bool fullscreen = false;
     bool fullscreenBeforeMinimize = false;
+    // The window covers the screen while full screen is wanted but no mode could be set.
+    bool enlarged = false;
     std::uint16_t pendingCommand = 0;
     bool closed = false;
 };

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProgramResourceIds.h"
+
 // The window's menu described as data; every platform builds its real menu from it. Captions are
 // string-table keys, translated when a language loads.
 
@@ -35,7 +37,7 @@ constexpr std::uint16_t soundEffects = 40034;
 constexpr std::uint16_t french = 40036;
 }
 
-constexpr int mainMenuId = 128;
+constexpr int mainMenuId = resourceId::mainMenu;
 
 // The items of the menu bar, left to right, each with its popup.
 const std::vector<MenuItemData>& mainMenu();

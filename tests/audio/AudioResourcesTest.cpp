@@ -122,7 +122,8 @@ TEST_F(SongResource, PlaysRoundOnTheClockInItsOwnTimeAndComesBackToItsStart)
     player.play();
     const std::size_t buffers = (player.events().size() + MusicPlayer::eventsPerBuffer - 1) / MusicPlayer::eventsPerBuffer;
     std::size_t ticks = 0;
-    // Game ticks of 40 ms until the first buffer is queued a second time.
+    // Game ticks of 40 ms until the last buffer has finished: the first one is queued again while
+    // the last one plays, and the buffer after it when the last one ends.
     while (ticks < 5000)
     {
         stream.advance(40);
@@ -132,7 +133,7 @@ TEST_F(SongResource, PlaysRoundOnTheClockInItsOwnTimeAndComesBackToItsStart)
         {
             queued += record.call == HeadlessMidiStream::Call::Queue ? 1 : 0;
         }
-        if (queued == buffers + 1)
+        if (queued == buffers + MusicPlayer::buffersAhead)
         {
             break;
         }

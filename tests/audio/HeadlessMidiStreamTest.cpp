@@ -67,7 +67,7 @@ TEST_F(PlayedOnTheClock, ASongThatTakesNoTimeDoesNotHangTheClock)
     stream.advance(1000);
     stream.advance(1000);
     EXPECT_GE(stream.eventsPlayed(), 2u);
-    EXPECT_EQ(stream.queuedBuffers(), 1u);
+    EXPECT_EQ(stream.queuedBuffers(), MusicPlayer::buffersAhead);
 }
 
 TEST_F(PlayedOnTheClock, NothingPlaysOnceStopped)

@@ -57,7 +57,7 @@ protected:
 };
 }
 
-TEST_F(MusicPlayerTest, PlaysTheSongInBuffersOneAtATimeAndLoops)
+TEST_F(MusicPlayerTest, PlaysTheSongInBuffersKeepingTheNextOneQueuedAndLoops)
 {
     MusicPlayer player;
     EXPECT_EQ(player.state(), MusicPlayer::State::Empty);
@@ -68,16 +68,17 @@ TEST_F(MusicPlayerTest, PlaysTheSongInBuffersOneAtATimeAndLoops)
 
     player.play();
     EXPECT_EQ(player.state(), MusicPlayer::State::Playing);
-    EXPECT_THAT(callsOf(stream), testing::ElementsAre(Call::Open, Call::SetTimeDivision, Call::Queue, Call::Restart));
+    EXPECT_THAT(callsOf(stream),
+                testing::ElementsAre(Call::Open, Call::SetTimeDivision, Call::Queue, Call::Queue, Call::Restart));
     EXPECT_EQ(stream.calls()[1].timeDivision, 96);
-    EXPECT_EQ(stream.queuedBuffers(), 1u);
+    EXPECT_EQ(stream.queuedBuffers(), 2u);
 
     for (int finished = 0; finished < 4; ++finished)
     {
         ASSERT_TRUE(stream.finishBuffer());
-        EXPECT_EQ(stream.queuedBuffers(), 1u);
+        EXPECT_EQ(stream.queuedBuffers(), 2u) << "the next buffer is queued before the current one ends";
     }
-    EXPECT_THAT(queuedStarts(stream, player), testing::ElementsAre(0, 5400, 10800, 0, 5400));
+    EXPECT_THAT(queuedStarts(stream, player), testing::ElementsAre(0, 5400, 10800, 0, 5400, 10800));
     std::vector<std::uint32_t> sizes;
     for (const auto& record : stream.calls())
     {
@@ -86,11 +87,11 @@ TEST_F(MusicPlayerTest, PlaysTheSongInBuffersOneAtATimeAndLoops)
             sizes.push_back(record.buffer.eventCount);
         }
     }
-    EXPECT_THAT(sizes, testing::ElementsAre(5400, 5400, 1, 5400, 5400));
+    EXPECT_THAT(sizes, testing::ElementsAre(5400, 5400, 1, 5400, 5400, 1));
 
     // Calling play every tick while playing changes nothing.
     player.play();
-    EXPECT_EQ(stream.calls().size(), 8u);
+    EXPECT_EQ(stream.calls().size(), 9u);
 }
 
 TEST_F(MusicPlayerTest, ASongOfOneFullBufferIsQueuedAgainWhenItFinishes)
@@ -101,7 +102,7 @@ TEST_F(MusicPlayerTest, ASongOfOneFullBufferIsQueuedAgainWhenItFinishes)
     player.play();
     stream.finishBuffer();
     stream.finishBuffer();
-    EXPECT_THAT(queuedStarts(stream, player), testing::ElementsAre(0, 0, 0));
+    EXPECT_THAT(queuedStarts(stream, player), testing::ElementsAre(0, 0, 0, 0));
 }
 
 TEST_F(MusicPlayerTest, StoppingSilencesTheStreamAndPlayRestartsFromTheFirstEvent)
@@ -111,20 +112,20 @@ TEST_F(MusicPlayerTest, StoppingSilencesTheStreamAndPlayRestartsFromTheFirstEven
     player.load(song.data(), song.size());
     player.play();
     stream.finishBuffer();
-    ASSERT_THAT(queuedStarts(stream, player), testing::ElementsAre(0, 5400));
+    ASSERT_THAT(queuedStarts(stream, player), testing::ElementsAre(0, 5400, 0));
 
     player.stop();
     EXPECT_EQ(player.state(), MusicPlayer::State::Stopped);
     EXPECT_FALSE(stream.isOpen());
-    EXPECT_THAT(callsOf(stream), testing::ElementsAre(Call::Open, Call::SetTimeDivision, Call::Queue, Call::Restart,
-                                                      Call::Queue, Call::Stop, Call::Close));
-    // The buffer handed back by the stop queued nothing; a stop every tick does nothing more.
+    EXPECT_THAT(callsOf(stream), testing::ElementsAre(Call::Open, Call::SetTimeDivision, Call::Queue, Call::Queue,
+                                                      Call::Restart, Call::Queue, Call::Stop, Call::Close));
+    // The buffers handed back by the stop queued nothing; a stop every tick does nothing more.
     player.stop();
-    EXPECT_EQ(stream.calls().size(), 7u);
+    EXPECT_EQ(stream.calls().size(), 8u);
 
     player.play();
     EXPECT_EQ(player.state(), MusicPlayer::State::Playing);
-    EXPECT_THAT(queuedStarts(stream, player), testing::ElementsAre(0, 5400, 0));
+    EXPECT_THAT(queuedStarts(stream, player), testing::ElementsAre(0, 5400, 0, 0, 5400));
 }
 
 TEST_F(MusicPlayerTest, LoadingAgainStopsTheSongAndKeepsThePlayerUsable)

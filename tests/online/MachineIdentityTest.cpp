@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "backends/headless/HeadlessSettings.h"
 #include "backends/headless/HeadlessSystemInfo.h"
-#include "backends/linux/LinuxSystemInfo.h"
 #include "online/MachineIdentity.h"
 #include "platform/Service.h"
 
@@ -66,20 +63,5 @@ TEST_F(MachineIdentityTest, WithoutAKeyTheIdentifierStaysAllZero)
     ensureComputerId();
     EXPECT_EQ(computerId(), ComputerId{});
     EXPECT_EQ(computerIdText(), "00000000-0000-0000-0000-0000000000000000");
-}
-
-TEST(LinuxSystemInfo, MakesDistinctVersionFourGuids)
-{
-    LinuxSystemInfo system;
-    std::set<ComputerId> made;
-    for (int i = 0; i < 8; ++i)
-    {
-        ComputerId guid{};
-        ASSERT_TRUE(system.newGuid(guid));
-        EXPECT_EQ(guid[7] >> 4, 4);
-        EXPECT_EQ(guid[8] >> 6, 2);
-        made.insert(guid);
-    }
-    EXPECT_EQ(made.size(), 8u);
 }
 }

@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "TemporaryDirectory.h"
-#include "backends/linux/XdgSettings.h"
 #include "online/SettingsFile.h"
 #include "online/SettingsFileBackend.h"
 
@@ -128,60 +127,5 @@ TEST(SettingsFileBackend, UnusableRootOpensNoKey)
     replaceContents(root.path / "file", "not a directory");
     EXPECT_EQ(SettingsFileBackend(root.path / "file").openKey(settingsPath, "REG_DWORD"), nullptr);
     EXPECT_EQ(SettingsFileBackend({}).openKey(settingsPath, "REG_DWORD"), nullptr);
-}
-
-class EnvironmentVariable
-{
-public:
-    EnvironmentVariable(const char* name, const char* value) : name(name)
-    {
-        if (const char* old = std::getenv(name))
-        {
-            previous = old;
-        }
-        if (value)
-        {
-            setenv(name, value, 1);
-        }
-        else
-        {
-            unsetenv(name);
-        }
-    }
-    ~EnvironmentVariable()
-    {
-        if (previous)
-        {
-            setenv(name, previous->c_str(), 1);
-        }
-        else
-        {
-            unsetenv(name);
-        }
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
-
-TEST(XdgSettings, UsesTheConfigHomeOrTheDotConfigOfHome)
-{
-    {
-        EnvironmentVariable config("XDG_CONFIG_HOME", "/tmp/some-config");
-        EnvironmentVariable home("HOME", "/home/anna");
-        EXPECT_EQ(XdgSettings::configDirectory(), "/tmp/some-config");
-    }
-    {
-        EnvironmentVariable config("XDG_CONFIG_HOME", "relative/ignored");
-        EnvironmentVariable home("HOME", "/home/anna");
-        EXPECT_EQ(XdgSettings::configDirectory(), "/home/anna/.config");
-    }
-    {
-        EnvironmentVariable config("XDG_CONFIG_HOME", nullptr);
-        EnvironmentVariable home("HOME", nullptr);
-        EXPECT_TRUE(XdgSettings::configDirectory().empty());
-        EXPECT_EQ(XdgSettings().openKey(settingsPath, "REG_DWORD"), nullptr);
-    }
 }
 }

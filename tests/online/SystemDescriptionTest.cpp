@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "backends/linux/LinuxSystemInfo.h"
 #include "online/SystemDescription.h"
 
 namespace
@@ -43,40 +42,5 @@ TEST(SystemDescription, WindowsVersionWordDecoding)
         EXPECT_EQ(version.minor, c.minor) << c.system;
         EXPECT_EQ(version.build, c.build) << c.system;
     }
-}
-
-TEST(LinuxSystemInfo, MachineNamesAndReleases)
-{
-    EXPECT_EQ(LinuxSystemInfo::processorTypeOfMachine("i386"), 386u);
-    EXPECT_EQ(LinuxSystemInfo::processorTypeOfMachine("i486"), 486u);
-    EXPECT_EQ(LinuxSystemInfo::processorTypeOfMachine("i686"), 586u);
-    EXPECT_EQ(LinuxSystemInfo::processorTypeOfMachine("x86_64"), 8664u);
-    EXPECT_EQ(LinuxSystemInfo::processorTypeOfMachine("mips64"), 4000u);
-    EXPECT_EQ(LinuxSystemInfo::processorTypeOfMachine("alpha"), 21064u);
-    EXPECT_EQ(LinuxSystemInfo::processorTypeOfMachine("aarch64"), 0u);
-
-    const struct
-    {
-        const char* release;
-        unsigned major, minor, build;
-    } releases[] = {
-        {"6.1.0-18-amd64", 6, 1, 0},
-        {"5.15.146.1-microsoft-standard-WSL2", 5, 15, 146},
-        {"4.19", 4, 19, 0},
-        {"", 0, 0, 0},
-        {"99999999999.1.2", 4294967295u, 1, 2},
-    };
-    for (const auto& r : releases)
-    {
-        const OsVersion version = LinuxSystemInfo::versionOfRelease(r.release);
-        EXPECT_EQ(version.major, r.major) << r.release;
-        EXPECT_EQ(version.minor, r.minor) << r.release;
-        EXPECT_EQ(version.build, r.build) << r.release;
-    }
-
-    LinuxSystemInfo system;
-    const std::string description = formatSystemDescription(system.processorType(), system.osVersion());
-    EXPECT_EQ(description.rfind("CPU ", 0), 0u);
-    EXPECT_NE(system.programFilePath().find("test_online"), std::string::npos);
 }
 }

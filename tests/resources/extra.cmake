@@ -1,5 +1,8 @@
 # The commands of sandolin-inspect are tested through their entry function, built in here so that
-# the tests do not depend on the tools being configured.
+# the tests do not depend on the tools being configured. sandolin-inspect is a Linux tool.
+if(WIN32)
+  return()
+endif()
 find_package(PNG REQUIRED)
 target_sources(test_resources PRIVATE "${PROJECT_SOURCE_DIR}/tools/inspect/InspectCommands.cpp"
                                       "${PROJECT_SOURCE_DIR}/tools/png/PngWriter.cpp")

@@ -119,6 +119,21 @@ TEST_F(GameWindowTest, KeepsAskingForFullScreenWhileNoModeCanBeSet)
     EXPECT_TRUE(window->isFullscreen());
 }
 
+TEST_F(GameWindowTest, ReturnsFromTheEnlargedWindowWhenFullScreenIsNoLongerWanted)
+{
+    host.refuseModeChanges(true);
+    create();
+    send([](WindowEvents& events) { events.maximizeClicked(); });
+    ASSERT_EQ(host.outerSize().width, 1024 + 6);
+    send([](WindowEvents& events) { events.maximizeClicked(); });
+    EXPECT_FALSE(window->isFullscreenWanted());
+    EXPECT_EQ(host.windowX(), 10);
+    EXPECT_EQ(host.windowY(), 10);
+    EXPECT_EQ(host.outerSize().width, 547 + 6);
+    EXPECT_EQ(host.outerSize().height, 263 + 44);
+    EXPECT_TRUE(host.modeChanges().empty());
+}
+
 TEST_F(GameWindowTest, LeavesFullScreenForOtherApplicationsAndMinimizing)
 {
     create();

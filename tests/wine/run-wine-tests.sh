@@ -1,0 +1,268 @@
+#!/usr/bin/env bash
+# The tests of sandolin.exe: its import table, then the program under wine64 on its own Xvfb
+# display with openbox, in a fresh wine prefix made once for the run, driven with xdotool like a
+# user, read back with screenshots, the window probe and `wine reg query`, with a loopback score
+# server. The reference frames come from the headless program.
+#
+# usage: tests/wine/run-wine-tests.sh [MINGW_BUILD_DIR [SANDOLIN_SIM]]
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build/mingw}
+sim=${2:-$root/build/default/tools/sim/sandolin-sim}
+exe=$build/src/backends/win32/sandolin.exe
+probe_exe=$build/tests/wine/sandolin-probe.exe
+here=$root/tests/wine
+
+for needed in "$exe" "$probe_exe" "$sim"; do
+  [ -e "$needed" ] || { echo "missing $needed: build the mingw and default presets first" >&2; exit 2; }
+done
+
+failures=0
+shots=0
+pass() { printf '  ok   %s\n' "$*"; }
+fail() {
+  printf '  FAIL %s\n' "$*"
+  failures=$((failures + 1))
+  [ -n "${DISPLAY:-}" ] && import -window root "$work/failure-$failures.png" 2>/dev/null || true
+}
+check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+section() { printf '\n-- %s\n' "$*"; }
+
+# ---------------------------------------------------------------------------------------------
+section "import table"
+allowed='^(ADVAPI32|GDI32|KERNEL32|msvcrt|ole32|SHELL32|USER32|WINMM)\.dll$'
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
+printf '       %s\n' $imports
+check "only Windows system DLLs are imported" \
+  bash -c "[ -n \"\$1\" ] && ! grep -Eiv '$allowed' <<<\"\$1\"" _ "$imports"
+check "the internet library is not linked" bash -c "! grep -qi wininet <<<\"\$1\"" _ "$imports"
+check "the program is a 64-bit GUI program" \
+  bash -c "x86_64-w64-mingw32-objdump -f \"\$1\" | grep -q 'pei-x86-64' &&
+           x86_64-w64-mingw32-objdump -p \"\$1\" | grep -Eq 'Subsystem\s+0*2\s'" _ "$exe"
+
+# ---------------------------------------------------------------------------------------------
+section "wine session"
+work=$(mktemp -d)
+display=
+cleanup() {
+  set +e
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+  [ -n "${server_pid:-}" ] && kill "$server_pid" 2>/dev/null
+  [ -n "${openbox_pid:-}" ] && kill "$openbox_pid" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  if [ -n "${SANDOLIN_WINE_KEEP:-}" ]; then
+    mkdir -p "$SANDOLIN_WINE_KEEP" && cp -r "$work"/*.log "$work"/*.png "$work"/*.txt "$work"/*.jsonl "$SANDOLIN_WINE_KEEP"/ 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Loopback requests must not go to a proxy of the environment.
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY no_proxy NO_PROXY
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64
+# Keeps wine from offering its .NET and browser-engine installers, which would block the start.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+for number in $(seq 70 140); do
+  if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then display=$number; break; fi
+done
+[ -n "$display" ] || { echo "no free X display" >&2; exit 2; }
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+openbox >"$work/openbox.log" 2>&1 &
+openbox_pid=$!
+wineboot -i >"$work/wineboot.log" 2>&1
+wineserver -w
+# No audio driver: no wave and no MIDI device, as on the CI machines.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d '' /f >/dev/null 2>&1
+settings='HKCU\SOFTWARE\brimlo\Sandolin'
+identity='HKCU\SOFTWARE\brim-lo\ComputerID'
+game_dir=$work/game
+mkdir -p "$game_dir"
+cp "$exe" "$game_dir/sandolin.exe"
+cp "$probe_exe" "$work/probe.exe"
+echo "  display :$display, prefix $WINEPREFIX"
+
+probe() { wine "$work/probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+reg_query() { wine reg query "$@" 2>/dev/null | tr -d '\r'; }
+reg_value() { reg_query "$1" /v "$2" | awk -v name="$2" '$1 == name { print $3 }'; }
+
+# The program started as a user would, from its folder; its exit status lands in a file.
+start_game() {
+  rm -f "$work/exit-status"
+  # Wine differs from Windows here: a key released after the window that took its press is gone
+  # stays down in wine's key state, so the program would wait for Enter to be released before it
+  # opens its window, and a stuck Escape would end each menu as it opens. The releases of the
+  # keys the tests press are delivered by hand.
+  probe release 9 13 27 32 37 38 39 40 121 >/dev/null
+  ( cd "$game_dir" && { env "$@" wine sandolin.exe >"$work/game.log" 2>&1; echo $? >"$work/exit-status"; } ) &
+  for _ in $(seq 300); do
+    probe client >/dev/null && { sleep 1; focus_game; return 0; }
+    sleep 0.1
+  done
+  echo "the window did not appear" >&2
+  import -window root "$work/no-window.png"
+  return 1
+}
+# Activating a window that is already active would end a menu mode begun by the keys before.
+focus_game() {
+  local id
+  id=$(xdotool search --name '^Sandolin$' | head -1)
+  [ -n "$id" ] || return 0
+  if [ "$(xdotool getactivewindow 2>/dev/null)" != "$id" ]; then
+    xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
+    sleep 0.5
+  fi
+}
+wait_exit() {
+  for _ in $(seq 200); do [ -s "$work/exit-status" ] && { cat "$work/exit-status"; return 0; }; sleep 0.1; done
+  echo timeout
+}
+close_game() { probe syscommand 61536 >/dev/null || true; wait_exit >/dev/null; }
+keys() { focus_game; xdotool key --delay 150 "$@"; sleep 0.5; }
+# The menu from the keyboard: F10, then the keys that walk to the item. Wine differs from Windows
+# here: the first key after its window became active can be lost, so a harmless Escape goes ahead.
+menu_keys() { keys Escape; keys F10 "$@"; }
+# The frame area of the client, as raw RGB.
+frame_hash() {
+  local x y
+  read -r x y < <(probe origin)
+  import -window root -crop "420x263+$x+$y" +repage "$work/frame-$((++shots)).png"
+  convert "$work/frame-$shots.png" rgb:- | md5sum | cut -d' ' -f1
+}
+# The bottom band of the frame, where the score and the lives are shown.
+band_hash() {
+  local x y
+  read -r x y < <(probe origin)
+  import -window root -crop "420x20+$x+$((y + 243))" +repage "$work/band-$((++shots)).png"
+  convert "$work/band-$shots.png" rgb:- | md5sum | cut -d' ' -f1
+}
+reference_hashes() {
+  local dir=$1
+  for frame in "$dir"/tick-*.png; do convert "$frame" rgb:- | md5sum | cut -d' ' -f1; done | sort -u
+}
+menu_is() { [ "$(probe menubar "$@")" = same ]; }
+buttons_include() { probe buttons | grep -Fxq -- "$1"; }
+
+# ---------------------------------------------------------------------------------------------
+section "the portable tests, cross-built, under wine"
+# 64-bit Windows has a 32-bit long, another C runtime and other file system rules than Linux.
+portable_tests=("$build"/tests/test_*.exe)
+[ -e "${portable_tests[0]}" ] || { fail "no cross-built test executables in $build/tests"; portable_tests=(); }
+for test_exe in "${portable_tests[@]}"; do
+  name=$(basename "$test_exe" .exe)
+  if timeout 300 wine "$test_exe" --gtest_brief=1 >"$work/$name.log" 2>&1; then
+    pass "$name ($(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\./\1/p' "$work/$name.log") tests)"
+  else
+    fail "$name"
+    grep -E '^\[  FAILED  \]|Failure' "$work/$name.log" | head -20
+  fi
+done
+
+# ---------------------------------------------------------------------------------------------
+section "reference frames of the headless program"
+"$sim" --ticks 200 --frames "$work/intro" --frame-at all >/dev/null
+printf '20 tap space\n' >"$work/start.script"
+"$sim" --ticks 40 --script "$work/start.script" --frames "$work/play" --frame-at 30 >/dev/null
+intro_hashes=$(reference_hashes "$work/intro")
+play_band=$(convert "$(ls "$work"/play/tick-*.png | head -1)" -crop 420x20+0+243 +repage rgb:- | md5sum | cut -d' ' -f1)
+pass "$(wc -l <<<"$intro_hashes") distinct intro frames"
+
+# ---------------------------------------------------------------------------------------------
+section "first start: window, frame, full screen, keys, language, quit"
+start_game
+check 'the window "Sandolin" has a client area of 547 x 263' [ "$(probe client)" = "547 263" ]
+# Wine differs from Windows here: it keeps a program's menus to that program, so another process
+# cannot read their captions. The probe compares the bar right above the client area, pixel for
+# pixel, with a menu bar of the expected captions that it draws itself.
+check "the English menu bar lies right above it" menu_is Game Info Internet Settings " " Language
+check "the panel has its six buttons" [ "$(probe buttons | wc -l)" -eq 6 ]
+check "in English" buttons_include "How to play"
+shot=$(frame_hash)
+check "the frame on screen is one of the headless intro frames, pixel for pixel" grep -qx "$shot" <<<"$intro_hashes"
+
+# Wine cannot change the display mode of Xvfb: the window covers the screen but stays windowed.
+probe syscommand 61488 >/dev/null; sleep 1.5
+check "maximize without a display mode enlarges the window to the screen" [ "$(probe rect)" = "-3 -3 1027 771" ]
+check "the screen keeps its mode" bash -c "xdpyinfo | grep -q 'dimensions: *1024x768 pixels'"
+probe syscommand 61488 >/dev/null; sleep 1.5
+check "maximize again returns the window to its size" [ "$(probe rect)" = "10 10 563 317" ]
+check "and to its client area" [ "$(probe client)" = "547 263" ]
+
+keys space; sleep 1.5
+check "the space key starts the game: the frame is no intro frame" bash -c "! grep -qx \"\$1\" <<<\"\$2\"" _ "$(frame_hash)" "$intro_hashes"
+check "and the score and lives band is the play scene's" [ "$(band_hash)" = "$play_band" ]
+check "without wave or MIDI device the game runs silently" [ ! -s "$work/exit-status" ]
+
+menu_keys Right Right Right Right Right Return Down Down Return
+check "German from the menu translates the menu bar" menu_is Spiel Information Internet Einstellungen " " Language
+check "and the panel" buttons_include "Spielanleitung"
+check 'the "language" value is 2 under HKCU\SOFTWARE\brimlo\Sandolin' [ "$(reg_value "$settings" language)" = 0x2 ]
+
+menu_keys Return Down Down Return
+check "the quit command ends the program with exit status 0" [ "$(wait_exit)" = 0 ]
+check 'the "time" value is written' bash -c "[[ \$1 =~ ^0x[0-9a-f]+$ ]]" _ "$(reg_value "$settings" time)"
+first_id=$(reg_value "$identity" ID)
+check 'the "ComputerID" key holds a 16-byte identifier' bash -c "[[ \$1 =~ ^[0-9A-F]{32}$ ]]" _ "$first_id"
+
+# ---------------------------------------------------------------------------------------------
+section "second start"
+start_game
+check "the program comes up in German" menu_is Spiel Information Internet Einstellungen " " Language
+close_game
+check "the identifier stays the same" [ "$(reg_value "$identity" ID)" = "$first_id" ]
+
+# ---------------------------------------------------------------------------------------------
+section "score registration through the dialogs"
+scramble_key=0123456789ABCDEF
+python3 "$here/score_server.py" "$work/server.port" "$work/requests.jsonl" "0" &
+server_pid=$!
+for _ in $(seq 100); do [ -s "$work/server.port" ] && break; sleep 0.1; done
+wine reg add "$settings" /v scoreServerHost /t REG_SZ /d "127.0.0.1:$(cat "$work/server.port")" /f >/dev/null 2>&1
+wine reg add "$settings" /v scrambleKey /t REG_SZ /d "$scramble_key" /f >/dev/null 2>&1
+wine reg add "$settings" /v language /t REG_DWORD /d 0 /f >/dev/null 2>&1
+start_game
+# One glass for the customer scores; glasses served where nobody stands cost the lives.
+keys space; sleep 1; keys space; sleep 3
+for _ in $(seq 12); do
+  probe dialog >/dev/null && break
+  keys Down space; sleep 3
+done
+dialog_caption() { probe dialog | head -1; }
+check "game over with a new best score asks to register it" [ "$(dialog_caption)" = "Register your score" ]
+keys Return; sleep 1
+check "the registration dialog opens" bash -c "[[ \$1 =~ ^Register\ your\ score\ \([0-9]+\)$ ]]" _ "$(dialog_caption)"
+focus_game
+xdotool type --delay 60 "player@example.org"; xdotool key Tab; xdotool type --delay 60 "secret7"; xdotool key Return
+for _ in $(seq 100); do [ -s "$work/requests.jsonl" ] && break; sleep 0.2; done
+sleep 1
+check "the success message box is shown" [ "$(dialog_caption)" = "Registration OK" ]
+keys Escape
+check "the form carries the integrity value and length of sandolin.exe" \
+  python3 "$here/form_fields.py" "$work/requests.jsonl" "$scramble_key" "$game_dir/sandolin.exe" "$work/form.txt"
+check "the form goes to /r0005.asp" grep -qx 'path=/r0005.asp' "$work/form.txt"
+check "with the user name and password typed into the dialog" \
+  bash -c "grep -qx 'f1=player@example.org' \"\$1\" && grep -qx 'f3=secret7' \"\$1\"" _ "$work/form.txt"
+check 'the user name is stored as "lastLogin"' [ "$(reg_value "$settings" lastLogin)" = "player@example.org" ]
+close_game
+
+# ---------------------------------------------------------------------------------------------
+section "texts on a Windows with a non-Western code page"
+russian=(LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8)
+check "the system code page is 1251" [ "$(env "${russian[@]}" wine "$work/probe.exe" codepage | tr -d '\r')" = 1251 ]
+wine reg add "$settings" /v language /t REG_DWORD /d 1 /f >/dev/null 2>&1
+start_game "${russian[@]}"
+check "a French caption with accents reads right" buttons_include "Enregistrement résultat"
+check "and the menu bar is French" menu_is Jeu Info Internet Accessoires " " Language
+close_game
+
+printf '\n'
+if [ "$failures" -ne 0 ]; then
+  echo "$failures wine test(s) failed; the program's output:"
+  tail -20 "$work/game.log" || true
+  exit 1
+fi
+echo "every wine test passed"
