@@ -9,7 +9,7 @@ namespace
 // The panel's buttons and the dialogs' controls sit at the sizes the program lays them out at,
 // so they are drawn compactly, as the program's own window system draws them.
 constexpr const char* compactControls = R"css(
-button.sandolin-panel { padding: 2px 6px; min-height: 0; min-width: 0; }
+button.sandolin-panel { padding: 2px 6px; min-height: 0; min-width: 0; box-shadow: none; }
 button.sandolin-panel label { font-size: 9pt; }
 .sandolin-dialog entry { min-height: 0; padding-top: 1px; padding-bottom: 1px; }
 .sandolin-dialog button { min-height: 0; padding: 0 6px; }

@@ -23,6 +23,8 @@ constexpr std::uint64_t idMask = 0xFFFF;
 
 SdlAudio::SdlAudio()
 {
+    // The program ends as a desktop program does; SDL is only its sound output.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     SDL_AudioSpec wanted{};

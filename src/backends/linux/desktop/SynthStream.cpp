@@ -120,6 +120,9 @@ void SynthStream::load(std::string soundFont)
     fluid_settings_setnum(settings, "synth.gain", synthGain);
     fluid_settings_setint(settings, "synth.threadsafe-api", 0);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    // The song is a small band: reverb and chorus would cost more than the whole game.
+    fluid_settings_setint(settings, "synth.reverb.active", 0);
+    fluid_settings_setint(settings, "synth.chorus.active", 0);
     fluid_synth_t* made = new_fluid_synth(settings);
     if (made == nullptr || fluid_synth_sfload(made, soundFont.c_str(), 1) == FLUID_FAILED)
     {
