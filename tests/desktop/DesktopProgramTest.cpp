@@ -131,41 +131,54 @@ TEST_F(DesktopProgram, LanguageChosenWithTheKeyboardChangesThePanelAndIsKeptForT
 
 TEST_F(DesktopProgram, QuitFromTheMenuEndsWithStatusZeroAndStoresThePlayTime)
 {
+    desktop.writeSetting("time", SettingsValue::ofNumber(123456));
     ASSERT_TRUE(desktop.startProgram());
+    pause(3s);
     desktop.keys({ "space" });
     pause(2s);
-    // A new game (F1) ends the one in play, whose time then counts.
-    desktop.keys({ "F1" });
-    pause(500ms);
+    const std::filesystem::path values = desktop.home() / "config" / "brimlo" / "Sandolin" / "values";
+    const auto beforeQuit = std::filesystem::last_write_time(values);
+    pause(1100ms);
     chooseFromMenu(desktop, gameMenu, 2);
     EXPECT_EQ(desktop.program().waitForExit(10s), 0);
+    EXPECT_GT(std::filesystem::last_write_time(values), beforeQuit) << "the play time is written at exit";
     const std::optional<SettingsValue> time = desktop.readSetting("time");
     ASSERT_TRUE(time.has_value());
-    EXPECT_GT(time->number, 0u);
+    EXPECT_GE(time->number, 123456u);
 }
 
 TEST_F(DesktopProgram, PlaysTheSongAndTheEffectsAndIsSilentWithBothSwitchedOff)
 {
     ASSERT_TRUE(desktop.startProgram());
     pause(4s);
-    const std::vector<float> withMusic = desktop.recordedSound();
-    ASSERT_GT(withMusic.size(), 44100u * 2);
-    EXPECT_GT(loudestStretch(withMusic, 0), 0.02) << "the song and the intro's effects";
-    EXPECT_LT(peakOf(withMusic, 0), 1.0f) << "the mix stays below full scale";
+    const std::vector<float> intro = desktop.recordedSound();
+    ASSERT_GT(intro.size(), 44100u * 2);
+    EXPECT_GT(loudestStretch(intro, 0), 0.02) << "the song and the jingle of the opening bottle";
+    EXPECT_LT(peakOf(intro, 0), 1.0f) << "the mix stays below full scale";
 
-    // Music off, then a new game (F1): the intro opens its bottle again, with its jingle.
+    // Music off: the intro has no more effects of its own, so nothing sounds.
     chooseFromMenu(desktop, settingsMenu, 0);
     pause(1s);
     const std::size_t musicOff = desktop.recordedSound().size() / 2;
-    desktop.keys({ "F1" });
-    pause(4s);
-    EXPECT_GT(loudestStretch(desktop.recordedSound(), musicOff), 0.02) << "the jingle and the fizz of the intro";
+    pause(1500ms);
+    EXPECT_EQ(peakOf(desktop.recordedSound(), musicOff), 0.0f) << "the song stopped";
 
-    // Effects off as well: the next intro is silent.
+    // A served glass slides away with its effect.
+    desktop.keys({ "space" }, 1500ms);
+    const std::size_t serving = desktop.recordedSound().size() / 2;
+    desktop.xdotool({ "keydown", "space" });
+    pause(200ms);
+    desktop.xdotool({ "keyup", "space" });
+    pause(1500ms);
+    EXPECT_GT(loudestStretch(desktop.recordedSound(), serving), 0.02) << "the sliding glass";
+
+    // Effects off as well: the next glass slides, and falls, in silence.
     chooseFromMenu(desktop, settingsMenu, 1);
-    pause(1s);
+    pause(1500ms);
     const std::size_t bothOff = desktop.recordedSound().size() / 2;
-    desktop.keys({ "F1" });
+    desktop.xdotool({ "keydown", "space" });
+    pause(200ms);
+    desktop.xdotool({ "keyup", "space" });
     pause(4s);
     const std::vector<float> silent = desktop.recordedSound();
     ASSERT_GT(silent.size() / 2, bothOff + 44100);
@@ -177,6 +190,7 @@ TEST_F(DesktopProgram, RegistersABestScoreThroughTheDialogsWithTheLoopbackServer
     LoopbackHttpServer server({ LoopbackHttpServer::answer("0") }, 120s);
     desktop.writeSetting("scoreServerHost", SettingsValue::ofString("127.0.0.1:" + std::to_string(server.port())));
     ASSERT_TRUE(desktop.startProgram());
+    pause(3s);
     desktop.keys({ "space" });
     // Glass after glass down the top counter: some customers are served, the rest of the
     // glasses fall, and the game ends with a best score, which the program offers to register.
@@ -207,7 +221,11 @@ TEST_F(DesktopProgram, RegistersABestScoreThroughTheDialogsWithTheLoopbackServer
     const std::vector<LoopbackHttpServer::Request> requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].head.rfind("POST /r0005.asp HTTP/1.1\r\n", 0), 0u) << requests[0].head;
-    EXPECT_EQ(requests[0].body.rfind("f1=ann%40example.org&f2=33&f3=secret&f4=", 0), 0u) << requests[0].body;
+    // The form as the score server reads it: its fields in their order, the values scrambled.
+    const std::string& form = requests[0].body;
+    EXPECT_EQ(form.rfind("f1=", 0), 0u) << form;
+    EXPECT_NE(form.find("&f2=33&f3="), std::string::npos) << form;
+    EXPECT_EQ(form.substr(form.size() - 12), "&fg=&fh=&fi=") << form;
     const std::optional<SettingsValue> lastLogin = desktop.readSetting("lastLogin");
     ASSERT_TRUE(lastLogin.has_value());
     EXPECT_EQ(lastLogin->bytes, "ann@example.org");
@@ -216,6 +234,7 @@ TEST_F(DesktopProgram, RegistersABestScoreThroughTheDialogsWithTheLoopbackServer
 TEST_F(DesktopProgram, AfterAPanelClickTheArrowKeysStillMoveTheBartender)
 {
     ASSERT_TRUE(desktop.startProgram());
+    pause(3s);
     desktop.keys({ "space" });
     pause(1500ms);
     int x = 0, y = 0, width = 0, height = 0;

@@ -193,16 +193,22 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds limit)
 
 void ChildProcess::kill()
 {
-    // Only a child that is still ours is signalled.
+    // Only a child that is still ours is signalled, and only by its own process id.
     if (!running())
         return;
-    ::kill(pid, SIGTERM);
-    if (!waitForExit(3s))
+    const pid_t target = pid;
+    if (target <= 0)
+        return;
+    ::kill(target, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (running() && std::chrono::steady_clock::now() < deadline)
+        pause(20ms);
+    if (running())
     {
-        ::kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        ::kill(target, SIGKILL);
+        waitpid(target, nullptr, 0);
+        pid = -1;
     }
-    pid = -1;
 }
 
 DesktopSession::DesktopSession(int screenWidth, int screenHeight)

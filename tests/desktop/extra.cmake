@@ -9,3 +9,7 @@ target_compile_definitions(test_desktop PRIVATE
 # Each test starts its own X server and the real program; they run one at a time, so that
 # their timing is not disturbed by each other or by other tests.
 set(extra_test_properties RUN_SERIAL TRUE)
+
+# What cmake --install puts in place for a desktop.
+add_test(NAME DesktopInstall.ProgramEntryAndIcons
+         COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/desktop/install-check.sh" "${CMAKE_BINARY_DIR}")

@@ -43,6 +43,8 @@ bool DesktopWindow::create(const Description& description, WindowEvents& windowE
     topLevel = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     gtk_window_set_title(topLevel, windows1252ToUtf8(description.title).c_str());
     gtk_window_set_icon_list(topLevel, programIcons());
+    windowedX = description.x;
+    windowedY = description.y;
     gtk_window_move(topLevel, description.x, description.y);
 
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -78,13 +80,14 @@ bool DesktopWindow::create(const Description& description, WindowEvents& windowE
     return true;
 }
 
-// The window may be maximized (the program turns that into full screen) but not resized by
-// dragging its borders.
+// The window may be maximized (the program turns that into full screen) but has no borders to
+// resize it by. Window managers allow neither maximizing nor full screen to a window that they
+// may not resize, so it stays resizable to them and keeps its size by its contents.
 void DesktopWindow::onRealize(GtkWidget* widget, gpointer)
 {
-    gdk_window_set_functions(gtk_widget_get_window(widget),
-                             static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_MAXIMIZE |
-                                                        GDK_FUNC_CLOSE));
+    gdk_window_set_decorations(gtk_widget_get_window(widget),
+                               static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU |
+                                                            GDK_DECOR_MINIMIZE | GDK_DECOR_MAXIMIZE));
 }
 
 const void* DesktopWindow::handle() const
@@ -216,6 +219,8 @@ void DesktopWindow::placeWindow(int x, int y, int, int, bool toTop)
 {
     if (topLevel == nullptr || fullscreen)
         return;
+    windowedX = x;
+    windowedY = y;
     gtk_window_move(topLevel, x, y);
     if (toTop)
         gtk_window_present(topLevel);
@@ -379,10 +384,16 @@ gboolean DesktopWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gp
         gtk_window_unmaximize(window->topLevel);
         events->maximizeClicked();
     }
-    // The window manager may leave full screen by itself: the program learns it as a deactivation.
-    if ((changed & GDK_WINDOW_STATE_FULLSCREEN) != 0 && (now & GDK_WINDOW_STATE_FULLSCREEN) == 0 &&
-        window->fullscreen)
-        events->deactivated(true);
+    if ((changed & GDK_WINDOW_STATE_FULLSCREEN) != 0 && (now & GDK_WINDOW_STATE_FULLSCREEN) == 0)
+    {
+        // The window manager may leave full screen by itself: the program learns it as a
+        // deactivation.
+        if (window->fullscreen)
+            events->deactivated(true);
+        // Back at the place and the size of the window, whatever the window manager remembered.
+        gtk_window_resize(window->topLevel, 1, 1);
+        gtk_window_move(window->topLevel, window->windowedX, window->windowedY);
+    }
     return FALSE;
 }
 

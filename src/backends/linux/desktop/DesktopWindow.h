@@ -89,6 +89,9 @@ private:
     int frameX = 0;
     int frameY = 0;
     int placedScale = 1;
+    // Where the window goes when it is not in full screen.
+    int windowedX = 0;
+    int windowedY = 0;
     bool fullscreen = false;
     bool maximized = false;
     bool iconified = false;
