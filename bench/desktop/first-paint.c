@@ -42,6 +42,14 @@ static Window find_named(Display* x, Window w, const char* name)
     return found;
 }
 
+/* Windows come and go while the tree is walked: an error about one that went is no failure. */
+static int ignore_errors(Display* x, XErrorEvent* error)
+{
+    (void)x;
+    (void)error;
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 5)
@@ -49,6 +57,7 @@ int main(int argc, char** argv)
     Display* x = XOpenDisplay(NULL);
     if (!x)
         return 2;
+    XSetErrorHandler(ignore_errors);
     int dx = atoi(argv[2]), dy = atoi(argv[3]);
     double start = now_ms();
     pid_t child = fork();

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <set>
 #include <thread>
 
 #include "DesktopSession.h"
 #include "support/LoopbackHttpServer.h"
+
+extern char** environ;
 
 namespace
 {
@@ -109,6 +113,20 @@ TEST_F(DesktopProgram, ShowsTheIntroAsTheHeadlessProgramDrawsItAndStartsWithSpac
     desktop.keys({ "space" });
     pause(1500ms);
     EXPECT_EQ(frameOf(desktop.clientArea()).crop(0, 240, frameWidth, 23), bar);
+}
+
+TEST_F(DesktopProgram, StartedWithEnterHeldItWaitsForItsReleaseAndDoesNotTakeItAsTheStartKey)
+{
+    const std::vector<Picture> intro = headlessFrames(introCycle);
+    desktop.xdotool({ "keydown", "Return" });
+    EXPECT_FALSE(desktop.startProgram({}, 2s)) << "no window while Enter is held";
+    desktop.xdotool({ "keyup", "Return" });
+    int x = 0, y = 0, width = 0, height = 0;
+    for (int waited = 0; waited < 100 && !desktop.windowGeometry(x, y, width, height); ++waited)
+        pause(50ms);
+    EXPECT_EQ(width, 547);
+    pause(3s);
+    EXPECT_TRUE(showsOneOf(desktop, intro)) << "still the intro";
 }
 
 TEST_F(DesktopProgram, LanguageChosenWithTheKeyboardChangesThePanelAndIsKeptForTheNextStart)
@@ -346,4 +364,26 @@ TEST(DesktopScale, InFullScreenTheFrameIsDrawnAtTheLargestWholeScaleCentredWithT
     pause(2s);
     ASSERT_TRUE(desktop.windowGeometry(x, y, width, height));
     EXPECT_EQ(width, 547);
+}
+
+TEST(DesktopWithoutDisplay, SaysSoInOneLineAndEndsWithStatusOne)
+{
+    char pattern[] = "/tmp/sandolin-nodisplay-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path root = pattern;
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        if (std::string(*entry).rfind("DISPLAY=", 0) != 0 && std::string(*entry).rfind("WAYLAND_DISPLAY=", 0) != 0)
+            environment.emplace_back(*entry);
+    environment.push_back("XDG_CONFIG_HOME=" + (root / "config").string());
+    ChildProcess program({ SANDOLIN_PROGRAM }, environment, root / "output");
+    EXPECT_EQ(program.waitForExit(10s), 1);
+    std::ifstream output(root / "output");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(output, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("display"), std::string::npos) << lines[0];
+    EXPECT_FALSE(std::filesystem::exists(root / "config")) << "nothing written to the settings";
+    std::filesystem::remove_all(root);
 }

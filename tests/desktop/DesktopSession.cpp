@@ -295,7 +295,7 @@ std::optional<SettingsValue> DesktopSession::readSetting(const std::string& name
     return key ? key->read(name) : std::nullopt;
 }
 
-bool DesktopSession::startProgram(const std::vector<std::string>& environment)
+bool DesktopSession::startProgram(const std::vector<std::string>& environment, std::chrono::milliseconds limit)
 {
     std::vector<std::string> settings{
         "DISPLAY=" + displayName(),
@@ -305,10 +305,13 @@ bool DesktopSession::startProgram(const std::vector<std::string>& environment)
         "SDL_DISKAUDIOFILE=" + (root / "sound.raw").string(),
         "NO_AT_BRIDGE=1",
         "GDK_BACKEND=x11",
+        // In a sanitizer build: what GTK and its kin keep until exit is no leak of the program.
+        "LSAN_OPTIONS=suppressions=" SANDOLIN_SOURCE_DIR "/tests/desktop/lsan-gtk.supp:print_suppressions=0",
     };
     settings.insert(settings.end(), environment.begin(), environment.end());
     game = ChildProcess({ SANDOLIN_PROGRAM }, environmentWith(settings), root / "program.log");
-    for (int attempt = 0; attempt < 500; ++attempt)
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline)
     {
         int x = 0, y = 0, width = 0, height = 0;
         if (windowGeometry(x, y, width, height) && width > 100)

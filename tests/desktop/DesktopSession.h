@@ -67,8 +67,10 @@ public:
     void writeSetting(const std::string& name, const SettingsValue& value);
     std::optional<SettingsValue> readSetting(const std::string& name);
 
-    // Starts the program with these environment variables added; true once its window is shown.
-    bool startProgram(const std::vector<std::string>& environment = {});
+    // Starts the program with these environment variables added; true once its window is shown
+    // (within the time given).
+    bool startProgram(const std::vector<std::string>& environment = {},
+                      std::chrono::milliseconds limit = std::chrono::seconds(10));
     ChildProcess& program() { return game; }
 
     // The whole screen, and the client area of the program's window below its menu bar.

@@ -45,6 +45,7 @@ bool DesktopWindow::create(const Description& description, WindowEvents& windowE
     gtk_window_set_icon_list(topLevel, programIcons());
     windowedX = description.x;
     windowedY = description.y;
+    windowedClient = description.clientSize;
     gtk_window_move(topLevel, description.x, description.y);
 
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -188,8 +189,12 @@ int DesktopWindow::frameScale() const
     return std::max(1, std::min(across, down));
 }
 
+// Out of full screen the client area keeps the size the window was made with, also while the
+// window manager is still bringing the window back to it.
 WindowSize DesktopWindow::clientSize() const
 {
+    if (!fullscreen)
+        return windowedClient;
     const WindowSize real = realClientSize();
     const int grown = frameScale() - 1;
     return { real.width - grown * frameWidth, real.height - grown * frameHeight };
@@ -301,6 +306,9 @@ void DesktopWindow::moveButton(GtkWidget* widget, int x, int y, int width, int h
         button = Button{ widget, x, y, width, height };
         placeButton(button);
     }
+    // Out of full screen the window shrinks back around the panel wherever it was moved.
+    if (topLevel != nullptr && !fullscreen)
+        gtk_window_resize(topLevel, 1, 1);
 }
 
 // The panel keeps its size; in full screen it moves right by what the scaled frame grew.

@@ -92,7 +92,6 @@ private:
     // Where the window goes when it is not in full screen.
     int windowedX = 0;
     int windowedY = 0;
+    WindowSize windowedClient;
     bool fullscreen = false;
-    bool maximized = false;
-    bool iconified = false;
 };

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 
 #include "backends/linux/desktop/SoundFontChoice.h"
 #include "online/SettingsStore.h"
