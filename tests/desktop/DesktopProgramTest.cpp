@@ -165,6 +165,20 @@ TEST_F(DesktopProgram, QuitFromTheMenuEndsWithStatusZeroAndStoresThePlayTime)
     EXPECT_GE(time->number, 123456u);
 }
 
+TEST_F(DesktopProgram, ClosingTheWindowEndsTheProgramAsQuitDoes)
+{
+    desktop.writeSetting("time", SettingsValue::ofNumber(123456));
+    ASSERT_TRUE(desktop.startProgram());
+    pause(1s);
+    const std::filesystem::path values = desktop.home() / "config" / "brimlo" / "Sandolin" / "values";
+    const auto beforeClose = std::filesystem::last_write_time(values);
+    pause(1100ms);
+    // The window manager's close, as its close button gives it.
+    desktop.keys({ "alt+F4" });
+    EXPECT_EQ(desktop.program().waitForExit(10s), 0);
+    EXPECT_GT(std::filesystem::last_write_time(values), beforeClose) << "the play time is written at exit";
+}
+
 TEST_F(DesktopProgram, PlaysTheSongAndTheEffectsAndIsSilentWithBothSwitchedOff)
 {
     ASSERT_TRUE(desktop.startProgram());
