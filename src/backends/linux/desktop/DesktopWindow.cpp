@@ -117,25 +117,41 @@ void DesktopWindow::repaint()
     if (topLevel == nullptr || events == nullptr)
         return;
     events->paintRequested();
-    if (client != nullptr)
+    if (client == nullptr)
+        return;
+    // Only the frame changes from pass to pass; the panel is drawn when it changes itself. When
+    // the frame moved, the whole client area is drawn again for the black around it.
+    const int scale = frameScale();
+    if (frameX == paintedX && frameY == paintedY && scale == paintedScale)
+        gtk_widget_queue_draw_area(client, frameX, frameY, frameWidth * scale, frameHeight * scale);
+    else
         gtk_widget_queue_draw(client);
+    paintedX = frameX;
+    paintedY = frameY;
+    paintedScale = scale;
 }
 
 void DesktopWindow::drawFrame(const std::uint32_t* pixels, int width, int height, int x, int y)
 {
     if (width <= 0 || height <= 0)
         return;
+    // An image the X server shares with the program where it can (shared memory), so that
+    // showing the frame does not push it through the connection. 0xAARRGGBB words are cairo's
+    // native RGB24 layout; the alpha byte is ignored.
     if (frame == nullptr || frameWidth != width || frameHeight != height)
     {
         if (frame != nullptr)
             cairo_surface_destroy(frame);
-        // 0xAARRGGBB words are cairo's native RGB24 layout; the alpha byte is ignored.
-        frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        GdkWindow* target = client != nullptr ? gtk_widget_get_window(client) : nullptr;
+        frame = target != nullptr ? gdk_window_create_similar_image_surface(target, CAIRO_FORMAT_RGB24, width, height, 1)
+                                  : cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
         frameWidth = width;
         frameHeight = height;
     }
     cairo_surface_flush(frame);
     unsigned char* rows = cairo_image_surface_get_data(frame);
+    if (rows == nullptr)
+        return;
     const int stride = cairo_image_surface_get_stride(frame);
     for (int row = 0; row < height; ++row)
         std::memcpy(rows + static_cast<std::ptrdiff_t>(row) * stride, pixels + static_cast<std::ptrdiff_t>(row) * width,

@@ -89,6 +89,10 @@ private:
     int frameX = 0;
     int frameY = 0;
     int placedScale = 1;
+    // Where the frame was drawn at the last repaint.
+    int paintedX = -1;
+    int paintedY = -1;
+    int paintedScale = 0;
     // Where the window goes when it is not in full screen.
     int windowedX = 0;
     int windowedY = 0;

@@ -9,8 +9,10 @@
 
 namespace
 {
-constexpr int wantedRate = 44100;
-constexpr int wantedFrames = 1024;
+// The effects are recorded at 11025 and 22050 Hz, and the song needs no more: a lower rate halves
+// what the synthesizer costs.
+constexpr int wantedRate = 22050;
+constexpr int wantedFrames = 512;
 // An effect's loudness in the mix: together with the song it stays below full scale.
 constexpr float effectGain = 0.5f;
 // The mix never reaches full scale, whatever the synthesizer does.

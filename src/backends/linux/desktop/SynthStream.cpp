@@ -1,5 +1,8 @@
 #include "backends/linux/desktop/SynthStream.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
 
@@ -115,6 +118,9 @@ bool SynthStream::open(MidiStreamListener& newListener)
 // is in. One that cannot be read leaves the music silent.
 void SynthStream::load(std::string soundFont)
 {
+    // Reading the soundfont must not hold up the game, which starts meanwhile: this thread, and
+    // the helpers the synthesizer starts from it, run at the lowest priority.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
     fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
     fluid_settings_setnum(settings, "synth.gain", synthGain);
     fluid_settings_setint(settings, "synth.threadsafe-api", 0);
@@ -130,6 +136,8 @@ void SynthStream::load(std::string soundFont)
         loading = Loading::Failed;
         return;
     }
+    // Linear interpolation sounds the same at this rate and costs a fraction of the default.
+    fluid_synth_set_interp_method(made, -1, FLUID_INTERP_LINEAR);
     synth = made;
     loading = Loading::Ready;
 }
