@@ -8,7 +8,9 @@
 #include "online/RegistrationRecord.h"
 #include "online/ScoreSubmission.h"
 #include "online/SettingsStore.h"
+#include "platform/MenuHost.h"
 #include "ui/BuiltInTables.h"
+#include "ui/MainMenu.h"
 #include "ui/DialogRequests.h"
 #include "ui/StringTable.h"
 
@@ -50,8 +52,12 @@ void loadStoredLanguage(StringTable& strings, MenuHost* windowMenu, ButtonBar* p
 {
     strings.attachWindow(windowMenu);
     strings.attachButtons(panel);
-    if (std::optional<Language> language = languageFromSetting(settings.readNumber("language")))
-        strings.load(builtInTable(*language, tableNamesOf(online)));
+    std::optional<Language> language = languageFromSetting(settings.readNumber("language"));
+    if (!language)
+        return;
+    strings.load(builtInTable(*language, tableNamesOf(online)));
+    if (windowMenu != nullptr && windowMenu->isMenu())
+        windowMenu->setChecked(menuCommandOf(*language), true);
 }
 
 void savePlayTime(SettingsStore& settings, std::uint32_t storedPlayTime, std::uint32_t runPlayTime)

@@ -1,15 +1,27 @@
 #include "ui/MainMenu.h"
 
+#include "ui/BuiltInTables.h"
+
 namespace
 {
-MenuItemData item(const char* caption, std::uint16_t command, bool checked = false)
+MenuItemData item(const char* caption, std::uint16_t command)
 {
-    return {caption, command, checked, true, {}};
+    return {caption, command, false, true, {}, MenuMark::none};
+}
+
+MenuItemData checkItem(const char* caption, std::uint16_t command, bool checked)
+{
+    return {caption, command, checked, true, {}, MenuMark::check};
+}
+
+MenuItemData radioItem(const char* caption, std::uint16_t command)
+{
+    return {caption, command, false, true, {}, MenuMark::radio};
 }
 
 MenuItemData popup(const char* caption, std::vector<MenuItemData> items)
 {
-    return {caption, 0, false, true, std::move(items)};
+    return {caption, 0, false, true, std::move(items), MenuMark::none};
 }
 }
 
@@ -24,11 +36,26 @@ const std::vector<MenuItemData>& mainMenu()
         popup("[mnu_inet]", {item("[mnu_inet_reg]", registerScore), item("[mnu_inet_send]", sendGame),
                              item("[mnu_inet_brimlo]", makerSite), item("[mnu_inet_client]", clientSite)}),
         popup("[mnu_settings]",
-              {item("[mnu_settings_music]", music, true), item("[mnu_settings_sfx]", soundEffects, true)}),
+              {checkItem("[mnu_settings_music]", music, true), checkItem("[mnu_settings_sfx]", soundEffects, true)}),
         // A blank, inactive item keeps the language menu apart from the others.
-        {" ", 0, false, false, {}},
+        {" ", 0, false, false, {}, MenuMark::none},
         popup("[mnu_lang]",
-              {item("[mnu_lang_eng]", english), item("[mnu_lang_fra]", french), item("[mnu_lang_ger]", german)}),
+              {radioItem("[mnu_lang_eng]", english), radioItem("[mnu_lang_fra]", french),
+               radioItem("[mnu_lang_ger]", german)}),
     };
     return menu;
+}
+
+std::uint16_t menuCommandOf(Language language)
+{
+    switch (language)
+    {
+    case Language::english:
+        return menuCommand::english;
+    case Language::french:
+        return menuCommand::french;
+    case Language::german:
+        return menuCommand::german;
+    }
+    return 0;
 }

@@ -9,6 +9,15 @@
 // The window's menu described as data; every platform builds its real menu from it. Captions are
 // string-table keys, translated when a language loads.
 
+// How an item shows its check mark: not at all, as a tick, or as one choice of the radio group
+// that the radio items of its popup form.
+enum class MenuMark : std::uint8_t
+{
+    none,
+    check,
+    radio,
+};
+
 struct MenuItemData
 {
     std::string caption;
@@ -16,6 +25,7 @@ struct MenuItemData
     bool checked;
     bool enabled;
     std::vector<MenuItemData> popup;  // empty when the item opens no popup
+    MenuMark mark;
 };
 
 namespace menuCommand
@@ -41,3 +51,7 @@ constexpr int mainMenuId = resourceId::mainMenu;
 
 // The items of the menu bar, left to right, each with its popup.
 const std::vector<MenuItemData>& mainMenu();
+
+enum class Language : std::uint32_t;
+// The language menu's item of a language.
+std::uint16_t menuCommandOf(Language language);

@@ -8,7 +8,8 @@
 
 // The check marks of a menu, by command number, as the program last set them. A platform menu
 // keeps one and shows what it holds: a click on a checkable item only carries out its command,
-// and the mark then shows what the command set here.
+// and the mark then shows what the command set here. Checking one item of a radio group clears
+// the others of its group.
 class MenuCheckMarks
 {
 public:
@@ -24,5 +25,13 @@ public:
 private:
     void add(const std::vector<MenuItemData>& items);
 
-    std::map<std::uint16_t, bool> marks;
+    struct Mark
+    {
+        bool checked;
+        // The radio group (its popup's number) or 0.
+        int radioGroup;
+    };
+
+    std::map<std::uint16_t, Mark> marks;
+    int groups = 0;
 };

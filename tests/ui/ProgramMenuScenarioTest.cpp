@@ -83,6 +83,9 @@ TEST(ProgramMenuScenario, LanguagesSwitchMenuAndPanelAndKeepTheCheckMarks)
     HeadlessMenu& menu = *platform.window.headlessMenu();
     EXPECT_EQ(menu.itemText(0), "Game");
     EXPECT_EQ(panelCaptions(program)[0], "How to play");
+    // The language items mark the language loaded, from the start on.
+    EXPECT_TRUE(menu.isChecked(english));
+    EXPECT_FALSE(menu.isChecked(french));
 
     choose(platform, program, music);
     EXPECT_FALSE(menu.isChecked(music));
@@ -93,8 +96,12 @@ TEST(ProgramMenuScenario, LanguagesSwitchMenuAndPanelAndKeepTheCheckMarks)
     EXPECT_EQ(panelCaptions(program)[1], "Gagne de\ngros prix!");
     EXPECT_FALSE(menu.isChecked(music));
     EXPECT_TRUE(menu.isChecked(soundEffects));
+    EXPECT_TRUE(menu.isChecked(menuCommand::french));
+    EXPECT_FALSE(menu.isChecked(english));
 
     choose(platform, program, german);
+    EXPECT_TRUE(menu.isChecked(german));
+    EXPECT_FALSE(menu.isChecked(menuCommand::french));
     EXPECT_EQ(menu.itemText(0), "Spiel");
     EXPECT_EQ(panelCaptions(program)[5], "Schicken Sie das\nSpiel einem Bekannten");
     EXPECT_FALSE(menu.isChecked(music));

@@ -1,0 +1,325 @@
+#include "backends/linux/desktop/DesktopDialog.h"
+
+#include "platform/ControlStyles.h"
+#include "platform/MessageBoxHost.h"
+#include "platform/Service.h"
+#include "ui/TextEncoding.h"
+
+namespace
+{
+// Dialog units of the dialogs' 8-point font in pixels: a quarter of its average character width
+// across, an eighth of its height down.
+int pixelsAcross(int units)
+{
+    return units * 3 / 2;
+}
+
+int pixelsDown(int units)
+{
+    return units * 13 / 8;
+}
+
+std::string shown(const std::string& text)
+{
+    std::string utf8 = windows1252ToUtf8(text);
+    std::erase(utf8, '\r');
+    return utf8;
+}
+
+// The dialog's texts as the program keeps them: Windows-1252, lines ending in CR LF.
+std::string kept(const char* utf8)
+{
+    std::string text;
+    for (const char* at = utf8; *at != '\0'; ++at)
+    {
+        if (*at == '\n')
+            text += '\r';
+        text += *at;
+    }
+    return utf8ToWindows1252(text);
+}
+
+std::string cut(std::string text, std::size_t maxCharacters)
+{
+    if (text.size() > maxCharacters)
+        text.resize(maxCharacters);
+    return text;
+}
+}
+
+DesktopDialog::DesktopDialog(GtkWindow* owner, const DialogTemplate& dialogTemplate, DialogProcedure& procedure)
+    : procedure(procedure)
+{
+    dialog = gtk_dialog_new();
+    gtk_style_context_add_class(gtk_widget_get_style_context(dialog), "sandolin-dialog");
+    if (owner != nullptr)
+        gtk_window_set_transient_for(GTK_WINDOW(dialog), owner);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+    hasCloseBox = (dialogTemplate.style & style::systemMenu) != 0;
+    gtk_window_set_deletable(GTK_WINDOW(dialog), hasCloseBox);
+    build(dialogTemplate);
+
+    g_signal_connect(dialog, "key-press-event", G_CALLBACK(onKey), this);
+    g_signal_connect(dialog, "delete-event", G_CALLBACK(onDelete), this);
+    g_signal_connect(dialog, "configure-event", G_CALLBACK(onConfigure), this);
+    g_signal_connect(dialog, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                         auto* shownDialog = static_cast<DesktopDialog*>(self);
+                         shownDialog->dialog = nullptr;
+                         shownDialog->controls.clear();
+                         shownDialog->ended = true;
+                     }),
+                     this);
+}
+
+DesktopDialog::~DesktopDialog()
+{
+    if (dialog != nullptr)
+    {
+        GtkWidget* closing = dialog;
+        g_signal_handlers_disconnect_by_data(closing, this);
+        dialog = nullptr;
+        gtk_widget_destroy(closing);
+    }
+}
+
+void DesktopDialog::build(const DialogTemplate& dialogTemplate)
+{
+    layout = gtk_fixed_new();
+    gtk_widget_set_size_request(layout, pixelsAcross(dialogTemplate.width), pixelsDown(dialogTemplate.height));
+    GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+    gtk_container_set_border_width(GTK_CONTAINER(content), 0);
+    gtk_box_pack_start(GTK_BOX(content), layout, TRUE, TRUE, 0);
+    for (const DialogControl& control : dialogTemplate.controls)
+    {
+        Control made{ control.kind, nullptr, nullptr };
+        GtkWidget* widget = makeControl(control, made);
+        gtk_widget_set_size_request(widget, pixelsAcross(control.width), pixelsDown(control.height));
+        gtk_fixed_put(GTK_FIXED(layout), widget, pixelsAcross(control.x), pixelsDown(control.y));
+        made.widget = widget;
+        controls[control.id] = made;
+        if (control.id == 2 && (control.kind == DialogControlKind::pushButton ||
+                                control.kind == DialogControlKind::defaultPushButton))
+            cancelId = control.id;
+    }
+}
+
+GtkWidget* DesktopDialog::makeControl(const DialogControl& control, Control& made)
+{
+    switch (control.kind)
+    {
+    case DialogControlKind::defaultPushButton:
+    case DialogControlKind::pushButton: {
+        GtkWidget* button = gtk_button_new_with_label(shown(control.text).c_str());
+        made.text = gtk_bin_get_child(GTK_BIN(button));
+        if (control.kind == DialogControlKind::defaultPushButton)
+        {
+            gtk_widget_set_can_default(button, TRUE);
+            gtk_window_set_default(GTK_WINDOW(dialog), button);
+        }
+        g_object_set_data(G_OBJECT(button), "sandolin-control", GINT_TO_POINTER(control.id));
+        g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkWidget* clicked, gpointer self) {
+                             static_cast<DesktopDialog*>(self)->command(
+                                 GPOINTER_TO_INT(g_object_get_data(G_OBJECT(clicked), "sandolin-control")));
+                         }),
+                         this);
+        return button;
+    }
+    case DialogControlKind::edit: {
+        const bool readOnly = (control.style & style::editReadOnly) != 0;
+        if ((control.style & style::editMultiLine) != 0)
+        {
+            GtkWidget* view = gtk_text_view_new();
+            gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD);
+            gtk_text_view_set_editable(GTK_TEXT_VIEW(view), !readOnly);
+            gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(view), !readOnly);
+            gtk_text_view_set_left_margin(GTK_TEXT_VIEW(view), 3);
+            gtk_text_view_set_right_margin(GTK_TEXT_VIEW(view), 3);
+            made.text = view;
+            GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+            gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
+                                           (control.style & style::verticalScroll) != 0 ? GTK_POLICY_AUTOMATIC
+                                                                                         : GTK_POLICY_NEVER);
+            gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
+            gtk_container_add(GTK_CONTAINER(scrolled), view);
+            if ((control.style & style::tabStop) == 0)
+                gtk_widget_set_can_focus(view, FALSE);
+            return scrolled;
+        }
+        GtkWidget* entry = gtk_entry_new();
+        gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
+        gtk_editable_set_editable(GTK_EDITABLE(entry), !readOnly);
+        if ((control.style & style::editPassword) != 0)
+        {
+            gtk_entry_set_visibility(GTK_ENTRY(entry), FALSE);
+            gtk_entry_set_input_purpose(GTK_ENTRY(entry), GTK_INPUT_PURPOSE_PASSWORD);
+        }
+        gtk_entry_set_width_chars(GTK_ENTRY(entry), 1);
+        made.text = entry;
+        return entry;
+    }
+    case DialogControlKind::groupBox: {
+        GtkWidget* frame = gtk_frame_new(shown(control.text).c_str());
+        made.text = frame;
+        return frame;
+    }
+    case DialogControlKind::staticText:
+        break;
+    }
+    GtkWidget* label = gtk_label_new(shown(control.text).c_str());
+    gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+    gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
+    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_label_set_max_width_chars(GTK_LABEL(label), 1);
+    made.text = label;
+    return label;
+}
+
+void DesktopDialog::runModal()
+{
+    procedure.opened(*this);
+    if (dialog == nullptr)
+        return;
+    gtk_widget_show_all(dialog);
+    while (!ended)
+        gtk_main_iteration();
+}
+
+void DesktopDialog::setCaption(const std::string& caption)
+{
+    if (dialog != nullptr)
+        gtk_window_set_title(GTK_WINDOW(dialog), shown(caption).c_str());
+}
+
+void DesktopDialog::setControlText(int controlId, const std::string& text)
+{
+    auto found = controls.find(controlId);
+    if (found == controls.end())
+        return;
+    const Control& control = found->second;
+    const std::string utf8 = shown(text);
+    if (GTK_IS_ENTRY(control.text))
+        gtk_entry_set_text(GTK_ENTRY(control.text), utf8.c_str());
+    else if (GTK_IS_TEXT_VIEW(control.text))
+        gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(control.text)), utf8.c_str(), -1);
+    else if (GTK_IS_FRAME(control.text))
+        gtk_frame_set_label(GTK_FRAME(control.text), utf8.c_str());
+    else if (GTK_IS_LABEL(control.text))
+        gtk_label_set_text(GTK_LABEL(control.text), utf8.c_str());
+}
+
+std::string DesktopDialog::controlText(int controlId, std::size_t maxCharacters) const
+{
+    auto found = controls.find(controlId);
+    if (found == controls.end())
+        return {};
+    const Control& control = found->second;
+    if (GTK_IS_ENTRY(control.text))
+        return cut(kept(gtk_entry_get_text(GTK_ENTRY(control.text))), maxCharacters);
+    if (GTK_IS_TEXT_VIEW(control.text))
+    {
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(control.text));
+        GtkTextIter start;
+        GtkTextIter end;
+        gtk_text_buffer_get_bounds(buffer, &start, &end);
+        gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+        std::string result = cut(kept(text), maxCharacters);
+        g_free(text);
+        return result;
+    }
+    if (GTK_IS_FRAME(control.text))
+    {
+        const char* label = gtk_frame_get_label(GTK_FRAME(control.text));
+        return cut(kept(label != nullptr ? label : ""), maxCharacters);
+    }
+    if (GTK_IS_LABEL(control.text))
+        return cut(kept(gtk_label_get_text(GTK_LABEL(control.text))), maxCharacters);
+    return {};
+}
+
+void DesktopDialog::setFocus(int controlId)
+{
+    auto found = controls.find(controlId);
+    if (found != controls.end())
+        gtk_widget_grab_focus(found->second.text != nullptr && GTK_IS_ENTRY(found->second.text) ? found->second.text
+                                                                                                  : found->second.widget);
+}
+
+MessageBoxAnswer DesktopDialog::messageBox(const std::string& text, const std::string& caption,
+                                           MessageBoxButtons buttons)
+{
+    return Service<MessageBoxHost>::get().show(dialog, text, caption, buttons);
+}
+
+// A command may block for seconds (a score registration measures the machine and waits for the
+// server): the dialog shows that it is busy and takes no further command meanwhile.
+void DesktopDialog::command(int controlId)
+{
+    if (busy || ended || dialog == nullptr)
+        return;
+    busy = true;
+    GtkWidget* focused = gtk_window_get_focus(GTK_WINDOW(dialog));
+    if (focused != nullptr)
+        g_object_ref(focused);
+    GdkWindow* surface = gtk_widget_get_window(dialog);
+    GdkCursor* waiting = surface != nullptr ? gdk_cursor_new_from_name(gdk_window_get_display(surface), "wait") : nullptr;
+    if (surface != nullptr)
+        gdk_window_set_cursor(surface, waiting);
+    gtk_widget_set_sensitive(layout, FALSE);
+    // Shown before the procedure blocks: the busy state, and every window's pending paint.
+    for (int handled = 0; handled < 100 && gtk_events_pending(); ++handled)
+        gtk_main_iteration_do(FALSE);
+    if (surface != nullptr)
+        gdk_display_flush(gdk_window_get_display(surface));
+
+    procedure.command(*this, controlId);
+
+    if (dialog != nullptr)
+    {
+        GtkWidget* requested = gtk_window_get_focus(GTK_WINDOW(dialog));
+        gtk_widget_set_sensitive(layout, TRUE);
+        if (requested == nullptr && focused != nullptr && gtk_widget_get_toplevel(focused) == dialog)
+            gtk_widget_grab_focus(focused);
+        if (GdkWindow* shownSurface = gtk_widget_get_window(dialog))
+            gdk_window_set_cursor(shownSurface, nullptr);
+    }
+    if (waiting != nullptr)
+        g_object_unref(waiting);
+    if (focused != nullptr)
+        g_object_unref(focused);
+    busy = false;
+}
+
+gboolean DesktopDialog::onKey(GtkWidget*, GdkEventKey* event, gpointer self)
+{
+    auto* shownDialog = static_cast<DesktopDialog*>(self);
+    if (event->keyval != GDK_KEY_Escape)
+        return FALSE;
+    // Escape is the cancel button's, and does nothing in a dialog without one.
+    if (shownDialog->cancelId != 0)
+        shownDialog->command(shownDialog->cancelId);
+    return TRUE;
+}
+
+gboolean DesktopDialog::onDelete(GtkWidget*, GdkEvent*, gpointer self)
+{
+    auto* shownDialog = static_cast<DesktopDialog*>(self);
+    // The close box gives the cancel command, which the dialog's procedure may ignore.
+    if (shownDialog->hasCloseBox)
+        shownDialog->command(2);
+    return TRUE;
+}
+
+gboolean DesktopDialog::onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self)
+{
+    auto* shownDialog = static_cast<DesktopDialog*>(self);
+    if (event->x != shownDialog->lastX || event->y != shownDialog->lastY)
+    {
+        shownDialog->lastX = event->x;
+        shownDialog->lastY = event->y;
+        shownDialog->procedure.moved();
+    }
+    return FALSE;
+}

@@ -1,0 +1,71 @@
+#include "backends/linux/desktop/DesktopMessageBox.h"
+
+#include <gtk/gtk.h>
+
+#include "ui/TextEncoding.h"
+
+namespace
+{
+std::string shown(const std::string& text)
+{
+    std::string utf8 = windows1252ToUtf8(text);
+    std::erase(utf8, '\r');
+    return utf8;
+}
+
+// What closing the box without a button means: the answer that changes nothing.
+MessageBoxAnswer dismissed(MessageBoxButtons buttons)
+{
+    switch (buttons)
+    {
+    case MessageBoxButtons::YesNo:
+        return MessageBoxAnswer::No;
+    case MessageBoxButtons::OkCancel:
+        return MessageBoxAnswer::Cancel;
+    case MessageBoxButtons::Ok:
+        break;
+    }
+    return MessageBoxAnswer::Ok;
+}
+}
+
+MessageBoxAnswer DesktopMessageBox::show(const void* owner, const std::string& text, const std::string& caption,
+                                         MessageBoxButtons buttons)
+{
+    GtkWindow* parent = owner != nullptr ? GTK_WINDOW(const_cast<void*>(owner)) : nullptr;
+    const bool question = buttons != MessageBoxButtons::Ok;
+    GtkWidget* box = gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                            question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s",
+                                            shown(text).c_str());
+    gtk_window_set_title(GTK_WINDOW(box), shown(caption).c_str());
+    switch (buttons)
+    {
+    case MessageBoxButtons::Ok:
+        gtk_dialog_add_button(GTK_DIALOG(box), "_OK", GTK_RESPONSE_OK);
+        gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+        break;
+    case MessageBoxButtons::OkCancel:
+        gtk_dialog_add_buttons(GTK_DIALOG(box), "_Cancel", GTK_RESPONSE_CANCEL, "_OK", GTK_RESPONSE_OK, nullptr);
+        gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+        break;
+    case MessageBoxButtons::YesNo:
+        gtk_dialog_add_buttons(GTK_DIALOG(box), "_No", GTK_RESPONSE_NO, "_Yes", GTK_RESPONSE_YES, nullptr);
+        gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_YES);
+        break;
+    }
+    const gint response = gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+    switch (response)
+    {
+    case GTK_RESPONSE_OK:
+        return MessageBoxAnswer::Ok;
+    case GTK_RESPONSE_CANCEL:
+        return MessageBoxAnswer::Cancel;
+    case GTK_RESPONSE_YES:
+        return MessageBoxAnswer::Yes;
+    case GTK_RESPONSE_NO:
+        return MessageBoxAnswer::No;
+    default:
+        return dismissed(buttons);
+    }
+}

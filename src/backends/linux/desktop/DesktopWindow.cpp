@@ -1,0 +1,482 @@
+#include "backends/linux/desktop/DesktopWindow.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "backends/linux/desktop/DesktopIcons.h"
+#include "backends/linux/desktop/DesktopMenu.h"
+#include "backends/linux/desktop/LinuxKeySource.h"
+#include "ui/MainMenu.h"
+#include "ui/TextEncoding.h"
+
+namespace
+{
+// The window's dispatch loop gives up after this many events in one pump, so that a flood of
+// events cannot hold up the game.
+constexpr int eventsPerPump = 1000;
+// The only mode the program asks for; the window's full-screen state stands for it.
+constexpr DisplayMode fullscreenMode{ 640, 480, 32, 60 };
+
+constexpr guint modifierKeys = GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
+}
+
+DesktopWindow::DesktopWindow(LinuxKeySource& keys) : keys(keys)
+{
+}
+
+DesktopWindow::~DesktopWindow()
+{
+    if (topLevel != nullptr)
+    {
+        events = nullptr;
+        gtk_widget_destroy(GTK_WIDGET(topLevel));
+    }
+    if (frame != nullptr)
+        cairo_surface_destroy(frame);
+}
+
+bool DesktopWindow::create(const Description& description, WindowEvents& windowEvents)
+{
+    if (topLevel != nullptr)
+        return false;
+    events = &windowEvents;
+    topLevel = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    gtk_window_set_title(topLevel, windows1252ToUtf8(description.title).c_str());
+    gtk_window_set_icon_list(topLevel, programIcons());
+    windowedX = description.x;
+    windowedY = description.y;
+    windowedClient = description.clientSize;
+    gtk_window_move(topLevel, description.x, description.y);
+
+    GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    menuBar = std::make_unique<DesktopMenu>(mainMenu(), [this](std::uint16_t command) {
+        if (events != nullptr)
+            events->commandMessage(command, nullptr);
+    });
+    gtk_box_pack_start(GTK_BOX(column), menuBar->widget(), FALSE, FALSE, 0);
+
+    client = gtk_fixed_new();
+    gtk_widget_set_has_window(client, TRUE);
+    gtk_widget_set_size_request(client, description.clientSize.width, description.clientSize.height);
+    gtk_widget_add_events(client, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+    gtk_box_pack_start(GTK_BOX(column), client, TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(topLevel), column);
+
+    g_signal_connect(client, "draw", G_CALLBACK(onDraw), this);
+    g_signal_connect(client, "button-press-event", G_CALLBACK(onButton), this);
+    g_signal_connect(client, "button-release-event", G_CALLBACK(onButton), this);
+    g_signal_connect(client, "motion-notify-event", G_CALLBACK(onMotion), this);
+    g_signal_connect(client, "size-allocate", G_CALLBACK(onSizeAllocate), this);
+    g_signal_connect(topLevel, "key-press-event", G_CALLBACK(onKey), this);
+    g_signal_connect(topLevel, "key-release-event", G_CALLBACK(onKey), this);
+    g_signal_connect(topLevel, "focus-out-event", G_CALLBACK(onFocusOut), this);
+    g_signal_connect(topLevel, "notify::is-active", G_CALLBACK(onActiveChanged), this);
+    g_signal_connect(topLevel, "window-state-event", G_CALLBACK(onWindowState), this);
+    g_signal_connect(topLevel, "delete-event", G_CALLBACK(onDelete), this);
+    g_signal_connect(topLevel, "destroy", G_CALLBACK(onDestroy), this);
+    g_signal_connect(topLevel, "realize", G_CALLBACK(onRealize), this);
+
+    gtk_widget_show_all(GTK_WIDGET(topLevel));
+    keys.windowCreated();
+    return true;
+}
+
+// The window may be maximized (the program turns that into full screen) but has no borders to
+// resize it by. Window managers allow neither maximizing nor full screen to a window that they
+// may not resize, so it stays resizable to them and keeps its size by its contents.
+void DesktopWindow::onRealize(GtkWidget* widget, gpointer)
+{
+    gdk_window_set_decorations(gtk_widget_get_window(widget),
+                               static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU |
+                                                            GDK_DECOR_MINIMIZE | GDK_DECOR_MAXIMIZE));
+}
+
+const void* DesktopWindow::handle() const
+{
+    return topLevel;
+}
+
+MenuHost* DesktopWindow::menu()
+{
+    return menuBar.get();
+}
+
+bool DesktopWindow::isForeground() const
+{
+    return topLevel != nullptr && gtk_window_is_active(topLevel);
+}
+
+void DesktopWindow::pumpMessages()
+{
+    for (int handled = 0; handled < eventsPerPump && gtk_events_pending(); ++handled)
+        gtk_main_iteration_do(FALSE);
+}
+
+void DesktopWindow::repaint()
+{
+    if (topLevel == nullptr || events == nullptr)
+        return;
+    events->paintRequested();
+    if (client == nullptr)
+        return;
+    // Only the frame changes from pass to pass; the panel is drawn when it changes itself. When
+    // the frame moved, the whole client area is drawn again for the black around it.
+    const int scale = frameScale();
+    if (frameX == paintedX && frameY == paintedY && scale == paintedScale)
+        gtk_widget_queue_draw_area(client, frameX, frameY, frameWidth * scale, frameHeight * scale);
+    else
+        gtk_widget_queue_draw(client);
+    paintedX = frameX;
+    paintedY = frameY;
+    paintedScale = scale;
+}
+
+void DesktopWindow::drawFrame(const std::uint32_t* pixels, int width, int height, int x, int y)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    // An image the X server shares with the program where it can (shared memory), so that
+    // showing the frame does not push it through the connection. 0xAARRGGBB words are cairo's
+    // native RGB24 layout; the alpha byte is ignored.
+    if (frame == nullptr || frameWidth != width || frameHeight != height)
+    {
+        if (frame != nullptr)
+            cairo_surface_destroy(frame);
+        GdkWindow* target = client != nullptr ? gtk_widget_get_window(client) : nullptr;
+        frame = target != nullptr ? gdk_window_create_similar_image_surface(target, CAIRO_FORMAT_RGB24, width, height, 1)
+                                  : cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        frameWidth = width;
+        frameHeight = height;
+    }
+    cairo_surface_flush(frame);
+    unsigned char* rows = cairo_image_surface_get_data(frame);
+    if (rows == nullptr)
+        return;
+    const int stride = cairo_image_surface_get_stride(frame);
+    for (int row = 0; row < height; ++row)
+        std::memcpy(rows + static_cast<std::ptrdiff_t>(row) * stride, pixels + static_cast<std::ptrdiff_t>(row) * width,
+                    static_cast<std::size_t>(width) * 4);
+    cairo_surface_mark_dirty(frame);
+    frameX = x;
+    frameY = y;
+}
+
+gboolean DesktopWindow::onDraw(GtkWidget* widget, cairo_t* cr, gpointer self)
+{
+    auto* window = static_cast<DesktopWindow*>(self);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_rectangle(cr, 0, 0, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
+    cairo_fill(cr);
+    if (window->frame == nullptr)
+        return FALSE;
+    const int scale = window->frameScale();
+    cairo_save(cr);
+    cairo_translate(cr, window->frameX, window->frameY);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, window->frame, 0, 0);
+    // Sharp pixels at every scale, the desktop's own included.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, 0, 0, window->frameWidth, window->frameHeight);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // The buttons are drawn by the default handler after this one.
+    return FALSE;
+}
+
+WindowSize DesktopWindow::realClientSize() const
+{
+    if (client == nullptr)
+        return {};
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(client, &allocation);
+    return { allocation.width, allocation.height };
+}
+
+int DesktopWindow::frameScale() const
+{
+    if (frameWidth == 0 || frameHeight == 0 || !fullscreen)
+        return 1;
+    const WindowSize real = realClientSize();
+    int panelWidth = 0;
+    for (const Button& button : buttons)
+        panelWidth = std::max(panelWidth, button.x + button.width - frameWidth);
+    const int across = (real.width - panelWidth) / frameWidth;
+    const int down = real.height / frameHeight;
+    return std::max(1, std::min(across, down));
+}
+
+// Out of full screen the client area keeps the size the window was made with, also while the
+// window manager is still bringing the window back to it.
+WindowSize DesktopWindow::clientSize() const
+{
+    if (!fullscreen)
+        return windowedClient;
+    const WindowSize real = realClientSize();
+    const int grown = frameScale() - 1;
+    return { real.width - grown * frameWidth, real.height - grown * frameHeight };
+}
+
+WindowSize DesktopWindow::screenSize() const
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr)
+        return {};
+    GdkMonitor* monitor = nullptr;
+    if (topLevel != nullptr && gtk_widget_get_window(GTK_WIDGET(topLevel)) != nullptr)
+        monitor = gdk_display_get_monitor_at_window(display, gtk_widget_get_window(GTK_WIDGET(topLevel)));
+    if (monitor == nullptr)
+        monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr)
+        monitor = gdk_display_get_monitor(display, 0);
+    if (monitor == nullptr)
+        return {};
+    GdkRectangle area;
+    gdk_monitor_get_geometry(monitor, &area);
+    return { area.width, area.height };
+}
+
+// The window keeps the size its contents ask for; in full screen the window manager places it.
+void DesktopWindow::placeWindow(int x, int y, int, int, bool toTop)
+{
+    if (topLevel == nullptr || fullscreen)
+        return;
+    windowedX = x;
+    windowedY = y;
+    gtk_window_move(topLevel, x, y);
+    if (toTop)
+        gtk_window_present(topLevel);
+}
+
+std::vector<DisplayMode> DesktopWindow::displayModes() const
+{
+    return { fullscreenMode };
+}
+
+bool DesktopWindow::changeDisplayMode(const DisplayMode& mode, unsigned fields)
+{
+    if (topLevel == nullptr)
+        return false;
+    if ((fields & DisplayModeField::width) && mode.width != fullscreenMode.width)
+        return false;
+    if ((fields & DisplayModeField::height) && mode.height != fullscreenMode.height)
+        return false;
+    if (!fullscreen)
+    {
+        fullscreen = true;
+        gtk_window_fullscreen(topLevel);
+    }
+    return true;
+}
+
+void DesktopWindow::restoreDisplayMode()
+{
+    if (!fullscreen)
+        return;
+    fullscreen = false;
+    if (topLevel == nullptr)
+        return;
+    gtk_window_unfullscreen(topLevel);
+    // Back to the size the contents ask for.
+    gtk_window_resize(topLevel, 1, 1);
+    placeButtons();
+}
+
+GtkWidget* DesktopWindow::addButton(const std::string& utf8Caption, bool multiLine, int x, int y, int width,
+                                    int height)
+{
+    if (client == nullptr)
+        return nullptr;
+    GtkWidget* button = gtk_button_new();
+    GtkWidget* label = gtk_label_new(utf8Caption.c_str());
+    gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+    gtk_label_set_line_wrap(GTK_LABEL(label), multiLine);
+    gtk_label_set_ellipsize(GTK_LABEL(label), multiLine ? PANGO_ELLIPSIZE_NONE : PANGO_ELLIPSIZE_END);
+    gtk_container_add(GTK_CONTAINER(button), label);
+    gtk_style_context_add_class(gtk_widget_get_style_context(button), "sandolin-panel");
+    // The keyboard stays with the game: a click never leaves the focus on a button.
+    gtk_widget_set_can_focus(button, FALSE);
+    gtk_widget_set_focus_on_click(button, FALSE);
+    gtk_widget_set_size_request(button, width, height);
+    g_signal_connect_swapped(button, "clicked", G_CALLBACK(+[](DesktopWindow* self, GtkWidget* clicked) {
+                                 self->buttonClicked(clicked);
+                             }),
+                             this);
+    buttons.push_back(Button{ button, x, y, width, height });
+    gtk_fixed_put(GTK_FIXED(client), button, x, y);
+    gtk_widget_show_all(button);
+    return button;
+}
+
+void DesktopWindow::buttonClicked(GtkWidget* button)
+{
+    if (events != nullptr)
+        events->commandMessage(0, button);
+}
+
+void DesktopWindow::moveButton(GtkWidget* widget, int x, int y, int width, int height)
+{
+    for (Button& button : buttons)
+    {
+        if (button.widget != widget)
+            continue;
+        button = Button{ widget, x, y, width, height };
+        placeButton(button);
+    }
+    // Out of full screen the window shrinks back around the panel wherever it was moved.
+    if (topLevel != nullptr && !fullscreen)
+        gtk_window_resize(topLevel, 1, 1);
+}
+
+// The panel keeps its size; in full screen it moves right by what the scaled frame grew.
+void DesktopWindow::placeButton(const Button& button)
+{
+    if (client == nullptr)
+        return;
+    const int grown = (frameScale() - 1) * frameWidth;
+    gtk_widget_set_size_request(button.widget, button.width, button.height);
+    gtk_fixed_move(GTK_FIXED(client), button.widget, button.x + grown, button.y);
+}
+
+void DesktopWindow::placeButtons()
+{
+    placedScale = frameScale();
+    for (const Button& button : buttons)
+        placeButton(button);
+}
+
+void DesktopWindow::onSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self)
+{
+    auto* window = static_cast<DesktopWindow*>(self);
+    if (window->frameScale() != window->placedScale)
+        window->placeButtons();
+}
+
+gboolean DesktopWindow::onKey(GtkWidget*, GdkEventKey* event, gpointer self)
+{
+    auto* window = static_cast<DesktopWindow*>(self);
+    const int virtualKey = virtualKeyOf(event->keyval);
+    if (virtualKey == 0)
+        return FALSE;
+    if (event->type == GDK_KEY_PRESS)
+    {
+        // With a modifier the key belongs to the menu (mnemonics, shortcuts).
+        if ((event->state & modifierKeys) != 0)
+            return FALSE;
+        window->keys.press(virtualKey);
+    }
+    else
+    {
+        window->keys.release(virtualKey);
+    }
+    return TRUE;
+}
+
+gboolean DesktopWindow::onFocusOut(GtkWidget*, GdkEventFocus*, gpointer self)
+{
+    static_cast<DesktopWindow*>(self)->keys.releaseAll();
+    return FALSE;
+}
+
+void DesktopWindow::onActiveChanged(GObject*, GParamSpec*, gpointer self)
+{
+    auto* window = static_cast<DesktopWindow*>(self);
+    if (window->topLevel == nullptr || gtk_window_is_active(window->topLevel))
+        return;
+    window->keys.releaseAll();
+    if (window->events != nullptr)
+        window->events->deactivated(true);
+}
+
+gboolean DesktopWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self)
+{
+    auto* window = static_cast<DesktopWindow*>(self);
+    WindowEvents* events = window->events;
+    if (events == nullptr)
+        return FALSE;
+    const GdkWindowState changed = event->changed_mask;
+    const GdkWindowState now = event->new_window_state;
+    if ((changed & GDK_WINDOW_STATE_ICONIFIED) != 0)
+    {
+        if ((now & GDK_WINDOW_STATE_ICONIFIED) != 0)
+            events->minimizing();
+        else
+            events->restoring();
+    }
+    // Maximizing is the program's full-screen command; the window itself never stays maximized.
+    if ((changed & GDK_WINDOW_STATE_MAXIMIZED) != 0 && (now & GDK_WINDOW_STATE_MAXIMIZED) != 0)
+    {
+        gtk_window_unmaximize(window->topLevel);
+        events->maximizeClicked();
+    }
+    if ((changed & GDK_WINDOW_STATE_FULLSCREEN) != 0 && (now & GDK_WINDOW_STATE_FULLSCREEN) == 0)
+    {
+        // The window manager may leave full screen by itself: the program learns it as a
+        // deactivation.
+        if (window->fullscreen)
+            events->deactivated(true);
+        // Back at the place and the size of the window, whatever the window manager remembered.
+        gtk_window_resize(window->topLevel, 1, 1);
+        gtk_window_move(window->topLevel, window->windowedX, window->windowedY);
+    }
+    return FALSE;
+}
+
+gboolean DesktopWindow::onDelete(GtkWidget*, GdkEvent*, gpointer self)
+{
+    auto* window = static_cast<DesktopWindow*>(self);
+    if (window->events != nullptr)
+        window->events->closing();
+    return FALSE;
+}
+
+void DesktopWindow::onDestroy(GtkWidget*, gpointer self)
+{
+    auto* window = static_cast<DesktopWindow*>(self);
+    WindowEvents* events = window->events;
+    window->menuBar->forget();
+    window->buttons.clear();
+    window->client = nullptr;
+    window->topLevel = nullptr;
+    window->fullscreen = false;
+    if (events != nullptr)
+        events->destroyed();
+}
+
+gboolean DesktopWindow::onButton(GtkWidget*, GdkEventButton* event, gpointer self)
+{
+    auto* window = static_cast<DesktopWindow*>(self);
+    if (window->events == nullptr || (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE))
+        return FALSE;
+    const bool down = event->type == GDK_BUTTON_PRESS;
+    if (event->button == 1)
+        window->events->pointerButton(PointerButton::left, down);
+    else if (event->button == 3)
+        window->events->pointerButton(PointerButton::right, down);
+    return TRUE;
+}
+
+gboolean DesktopWindow::onMotion(GtkWidget*, GdkEventMotion* event, gpointer self)
+{
+    auto* window = static_cast<DesktopWindow*>(self);
+    if (window->events == nullptr)
+        return FALSE;
+    unsigned buttons = 0;
+    if ((event->state & GDK_BUTTON1_MASK) != 0)
+        buttons |= PointerButton::left;
+    if ((event->state & GDK_BUTTON3_MASK) != 0)
+        buttons |= PointerButton::right;
+    if ((event->state & GDK_BUTTON2_MASK) != 0)
+        buttons |= PointerButton::middle;
+    int x = 0;
+    int y = 0;
+    window->pointerAt(event->x, event->y, x, y);
+    window->events->pointerMoved(x, y, buttons);
+    return TRUE;
+}
+
+void DesktopWindow::pointerAt(double x, double y, int& gameX, int& gameY) const
+{
+    const int scale = frameScale();
+    gameX = frameX + static_cast<int>((x - frameX) / scale);
+    gameY = frameY + static_cast<int>((y - frameY) / scale);
+}

@@ -1,0 +1,15 @@
+# The desktop tests start the real program under a virtual X server with a window manager,
+# and the headless program for the frames it should show.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(DESKTOP_TEST_X REQUIRED IMPORTED_TARGET x11 libpng)
+target_link_libraries(test_desktop PRIVATE PkgConfig::DESKTOP_TEST_X)
+add_dependencies(test_desktop sandolin sandolin-sim)
+target_compile_definitions(test_desktop PRIVATE
+  SANDOLIN_PROGRAM="$<TARGET_FILE:sandolin>" SANDOLIN_SIM="$<TARGET_FILE:sandolin-sim>")
+# Each test starts its own X server and the real program; they run one at a time, so that
+# their timing is not disturbed by each other or by other tests.
+set(extra_test_properties RUN_SERIAL TRUE)
+
+# What cmake --install puts in place for a desktop.
+add_test(NAME DesktopInstall.ProgramEntryAndIcons
+         COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/desktop/install-check.sh" "${CMAKE_BINARY_DIR}")
