@@ -3,7 +3,8 @@
 # Windows cross build of the portable libraries, a short run of every fuzz target, the unit and
 # scenario tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (a build
 # with warnings as errors), the graphics tests on the compositor's scalar path, the music
-# player's tests under ThreadSanitizer, and sandolin.exe with the cross-built tests under wine.
+# player's tests under ThreadSanitizer, the score server against PostgreSQL, and sandolin.exe
+# with the cross-built tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -76,6 +77,9 @@ TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/test_audio --gtest_brief=1 --gtest
 
 step "Tests"
 ctest --preset default
+
+step "Score server tests against PostgreSQL"
+scores/tests/run-postgres-tests.sh build/default/scores/tests/test_scores
 
 step "sandolin.exe and the cross-built tests under wine"
 tests/wine/run-wine-tests.sh build/mingw build/default/tools/sim/sandolin-sim
