@@ -15,6 +15,12 @@ def scramble(text, key):
     return "".join("%02X" % (b ^ key[i % 8]) for i, b in enumerate(text.encode()))
 
 
+def guard_check(value):
+    """The check copy that the game's guarded counters keep beside a value (objects/GuardedCounter)."""
+    check = (~value ^ 0x5A3C96E1) & 0xFFFFFFFF
+    return check - 2**32 if check >= 2**31 else check
+
+
 def form(email, password, score, key, integrity, length):
     values = [
         ("f1", scramble(email, key)), ("f2", "33"), ("f3", scramble(password, key)),
@@ -24,7 +30,7 @@ def form(email, password, score, key, integrity, length):
         ("fa", scramble(str(score) + email, key)),
         ("fb", scramble(str((length + score + 2**31) % 2**32 - 2**31), key)),
         ("fc", scramble("01234567-89AB-CDEF-0123-456789ABCDEF", key)), ("fd", scramble("0", key)),
-        ("fe", scramble(str(score), key)), ("ff", scramble("0", key)), ("fg", ""), ("fh", ""), ("fi", ""),
+        ("fe", scramble(str(score), key)), ("ff", scramble(str(guard_check(score)), key)), ("fg", ""), ("fh", ""), ("fi", ""),
     ]
     return "&".join(name + "=" + value for name, value in values)
 

@@ -1,5 +1,7 @@
 #include "ScoreJudgement.h"
 
+#include "objects/GuardedCounter.h"
+
 ScoreVerdict judgeScore(const SubmittedScore& form)
 {
     if (form.speedCount <= 0 || form.scorePlayTime < 0 || form.totalPlayTime < 0 ||
@@ -7,7 +9,7 @@ ScoreVerdict judgeScore(const SubmittedScore& form)
         return ScoreVerdict::Implausible;
     const bool negated = form.score < 0;
     const std::int32_t played = negated ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(form.score)) : form.score;
-    if (negated || form.valueCell != played)
+    if (negated || form.valueCell != played || form.checkCell != GuardedCounter::checkFor(form.valueCell))
         return ScoreVerdict::Tampered;
     return ScoreVerdict::Genuine;
 }

@@ -10,7 +10,8 @@ enum class ScoreVerdict
     Implausible, // refused: no real game produces it
 };
 
-// A score is tampered when the game negated it (its guard saw the counter altered) or when the
-// counter's stored value is not the score sent. It is implausible when the machine's speed count
+// A score is tampered when the game negated it (its guard saw the counter altered), when the
+// counter's stored value is not the score sent, or when the counter's check copy does not belong
+// to that value (the game's own guard rule). It is implausible when the machine's speed count
 // is not positive, a play time is negative, or points were scored without any play time.
 ScoreVerdict judgeScore(const SubmittedScore& form);

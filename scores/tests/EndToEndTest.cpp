@@ -6,6 +6,7 @@
 
 #include "ChildProgram.h"
 #include "TestDatabase.h"
+#include "objects/GuardedCounter.h"
 #include "online/OnlineConfig.h"
 #include "online/ProgramFileCheck.h"
 #include "online/RegistrationRecord.h"
@@ -193,6 +194,7 @@ TEST_P(GameAgainstServer, RegistersAndOpensTheServersPages)
         record.password = "secret2";
         record.gameId = 33;
         record.submittedScore = record.bestValueCell = 100;
+        record.bestCheckCell = GuardedCounter::checkFor(100);
         record.scorePlayTime = 30000;
         const ProgramFileCheck sim = ProgramFileCheck::of(simProgram);
         httplib::Client client("127.0.0.1", server.port);

@@ -5,6 +5,7 @@
 
 #include "ScoreFormReader.h"
 #include "ScoreJudgement.h"
+#include "objects/GuardedCounter.h"
 #include "online/RegistrationRecord.h"
 #include "online/ScoreForm.h"
 
@@ -29,7 +30,7 @@ FormInput genuine()
     input.record.scorePlayTime = 95000;
     input.record.totalPlayTime = 400000;
     input.record.bestValueCell = 1234;
-    input.record.bestCheckCell = 0x5A3C9B2E;
+    input.record.bestCheckCell = GuardedCounter::checkFor(1234);
     input.measured = {18234, "CPU INTEL PENTIUM Ver 5.1 Build 2600", 0xDEADBEEFu, 2000000u,
                       "01234567-89AB-CDEF-0123-456789ABCDEF"};
     return input;
@@ -83,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"GuardCellDiffersFromTheScore",
                  [] { return formOf(with([](FormInput& in) { in.record.bestValueCell = 99999; })); }, "",
                  ScoreVerdict::Tampered},
+        FormCase{"GuardCheckCopyDoesNotFitTheValue",
+                 [] { return formOf(with([](FormInput& in) { in.record.bestCheckCell ^= 1; })); }, "",
+                 ScoreVerdict::Tampered},
         FormCase{"NoSpeedCount", [] { return formOf(with([](FormInput& in) { in.measured.speedCount = 0; })); }, "",
                  ScoreVerdict::Implausible},
         FormCase{"PointsWithoutPlayTime",
@@ -96,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return formOf(with([](FormInput& in) {
                          in.record.submittedScore = 0;
                          in.record.bestValueCell = 0;
+                         in.record.bestCheckCell = GuardedCounter::checkFor(0);
                          in.record.scorePlayTime = 0;
                      }));
                  },
@@ -162,7 +167,7 @@ TEST(ScoreForm, EveryValueComesBackAsTheGameSentIt)
     EXPECT_EQ(form->programLength, 2000000u);
     EXPECT_EQ(form->computerId, "01234567-89AB-CDEF-0123-456789ABCDEF");
     EXPECT_EQ(form->valueCell, 1234);
-    EXPECT_EQ(form->checkCell, 0x5A3C9B2E);
+    EXPECT_EQ(form->checkCell, GuardedCounter::checkFor(1234));
 }
 
 TEST(ScoreForm, AnotherKeyDoesNotReadTheForm)

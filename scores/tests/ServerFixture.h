@@ -11,6 +11,7 @@
 #include "PasswordHasher.h"
 #include "ScoreServer.h"
 #include "TestDatabase.h"
+#include "objects/GuardedCounter.h"
 #include "online/RegistrationRecord.h"
 #include "online/ScoreForm.h"
 
@@ -76,6 +77,7 @@ protected:
         record.scorePlayTime = 60000;
         record.totalPlayTime = 120000;
         record.bestValueCell = score;
+        record.bestCheckCell = GuardedCounter::checkFor(score);
         ScoreMeasurements measured{2000, "CPU INTEL PENTIUM Ver 5.1 Build 2600", integrity, buildLength,
                                    "01234567-89AB-CDEF-0123-456789ABCDEF"};
         return buildScoreForm(record, measured, OnlineConfig{}.scrambleKey);
