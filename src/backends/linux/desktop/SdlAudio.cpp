@@ -25,7 +25,11 @@ constexpr std::uint64_t idMask = 0xFFFF;
 
 SdlAudio::SdlAudio() : synth(static_cast<SynthStream::DeviceLock&>(*this))
 {
-    opening = std::thread([this] { openDevice(); });
+    opening = std::thread([this] {
+        openDevice();
+        // What SDL keeps for this thread (its error text) goes with it.
+        SDL_TLSCleanup();
+    });
 }
 
 SdlAudio::~SdlAudio()
@@ -33,7 +37,8 @@ SdlAudio::~SdlAudio()
     opening.join();
     if (device != 0)
         SDL_CloseAudioDevice(device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // SDL serves the program's sound alone: all of it goes, its hints included.
+    SDL_Quit();
 }
 
 void SdlAudio::openDevice()
