@@ -13,3 +13,6 @@ set(extra_test_properties RUN_SERIAL TRUE)
 # What cmake --install puts in place for a desktop.
 add_test(NAME DesktopInstall.ProgramEntryAndIcons
          COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/desktop/install-check.sh" "${CMAKE_BINARY_DIR}")
+
+# The Linux layer's own translations, tested directly.
+target_link_libraries(test_desktop PRIVATE sandolin_linux_desktop)

@@ -18,6 +18,8 @@ constexpr int eventsPerPump = 1000;
 constexpr DisplayMode fullscreenMode{ 640, 480, 32, 60 };
 
 constexpr guint modifierKeys = GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
+// How long creating the window waits for the window manager to show it.
+constexpr guint showLimitMs = 2000;
 }
 
 DesktopWindow::DesktopWindow(LinuxKeySource& keys) : keys(keys)
@@ -77,8 +79,33 @@ bool DesktopWindow::create(const Description& description, WindowEvents& windowE
     g_signal_connect(topLevel, "realize", G_CALLBACK(onRealize), this);
 
     gtk_widget_show_all(GTK_WIDGET(topLevel));
+    waitUntilShown();
     keys.windowCreated();
     return true;
+}
+
+// A window is on the screen once it has been created and shown, so that the first frame the
+// program presents is painted at once; the window manager maps it in its own time, which is
+// waited for here, up to a limit.
+void DesktopWindow::waitUntilShown()
+{
+    bool shown = false;
+    bool gaveUp = false;
+    const gulong mapped = g_signal_connect(topLevel, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer flag) {
+                                               *static_cast<bool*>(flag) = true;
+                                               return FALSE;
+                                           }),
+                                           &shown);
+    const guint limit = g_timeout_add(showLimitMs, +[](gpointer flag) {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+    }, &gaveUp);
+    while (!shown && !gaveUp && topLevel != nullptr)
+        gtk_main_iteration_do(TRUE);
+    if (!gaveUp)
+        g_source_remove(limit);
+    if (topLevel != nullptr)
+        g_signal_handler_disconnect(topLevel, mapped);
 }
 
 // The window may be maximized (the program turns that into full screen) but has no borders to
@@ -129,6 +156,11 @@ void DesktopWindow::repaint()
     paintedX = frameX;
     paintedY = frameY;
     paintedScale = scale;
+    // The frame reaches the screen before present returns, as the program's loop expects; the
+    // toolkit's own frame clock would show it only at a later pass.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_process_updates(gtk_widget_get_window(GTK_WIDGET(topLevel)), TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 void DesktopWindow::drawFrame(const std::uint32_t* pixels, int width, int height, int x, int y)

@@ -69,6 +69,7 @@ private:
     static void onRealize(GtkWidget*, gpointer self);
     static void onSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self);
 
+    void waitUntilShown();
     // The whole-number scale the frame is drawn at in the current client area.
     int frameScale() const;
     WindowSize realClientSize() const;

@@ -32,7 +32,4 @@ void installStyle()
 LinuxPlatform::LinuxPlatform() : resourceService(builtInProgramResources())
 {
     installStyle();
-    // Without an audio device there is no MIDI output either: the music player stays silent.
-    if (audio.music() != nullptr)
-        Service<MidiStream>::install(audio.music());
 }

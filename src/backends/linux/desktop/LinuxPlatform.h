@@ -58,6 +58,7 @@ private:
     ScopedService<MessageBoxHost> messageBoxService{ messageBoxes };
     ScopedService<ButtonHost> buttonService{ buttons };
     ScopedService<EffectPlayer> effectService{ audio };
+    ScopedService<MidiStream> midiService{ *audio.music() };
     ScopedService<SettingsBackend> settingsService{ settings };
     ScopedService<UrlLauncher> urlService{ urls };
     ScopedService<SystemInfo> systemService{ system };

@@ -14,7 +14,7 @@ namespace
 constexpr int wantedRate = 22050;
 constexpr int wantedFrames = 512;
 // An effect's loudness in the mix: together with the song it stays below full scale.
-constexpr float effectGain = 0.5f;
+constexpr float effectGain = 0.35f;
 // The mix never reaches full scale, whatever the synthesizer does.
 constexpr float ceiling = 0.98f;
 constexpr int effectIds[] = { effect::shatter, effect::slide, effect::jingle, effect::fizz };
@@ -23,12 +23,33 @@ constexpr int effectIds[] = { effect::shatter, effect::slide, effect::jingle, ef
 constexpr std::uint64_t idMask = 0xFFFF;
 }
 
-SdlAudio::SdlAudio()
+SdlAudio::SdlAudio() : synth(static_cast<SynthStream::DeviceLock&>(*this))
+{
+    opening = std::thread([this] {
+        openDevice();
+        // What SDL keeps for this thread (its error text) goes with it.
+        SDL_TLSCleanup();
+    });
+}
+
+SdlAudio::~SdlAudio()
+{
+    opening.join();
+    if (device != 0)
+        SDL_CloseAudioDevice(device);
+    // SDL serves the program's sound alone: all of it goes, its hints included.
+    SDL_Quit();
+}
+
+void SdlAudio::openDevice()
 {
     // The program ends as a desktop program does; SDL is only its sound output.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    {
+        synth.deviceOpened(0);
         return;
+    }
     SDL_AudioSpec wanted{};
     wanted.freq = wantedRate;
     wanted.format = AUDIO_F32SYS;
@@ -36,20 +57,17 @@ SdlAudio::SdlAudio()
     wanted.samples = wantedFrames;
     wanted.callback = callback;
     wanted.userdata = this;
-    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &format, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device == 0)
+    const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &wanted, &format, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (opened == 0)
+    {
+        synth.deviceOpened(0);
         return;
+    }
     decodeEffects();
-    synth = std::make_unique<SynthStream>(format.freq, static_cast<SynthStream::DeviceLock&>(*this));
+    device = opened;
+    synth.deviceOpened(format.freq);
+    ready = true;
     SDL_PauseAudioDevice(device, 0);
-}
-
-SdlAudio::~SdlAudio()
-{
-    if (device != 0)
-        SDL_CloseAudioDevice(device);
-    synth.reset();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // Each WAVE resource as the device plays it; one SDL cannot decode stays silent.
@@ -89,7 +107,7 @@ void SdlAudio::decodeEffects()
 
 void SdlAudio::play(int resourceId)
 {
-    if (device == 0 || !effects.contains(resourceId))
+    if (!ready || !effects.contains(resourceId))
         return;
     const std::uint64_t serial = (effectRequest.load() >> 16) + 1;
     effectRequest.store((serial << 16) | static_cast<std::uint64_t>(resourceId & idMask));
@@ -104,7 +122,7 @@ void SdlAudio::callback(void* self, Uint8* stream, int length)
 
 void SdlAudio::mix(float* out, int frames)
 {
-    bool sounded = synth && synth->render(out, frames);
+    bool sounded = synth.render(out, frames);
 
     const std::uint64_t request = effectRequest.load();
     if (request != voiceRequest)

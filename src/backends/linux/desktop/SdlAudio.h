@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
-#include <memory>
+#include <thread>
 #include <vector>
 
 #include "backends/linux/desktop/SynthStream.h"
@@ -13,7 +13,8 @@
 
 // The program's one audio output, SDL2's audio subsystem alone: one device and one callback that
 // mixes the effect voice with the music. The four effects are decoded from the embedded WAVE
-// resources once and converted to the device's format once. Without a device everything stays
+// resources once and converted to the device's format once. The device is opened on a thread of
+// its own while the program starts; until then, and without a device at all, everything stays
 // silent and the game goes on.
 class SdlAudio : public EffectPlayer, private SynthStream::DeviceLock
 {
@@ -23,9 +24,7 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool hasDevice() const { return device != 0; }
-    // Null without a device.
-    MidiStream* music() { return synth.get(); }
+    MidiStream* music() { return &synth; }
 
     // A new effect replaces the one playing.
     void play(int resourceId) override;
@@ -33,16 +32,20 @@ public:
 private:
     static void callback(void* self, Uint8* stream, int length);
     void mix(float* out, int frames);
+    void openDevice();
     void decodeEffects();
 
     void lock() override { SDL_LockAudioDevice(device); }
     void unlock() override { SDL_UnlockAudioDevice(device); }
 
+    SynthStream synth;
+    // Set by the opening thread before the device starts; read by others once ready is set.
     SDL_AudioDeviceID device = 0;
     SDL_AudioSpec format{};
     // Interleaved stereo samples at the device's rate, by resource id; never changed once decoded.
     std::map<int, std::vector<float>> effects;
-    std::unique_ptr<SynthStream> synth;
+    std::atomic<bool> ready{ false };
+    std::thread opening;
 
     // The effect asked for last, with a serial number so that the same effect can start again.
     std::atomic<std::uint64_t> effectRequest{ 0 };

@@ -17,7 +17,7 @@ constexpr auto stopAnswerWait = std::chrono::milliseconds(250);
 // Events sent in one callback at most, so that a song of events without time cannot hold it up.
 constexpr int stepsPerCallback = 8192;
 // The song's loudness in the mix, below full scale together with an effect.
-constexpr double synthGain = 0.35;
+constexpr double synthGain = 0.7;
 
 void quietLog(int, const char*, void*)
 {
@@ -61,8 +61,7 @@ void SynthStream::EventsToSynth::send(std::uint32_t event)
     }
 }
 
-SynthStream::SynthStream(int rate, DeviceLock& deviceLock)
-    : sampleRate(rate), device(deviceLock), timing(static_cast<std::uint32_t>(rate))
+SynthStream::SynthStream(DeviceLock& deviceLock) : device(deviceLock)
 {
     for (int level : { FLUID_WARN, FLUID_INFO, FLUID_DBG })
         fluid_set_log_function(level, quietLog, nullptr);
@@ -116,12 +115,34 @@ bool SynthStream::open(MidiStreamListener& newListener)
 
 // The soundfont takes a while to read; the game starts meanwhile, and the song with it once it
 // is in. One that cannot be read leaves the music silent.
+void SynthStream::deviceOpened(int rate)
+{
+    {
+        std::lock_guard lock(deviceState);
+        sampleRate = rate > 0 ? rate : -1;
+        if (rate > 0)
+            timing = MidiStreamTiming(static_cast<std::uint32_t>(rate));
+    }
+    deviceKnown.notify_all();
+}
+
 void SynthStream::load(std::string soundFont)
 {
     // Reading the soundfont must not hold up the game, which starts meanwhile: this thread, and
     // the helpers the synthesizer starts from it, run at the lowest priority.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
-    fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+    int rate = 0;
+    {
+        std::unique_lock lock(deviceState);
+        deviceKnown.wait(lock, [this] { return sampleRate != 0; });
+        rate = sampleRate;
+    }
+    if (rate < 0)
+    {
+        loading = Loading::Failed;
+        return;
+    }
+    fluid_settings_setnum(settings, "synth.sample-rate", rate);
     fluid_settings_setnum(settings, "synth.gain", synthGain);
     fluid_settings_setint(settings, "synth.threadsafe-api", 0);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
@@ -173,12 +194,19 @@ void SynthStream::stop()
         if (!requests.push({ Request::Kind::Stop, {}, ticket }))
             ticket = 0;
     }
+    bool deviceRuns = false;
+    {
+        std::lock_guard lock(deviceState);
+        deviceRuns = sampleRate > 0;
+    }
     const auto deadline = std::chrono::steady_clock::now() + stopAnswerWait;
-    while (ticket != 0 && stopsAnswered.load() < ticket && std::chrono::steady_clock::now() < deadline)
+    while (deviceRuns && ticket != 0 && stopsAnswered.load() < ticket && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (ticket == 0 || stopsAnswered.load() < ticket)
     {
-        // The callback does not run (the device stopped): its part is done here, with it held off.
+        // The callback does not run (no device yet, or it stopped): its part is done here, with
+        // the device held off.
+        std::lock_guard lock(deviceState);
         device.lock();
         takeRequests();
         if (ticket == 0)

@@ -29,7 +29,7 @@ public:
         virtual void unlock() = 0;
     };
 
-    SynthStream(int sampleRate, DeviceLock& device);
+    explicit SynthStream(DeviceLock& device);
     ~SynthStream() override;
     SynthStream(const SynthStream&) = delete;
     SynthStream& operator=(const SynthStream&) = delete;
@@ -40,6 +40,10 @@ public:
     void restart() override;
     void stop() override;
     void close() override;
+
+    // From the thread that opens the audio device, before the device starts: its sample rate, or
+    // 0 when there is no device.
+    void deviceOpened(int sampleRate);
 
     // Audio callback only: adds frames of interleaved stereo to out. False when it rendered
     // nothing at all (no music playing and no note still sounding).
@@ -66,8 +70,11 @@ private:
     void load(std::string soundFont);
     void notifyLoop();
 
-    int sampleRate;
     DeviceLock& device;
+    // 0 until the device is open; -1 when there is none.
+    std::mutex deviceState;
+    std::condition_variable deviceKnown;
+    int sampleRate = 0;
     fluid_settings_t* settings = nullptr;
     // Published by the loading thread once the soundfont is in; then the callback's alone.
     std::atomic<fluid_synth_t*> synth{ nullptr };
@@ -77,8 +84,8 @@ private:
     std::mutex producers;
     CommandRing<Request, 256> requests;
 
-    // The callback's own state.
-    MidiStreamTiming timing;
+    // The callback's own state; the timing counts in samples once the device's rate is known.
+    MidiStreamTiming timing{ 1 };
     EventsToSynth output;
     bool running = false;
     float scratch[2 * 4096] = {};
