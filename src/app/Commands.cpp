@@ -58,8 +58,7 @@ void switchLanguage(const CommandContext& context, Language language)
     // The table is switched even when the setting cannot be written.
     dialogs.settings.writeNumber("language", static_cast<std::uint32_t>(language));
     dialogs.strings.load(builtInTable(language, tableNamesOf(dialogs.online)));
-    if (context.menu != nullptr && context.menu->isMenu())
-        context.menu->setChecked(menuCommandOf(language), true);
+    markLanguage(context.menu, language);
 }
 }
 

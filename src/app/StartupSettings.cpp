@@ -8,7 +8,6 @@
 #include "online/RegistrationRecord.h"
 #include "online/ScoreSubmission.h"
 #include "online/SettingsStore.h"
-#include "platform/MenuHost.h"
 #include "ui/BuiltInTables.h"
 #include "ui/MainMenu.h"
 #include "ui/DialogRequests.h"
@@ -56,8 +55,7 @@ void loadStoredLanguage(StringTable& strings, MenuHost* windowMenu, ButtonBar* p
     if (!language)
         return;
     strings.load(builtInTable(*language, tableNamesOf(online)));
-    if (windowMenu != nullptr && windowMenu->isMenu())
-        windowMenu->setChecked(menuCommandOf(*language), true);
+    markLanguage(windowMenu, *language);
 }
 
 void savePlayTime(SettingsStore& settings, std::uint32_t storedPlayTime, std::uint32_t runPlayTime)

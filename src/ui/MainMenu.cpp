@@ -1,5 +1,6 @@
 #include "ui/MainMenu.h"
 
+#include "platform/MenuHost.h"
 #include "ui/BuiltInTables.h"
 
 namespace
@@ -22,6 +23,20 @@ MenuItemData radioItem(const char* caption, std::uint16_t command)
 MenuItemData popup(const char* caption, std::vector<MenuItemData> items)
 {
     return {caption, 0, false, true, std::move(items), MenuMark::none};
+}
+
+std::uint16_t menuCommandOf(Language language)
+{
+    switch (language)
+    {
+    case Language::english:
+        return menuCommand::english;
+    case Language::french:
+        return menuCommand::french;
+    case Language::german:
+        return menuCommand::german;
+    }
+    return 0;
 }
 }
 
@@ -46,16 +61,8 @@ const std::vector<MenuItemData>& mainMenu()
     return menu;
 }
 
-std::uint16_t menuCommandOf(Language language)
+void markLanguage(MenuHost* menu, Language language)
 {
-    switch (language)
-    {
-    case Language::english:
-        return menuCommand::english;
-    case Language::french:
-        return menuCommand::french;
-    case Language::german:
-        return menuCommand::german;
-    }
-    return 0;
+    if (menu != nullptr && menu->isMenu())
+        menu->setChecked(menuCommandOf(language), true);
 }

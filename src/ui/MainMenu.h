@@ -52,6 +52,8 @@ constexpr int mainMenuId = resourceId::mainMenu;
 // The items of the menu bar, left to right, each with its popup.
 const std::vector<MenuItemData>& mainMenu();
 
+class MenuHost;
 enum class Language : std::uint32_t;
-// The language menu's item of a language.
-std::uint16_t menuCommandOf(Language language);
+// Checks the language's item in the window's menu (its radio group clears the others); nothing
+// without a menu.
+void markLanguage(MenuHost* menu, Language language);
