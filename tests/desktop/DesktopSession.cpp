@@ -295,7 +295,8 @@ std::optional<SettingsValue> DesktopSession::readSetting(const std::string& name
     return key ? key->read(name) : std::nullopt;
 }
 
-bool DesktopSession::startProgram(const std::vector<std::string>& environment, std::chrono::milliseconds limit)
+bool DesktopSession::startProgram(const std::vector<std::string>& environment, std::chrono::milliseconds limit,
+                                  const std::string& program)
 {
     std::vector<std::string> settings{
         "DISPLAY=" + displayName(),
@@ -309,7 +310,7 @@ bool DesktopSession::startProgram(const std::vector<std::string>& environment, s
         "LSAN_OPTIONS=suppressions=" SANDOLIN_SOURCE_DIR "/tests/desktop/lsan-gtk.supp:print_suppressions=0",
     };
     settings.insert(settings.end(), environment.begin(), environment.end());
-    game = ChildProcess({ SANDOLIN_PROGRAM }, environmentWith(settings), root / "program.log");
+    game = ChildProcess({ program }, environmentWith(settings), root / "program.log");
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline)
     {

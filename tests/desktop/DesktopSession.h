@@ -67,10 +67,11 @@ public:
     void writeSetting(const std::string& name, const SettingsValue& value);
     std::optional<SettingsValue> readSetting(const std::string& name);
 
-    // Starts the program with these environment variables added; true once its window is shown
-    // (within the time given).
+    // Starts the program (or another build of it) with these environment variables added; true
+    // once its window is shown (within the time given).
     bool startProgram(const std::vector<std::string>& environment = {},
-                      std::chrono::milliseconds limit = std::chrono::seconds(10));
+                      std::chrono::milliseconds limit = std::chrono::seconds(10),
+                      const std::string& program = SANDOLIN_PROGRAM);
     ChildProcess& program() { return game; }
 
     // The whole screen, and the client area of the program's window below its menu bar.

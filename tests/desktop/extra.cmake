@@ -16,3 +16,13 @@ add_test(NAME DesktopInstall.ProgramEntryAndIcons
 
 # The Linux layer's own translations, tested directly.
 target_link_libraries(test_desktop PRIVATE sandolin_linux_desktop)
+
+# The program with a virtual game controller that the tests drive through a named pipe; it is a
+# program of its own, not part of the test executable.
+get_target_property(desktop_test_sources test_desktop SOURCES)
+list(FILTER desktop_test_sources EXCLUDE REGEX "/desktop/virtual-pad/")
+set_target_properties(test_desktop PROPERTIES SOURCES "${desktop_test_sources}")
+add_executable(sandolin-virtual-pad desktop/virtual-pad/main.cpp)
+target_link_libraries(sandolin-virtual-pad PRIVATE sandolin_linux_desktop sandolin_app sandolin_resources)
+add_dependencies(test_desktop sandolin-virtual-pad)
+target_compile_definitions(test_desktop PRIVATE SANDOLIN_VIRTUAL_PAD_PROGRAM="$<TARGET_FILE:sandolin-virtual-pad>")

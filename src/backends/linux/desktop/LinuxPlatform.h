@@ -11,9 +11,12 @@
 #include "backends/linux/desktop/LinuxClock.h"
 #include "backends/linux/desktop/LinuxKeySource.h"
 #include "backends/linux/desktop/SdlAudio.h"
+#include "backends/linux/desktop/SdlGamepads.h"
+#include "backends/linux/desktop/SdlLibrary.h"
 #include "platform/ButtonHost.h"
 #include "platform/DialogHost.h"
 #include "platform/EffectPlayer.h"
+#include "platform/GamepadKeySource.h"
 #include "platform/InternetLibrary.h"
 #include "platform/KeySource.h"
 #include "platform/MessageBoxHost.h"
@@ -27,8 +30,8 @@
 #include "platform/WindowHost.h"
 
 // Every service of the operating system on a Linux desktop, installed for the lifetime of the
-// object: GTK for the window, menu, panel and dialogs, SDL2 with FluidSynth for sound, settings
-// files under the XDG configuration directory, libcurl loaded by name, xdg-open for web pages.
+// object: GTK for the window, menu, panel and dialogs, SDL2 with FluidSynth for sound, SDL2's game
+// controllers beside the keyboard, settings files under the XDG configuration directory, libcurl loaded by name, xdg-open for web pages.
 // GTK must be initialised before.
 class LinuxPlatform
 {
@@ -39,8 +42,12 @@ public:
 
 private:
     ScopedService<ProgramResources> resourceService;
+    SdlLibrary sdl;
     LinuxClock clock;
     LinuxKeySource keys;
+    GamepadKeySource keysAndPads{ keys };
+    // Started on this thread before the sound starts SDL's audio on a thread of its own.
+    SdlGamepads gamepads{ keysAndPads };
     DesktopWindow window{ keys };
     DesktopButtons buttons{ window };
     DesktopDialogs dialogs;
@@ -53,7 +60,7 @@ private:
 
     ScopedService<SystemClock> clockService{ clock };
     ScopedService<WindowHost> windowService{ window };
-    ScopedService<KeySource> keyService{ keys };
+    ScopedService<KeySource> keyService{ keysAndPads };
     ScopedService<DialogHost> dialogService{ dialogs };
     ScopedService<MessageBoxHost> messageBoxService{ messageBoxes };
     ScopedService<ButtonHost> buttonService{ buttons };

@@ -37,14 +37,10 @@ SdlAudio::~SdlAudio()
     opening.join();
     if (device != 0)
         SDL_CloseAudioDevice(device);
-    // SDL serves the program's sound alone: all of it goes, its hints included.
-    SDL_Quit();
 }
 
 void SdlAudio::openDevice()
 {
-    // The program ends as a desktop program does; SDL is only its sound output.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         synth.deviceOpened(0);
