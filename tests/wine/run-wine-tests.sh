@@ -210,8 +210,11 @@ check 'the "ComputerID" key holds a 16-byte identifier' bash -c "[[ \$1 =~ ^[0-9
 
 # ---------------------------------------------------------------------------------------------
 section "second start"
-start_game
+# Without XInput (a machine may lack it) the keys alone play.
+start_game WINEDLLOVERRIDES="$WINEDLLOVERRIDES;xinput1_4,xinput9_1_0="
 check "the program comes up in German" menu_is Spiel Information Internet Einstellungen " " Language
+keys space; sleep 1.5
+check "without XInput the space key starts the game" [ "$(band_hash)" = "$play_band" ]
 close_game
 check "the identifier stays the same" [ "$(reg_value "$identity" ID)" = "$first_id" ]
 

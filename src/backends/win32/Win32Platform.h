@@ -6,6 +6,7 @@
 #include "backends/win32/Win32Clock.h"
 #include "backends/win32/Win32DialogHost.h"
 #include "backends/win32/Win32EffectPlayer.h"
+#include "backends/win32/Win32Gamepads.h"
 #include "backends/win32/Win32InternetLibrary.h"
 #include "backends/win32/Win32KeySource.h"
 #include "backends/win32/Win32MessageBox.h"
@@ -15,6 +16,7 @@
 #include "backends/win32/Win32SystemInfo.h"
 #include "backends/win32/Win32UrlLauncher.h"
 #include "backends/win32/Win32Window.h"
+#include "platform/GamepadKeySource.h"
 #include "platform/Service.h"
 
 // Every service of the operating system over the Win32 API, installed for the lifetime of the
@@ -29,6 +31,8 @@ public:
     Win32Clock clock;
     Win32Window window;
     Win32KeySource keys;
+    GamepadKeySource keysAndPads{ keys };
+    Win32Gamepads gamepads{ keysAndPads };
     Win32DialogHost dialogs;
     Win32MessageBox messageBoxes;
     Win32ButtonHost buttons;
@@ -43,7 +47,7 @@ public:
 private:
     ScopedService<SystemClock> clockService{ clock };
     ScopedService<WindowHost> windowService{ window };
-    ScopedService<KeySource> keyService{ keys };
+    ScopedService<KeySource> keyService{ keysAndPads };
     ScopedService<DialogHost> dialogService{ dialogs };
     ScopedService<MessageBoxHost> messageBoxService{ messageBoxes };
     ScopedService<ButtonHost> buttonService{ buttons };
