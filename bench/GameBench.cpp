@@ -27,7 +27,7 @@ void layOutLevel(Game& game)
     game.startLevel();
     for (std::int32_t i = 0; i < benchLevel; ++i)
     {
-        Glass* glass = addGlassToLevel(game.playScene(), &game.scenes().bartenderAndGlass, i % barCount);
+        Glass* glass = addGlassToLevel(game.values(), game.playScene(), &game.scenes().bartenderAndGlass, i % barCount);
         glass->setXY(static_cast<float>(200 + 4 * i), glass->y);
     }
 }
@@ -72,7 +72,7 @@ static void BM_TickAndDraw_Level20(benchmark::State& state)
         state.SetIterationTime(seconds);
         measuredSeconds += seconds;
     }
-    if (game.currentScene() != &game.playScene() || levelRoster.count() < benchLevel)
+    if (game.currentScene() != &game.playScene() || game.values().levelRoster.count() < benchLevel)
         state.SkipWithError("the play scene was not running at level 20");
     // 1.0 would use up the whole tick; the program needs headroom for presenting and the pump.
     state.counters["tick_budget_share"] =

@@ -1,8 +1,7 @@
 #include "app/CommandGameAccess.h"
 
-#include "game/Engine.h"
-#include "game/GameWideValues.h"
-#include "objects/GuardedCounter.h"
+#include "game/CounterDisplay.h"
+#include "game/Game.h"
 #include "objects/Scene.h"
 #include "ui/GameWindow.h"
 
@@ -18,28 +17,28 @@ bool CommandGameAccess::sceneFrozen() const
 
 std::int32_t CommandGameAccess::score() const
 {
-    return ::score != nullptr ? ::score->get() : 0;
+    return game != nullptr ? game->score().get() : 0;
 }
 
 void CommandGameAccess::clearScore()
 {
-    if (::score != nullptr)
-        ::score->set(0);
+    if (game != nullptr)
+        game->score().set(0);
 }
 
 std::uint32_t CommandGameAccess::gamePlayTime() const
 {
-    return ::gamePlayTime;
+    return game != nullptr ? game->gamePlayTime : 0;
 }
 
 std::uint32_t CommandGameAccess::runPlayTime() const
 {
-    return ::runPlayTime;
+    return game != nullptr ? game->runPlayTime : 0;
 }
 
 bool CommandGameAccess::tampered() const
 {
-    return tamperFlag;
+    return game != nullptr && game->tamperFlag;
 }
 
 void CommandGameAccess::resyncClock()

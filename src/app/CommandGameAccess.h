@@ -2,16 +2,16 @@
 
 #include "ui/GameAccess.h"
 
-class Engine;
+class Game;
 class GameWindow;
 
-// The commands' and dialogs' view of the running program: the engine's flags and clock, the
-// game-wide score and play times, and the window that shows the picture. Before the game or the
-// window exists it answers as if no game had been played.
+// The commands' and dialogs' view of the running program: the game's flags, clock, score, play
+// times and tamper flag, and the window that shows the picture. Before the game or the window
+// exists it answers as if no game had been played.
 class CommandGameAccess : public GameAccess
 {
 public:
-    void attachGame(Engine* engine) { game = engine; }
+    void attachGame(Game* attached) { game = attached; }
     void attachWindow(GameWindow* gameWindow) { window = gameWindow; }
 
     bool gameFinished() const override;
@@ -25,6 +25,6 @@ public:
     void repaint() override;
 
 private:
-    Engine* game = nullptr;
+    Game* game = nullptr;
     GameWindow* window = nullptr;
 };

@@ -3,36 +3,31 @@
 #include "app/CommandContext.h"
 #include "app/CommandPanel.h"
 #include "app/Commands.h"
-#include "game/Engine.h"
 #include "app/StartupSettings.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundEffects.h"
-#include "game/GameWideValues.h"
+#include "game/Game.h"
 #include "online/OnlineConfig.h"
-#include "online/RegistrationRecord.h"
 #include "online/SettingsStore.h"
 #include "ui/GameWindow.h"
-#include "ui/StringTable.h"
 
-CommandShell::CommandShell(std::string title) : title(std::move(title)) {}
+CommandShell::CommandShell(std::string programTitle, SettingsStore& store)
+    : title(std::move(programTitle)), settings(store)
+{
+}
 
 void CommandShell::openSettings()
 {
-    ::openSettings(SettingsStore::instance(), title);
-    loadOnlineConfig(SettingsStore::instance(), OnlineConfig::current());
+    ::openSettings(settings, title);
+    loadOnlineConfig(settings, OnlineConfig::current());
 }
 
 void CommandShell::clearRequests()
 {
-    musicOn = true;
-    soundEffectsOn = true;
     dialogRequests = DialogRequests{};
 }
 
 void CommandShell::prepareRegistration()
 {
-    ::prepareRegistration(RegistrationRecord::instance(), bestScore, SettingsStore::instance(), dialogRequests,
-                          storedTime);
+    ::prepareRegistration(registration, bestScore, settings, dialogRequests, storedTime);
 }
 
 void CommandShell::setUpPanel(GameWindow& gameWindow)
@@ -44,13 +39,14 @@ void CommandShell::setUpPanel(GameWindow& gameWindow)
 
 void CommandShell::loadLanguage(GameWindow& gameWindow)
 {
-    loadStoredLanguage(StringTable::instance(), gameWindow.menu(), &gameWindow.buttonBar(), SettingsStore::instance(),
-                       OnlineConfig::current());
+    loadStoredLanguage(table, gameWindow.menu(), &gameWindow.buttonBar(), settings, OnlineConfig::current());
 }
 
-void CommandShell::attachGame(Engine& engine)
+void CommandShell::attachGame(Game& attached)
 {
-    game.attachGame(&engine);
+    attachedGame = &attached;
+    game.attachGame(&attached);
+    bestScore.reportTamperingTo(&attached.tamperFlag);
 }
 
 void CommandShell::clearInformation()
@@ -61,11 +57,11 @@ void CommandShell::clearInformation()
 
 CommandContext CommandShell::context()
 {
-    DialogContext dialogs{StringTable::instance(), dialogRequests,  RegistrationRecord::instance(),
-                          SettingsStore::instance(), OnlineConfig::current(), game,
-                          bestScore,                 storedTime};
+    DialogContext dialogs{table, dialogRequests, registration, settings, OnlineConfig::current(), game, bestScore,
+                          storedTime};
+    GameWideValues& values = attachedGame->values();
     return CommandContext{dialogs, window != nullptr ? window->menu() : nullptr,
-                          window != nullptr ? window->handle() : nullptr, musicOn, soundEffectsOn};
+                          window != nullptr ? window->handle() : nullptr, values.musicOn, values.soundEffectsOn};
 }
 
 bool CommandShell::carryOut(std::uint16_t command)
@@ -80,5 +76,5 @@ void CommandShell::runDialogChecks()
 
 void CommandShell::savePlayTime()
 {
-    ::savePlayTime(SettingsStore::instance(), storedTime, runPlayTime);
+    ::savePlayTime(settings, storedTime, game.runPlayTime());
 }

@@ -1,13 +1,13 @@
 #include "app/Program.h"
 
 #include "game/Game.h"
+#include "online/SettingsStore.h"
 #include "ui/GameWindow.h"
 #include "platform/KeySource.h"
 #include "platform/ProgramResourceIds.h"
 #include "platform/Service.h"
 #include "platform/SystemClock.h"
 #include "ui/MainMenu.h"
-#include "ui/StringTable.h"
 
 namespace
 {
@@ -23,11 +23,9 @@ bool keyDown(int virtualKey)
 }
 }
 
-Program::Program()
+Program::Program(SettingsStore& settings) : shell(title, settings)
 {
     shell.openSettings();
-    gamePlayTime = 0;
-    runPlayTime = 0;
     shell.clearRequests();
     waitForEnterRelease();
     shell.prepareRegistration();
@@ -41,6 +39,7 @@ Program::Program()
     shell.loadLanguage(*gameWindow);
 
     theGame = std::make_unique<Game>(*gameWindow);
+    gameWindow->attachInput(&theGame->input);
     shell.attachGame(*theGame);
     shell.clearInformation();
 }
@@ -49,7 +48,7 @@ Program::~Program()
 {
     shell.savePlayTime();
     // The panel goes with the window; translations must not be written back into it afterwards.
-    StringTable::instance().attachButtons(nullptr);
+    shell.strings().attachButtons(nullptr);
     gameWindow.reset();
     theGame.reset();
 }
@@ -99,7 +98,7 @@ void Program::carryOut(std::uint16_t command)
 
 int runProgram()
 {
-    Program program;
+    Program program(SettingsStore::instance());
     while (program.isRunning())
         program.runPass();
     return 0;

@@ -6,6 +6,7 @@
 
 class Game;
 class GameWindow;
+class SettingsStore;
 
 // The running program: start-up in a fixed order (settings, window, game), main-loop passes until
 // the window is closed, and the teardown at exit. One pass pumps the window's messages, ticks the
@@ -14,7 +15,8 @@ class GameWindow;
 class Program
 {
 public:
-    Program();
+    // The settings store holds the program's settings key once start-up has opened it.
+    explicit Program(SettingsStore& settings);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -34,10 +36,11 @@ public:
 private:
     void waitForEnterRelease();
 
-    CommandShell shell{ title };
+    CommandShell shell;
     std::unique_ptr<GameWindow> gameWindow;
     std::unique_ptr<Game> theGame;
 };
 
-// Runs the whole program on the installed platform services; returns the exit code.
+// Runs the whole program on the installed platform services, with the process's settings store;
+// returns the exit code.
 int runProgram();

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-bool musicOn = true;
-
 MusicPlayer::~MusicPlayer()
 {
     stop();

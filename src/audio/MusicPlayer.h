@@ -8,9 +8,6 @@
 #include <mutex>
 #include <vector>
 
-// The switch for the music: on at each start of the program, toggled from the menu, never stored.
-extern bool musicOn;
-
 // Plays one song, converted once into stream events, on the system's MIDI stream, looping forever.
 // The song is handed out in buffers of at most eventsPerBuffer events. The stream always holds
 // buffersAhead of them: each completion, reported on another thread, queues one more, so the next

@@ -2,10 +2,6 @@
 
 #include "platform/ProgramResourceIds.h"
 
-// The switch for every sound effect: on at each start of the program, toggled from the menu, never
-// stored. Switching it off keeps new effects from starting; it does not cut one already playing.
-extern bool soundEffectsOn;
-
 // The program's four WAVE resources.
 namespace effect
 {
@@ -15,5 +11,6 @@ constexpr int jingle = resourceId::jingleEffect;   // a level is cleared; the bo
 constexpr int fizz = resourceId::fizzEffect;       // the bottle foams in the intro
 }
 
-// Starts one effect by resource id and returns at once; it replaces the effect still playing.
+// Starts one effect by resource id and returns at once; it replaces the effect still playing. The
+// game decides whether effects are wanted (its switch for them) before it asks.
 void playEffect(int resourceId);

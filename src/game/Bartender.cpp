@@ -26,7 +26,7 @@ constexpr std::int32_t celebrationRaiseDraws = 18;
 constexpr std::int32_t celebrationDrawLimit = 100;
 }
 
-Bartender::Bartender(AnimationSet* animation) : Sprite(animation)
+Bartender::Bartender(GameWideValues& gameValues, AnimationSet* animation) : Sprite(animation), values(gameValues)
 {
     setFrame(standFrame);
     reset();
@@ -65,7 +65,7 @@ void Bartender::celebrate()
 
 void Bartender::move()
 {
-    if (playHalted)
+    if (values.playHalted)
     {
         return;
     }
@@ -158,11 +158,11 @@ void Bartender::changeCounter()
 void Bartender::think()
 {
     // He never ages or dies, so the sprite's own think is not run.
-    if (pendingServe != -1 && !playHalted)
+    if (pendingServe != -1 && !values.playHalted)
     {
         serveRequested = true;
         serveBar = pendingServe;
-        playEffect(effect::slide);
+        values.playEffect(effect::slide);
         pendingServe = -1;
     }
 }

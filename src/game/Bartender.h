@@ -5,6 +5,7 @@
 #include "objects/Sprite.h"
 
 class AnimationSet;
+struct GameWideValues;
 
 // The player's sprite behind the right-hand ends of the counters. The arrows move him from counter
 // to counter (wrapping round), holding fire keeps him at the tap and releasing it serves a glass on
@@ -20,7 +21,8 @@ public:
     static constexpr int celebrateFrame = 3;
     static constexpr int standFrame = 4;
 
-    explicit Bartender(AnimationSet* animation);
+    // He reads the halt of play and plays his effects through the values of his game.
+    Bartender(GameWideValues& values, AnimationSet* animation);
 
     // Back to counter 0, standing, with every flag and request cleared.
     void reset();
@@ -50,6 +52,8 @@ public:
     std::int32_t pendingServe = -1;
 
 private:
+    GameWideValues& values;
+
     void takeFireKey();
     void showPose();
     void showCatchPose();

@@ -2,7 +2,7 @@
 
 #include "audio/SoundEffects.h"
 #include "game/Bartender.h"
-#include "game/GameRandom.h"
+#include "game/CounterDisplay.h"
 #include "game/GameWideValues.h"
 #include "game/Glass.h"
 #include "platform/Service.h"
@@ -33,15 +33,10 @@ constexpr float releaseOffset = 7;
 // has run, so it is worth something only in the first 54 seconds.
 constexpr std::int32_t pushOutPoints = 10;
 constexpr std::uint32_t timeBonusDividend = 54000;
-
-std::int32_t newStrollTicks()
-{
-    return static_cast<std::int32_t>(GameRandom::next() % 70) + 50;
-}
 }
 
-Customer::Customer(AnimationSet* animation, std::int32_t index, std::int32_t customerKind)
-    : Sprite(animation), bar(index % barCount)
+Customer::Customer(GameWideValues& gameValues, AnimationSet* animation, std::int32_t index, std::int32_t customerKind)
+    : Sprite(animation), bar(index % barCount), values(gameValues)
 {
     setPosition(static_cast<float>(index / barCount) * queueSpacing + customerStart[bar].x, customerStart[bar].y, 0);
     stepToggle = customerKind % 2 != 0;
@@ -52,6 +47,11 @@ Customer::Customer(AnimationSet* animation, std::int32_t index, std::int32_t cus
     showWalkingCycle(secondWalkFrame);
     // He arrives already one step into his walk.
     Customer::move();
+}
+
+std::int32_t Customer::newStrollTicks()
+{
+    return static_cast<std::int32_t>(values.random.next() % 70) + 50;
 }
 
 void Customer::showWalkingCycle(int cycleFrame)
@@ -118,13 +118,13 @@ void Customer::think()
 
 void Customer::leaveBar()
 {
-    std::uint32_t elapsed = Service<SystemClock>::get().milliseconds() - static_cast<std::uint32_t>(levelStartTime.get());
+    std::uint32_t elapsed = Service<SystemClock>::get().milliseconds() - static_cast<std::uint32_t>(values.levelStartTime.get());
     if (elapsed == 0)
     {
         elapsed = 1;
     }
-    score->add(static_cast<std::int32_t>(timeBonusDividend / elapsed));
-    score->add(pushOutPoints);
+    values.score->add(static_cast<std::int32_t>(timeBonusDividend / elapsed));
+    values.score->add(pushOutPoints);
     if (heldGlass != nullptr)
     {
         heldGlass->dead = true;
@@ -136,10 +136,10 @@ void Customer::reportReachedEnd()
 {
     reachedEnd = true;
     setBlinking(true);
-    bartender->lifeLost = true;
-    bartender->freezeRequested = true;
-    playHalted = true;
-    playEffect(effect::shatter);
+    values.bartender->lifeLost = true;
+    values.bartender->freezeRequested = true;
+    values.playHalted = true;
+    values.playEffect(effect::shatter);
 }
 
 void Customer::letGoOfGlass()
@@ -152,7 +152,7 @@ void Customer::letGoOfGlass()
 
 void Customer::lookForGlass()
 {
-    ObjectList& glasses = glassesOnBar[bar];
+    ObjectList& glasses = values.glassesOnBar[bar];
     for (GameObject* object = glasses.first(); object != nullptr; object = glasses.nextObject())
     {
         auto* glass = static_cast<Glass*>(object);

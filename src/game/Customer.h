@@ -6,6 +6,7 @@
 
 class AnimationSet;
 class Glass;
+struct GameWideValues;
 
 // A customer walks along his counter from its left end towards the bartender. He takes a full glass
 // that reaches him, is pushed back while he drinks, then sends the empty back and walks on. Pushed
@@ -21,7 +22,7 @@ public:
 
     // Customer number index of the level, of the given kind (0..4). Customers are dealt over the
     // counters in turn and queue up 35 pixels apart on each.
-    Customer(AnimationSet* animation, std::int32_t index, std::int32_t kind);
+    Customer(GameWideValues& values, AnimationSet* animation, std::int32_t index, std::int32_t kind);
 
     void move() override;
     void think() override;
@@ -43,6 +44,9 @@ public:
     std::int32_t kind() const { return frameBase / framesPerKind; }
 
 private:
+    GameWideValues& values;
+
+    std::int32_t newStrollTicks();
     void showWalkingCycle(int cycleFrame);
     void leaveBar();
     void reportReachedEnd();

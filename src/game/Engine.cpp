@@ -2,15 +2,9 @@
 
 #include "game/TickObserver.h"
 #include "gfx/FrameBuffer.h"
-#include "objects/GuardedCounter.h"
 #include "objects/Scene.h"
-#include "platform/KeyboardController.h"
-#include "platform/PointerController.h"
 #include "platform/Service.h"
 #include "platform/SystemClock.h"
-
-std::uint32_t gamePlayTime = 0;
-std::uint32_t runPlayTime = 0;
 
 namespace
 {
@@ -70,8 +64,8 @@ void Engine::runOneTick()
     std::uint32_t number = ticksRunCount + 1;
     if (observer)
         observer->beforeInputSample(number);
-    keyboardController.update();
-    pointerController.update();
+    input.keyboardController.update();
+    input.pointerController.update();
     if (observer)
         observer->afterInputSample(number);
     switchSceneIfAllowed();
@@ -93,8 +87,8 @@ void Engine::switchSceneIfAllowed()
     {
         current = next;
         current->admitPending();
-        keyboardController.reset();
-        pointerController.reset();
+        input.keyboardController.reset();
+        input.pointerController.reset();
     }
 }
 

@@ -2,13 +2,10 @@
 
 #include <cstdint>
 
+#include "platform/InputState.h"
+
 class Scene;
 class TickObserver;
-
-// Milliseconds played in the current game, and since the program started; the play clock adds to
-// both whenever the play scene stops being current.
-extern std::uint32_t gamePlayTime;
-extern std::uint32_t runPlayTime;
 
 // The fixed-rate game clock: a tick every 40 ms measured from a fixed origin, so the game runs at
 // the same speed on any machine. Each call of tick sleeps when it is early, runs every tick that is
@@ -49,6 +46,15 @@ public:
     bool gameFinished = false;
     // The play scene is current; drives the play clock.
     bool inPlay = false;
+    // Milliseconds played in the current game, and since the engine started; the play clock adds
+    // to both whenever the play scene stops being current.
+    std::uint32_t gamePlayTime = 0;
+    std::uint32_t runPlayTime = 0;
+    // Raised by a guarded counter of this game that found its value altered; a registration sends
+    // it, a new game clears it.
+    bool tamperFlag = false;
+    // Sampled once per tick; the window feeds the pointer and the foreground state.
+    InputState input;
 
     static constexpr std::uint32_t defaultTickPeriodMs = 40;
 

@@ -4,12 +4,10 @@
 #include "game/Bartender.h"
 #include "game/CounterDisplay.h"
 #include "game/Customer.h"
-#include "game/GameRandom.h"
 #include "game/GameWideValues.h"
 #include "game/Glass.h"
 #include "game/LevelObjects.h"
 #include "ui/GameWindow.h"
-#include "platform/KeyboardController.h"
 #include "platform/ProgramResourceIds.h"
 #include "platform/ResourceArchive.h"
 #include "platform/ResourceStream.h"
@@ -43,14 +41,6 @@ std::uint32_t clockNow()
     return Service<SystemClock>::get().milliseconds();
 }
 
-// Kind 4 appears only on the two levels whose customers are mostly of that kind.
-std::int32_t customerKind(std::int32_t level, std::int32_t index)
-{
-    if (level == 9 || level == 15)
-        return index % 3 == 0 ? index % 4 : 4;
-    return static_cast<std::int32_t>(GameRandom::next() % 4);
-}
-
 // The title drops in from above, overshoots to y 250 at tick 100 and settles at y 70.
 float gameOverTitleY(std::int32_t n)
 {
@@ -58,22 +48,23 @@ float gameOverTitleY(std::int32_t n)
 }
 }
 
-Game::Game(GameWindow& gameWindow) : window(gameWindow)
+Game::Game(GameWindow& gameWindow) : window(gameWindow), content(wide)
 {
-    GameRandom::seed(clockNow());
-    clearLevelLists();
+    wide.levelStartTime.reportTamperingTo(&tamperFlag);
+    wide.random.seed(clockNow());
+    clearLevelLists(wide);
     openArchive(spriteArchiveId);
     content.loadPictures();
     closeArchive();
     loadMusic();
-    content.buildObjects();
+    content.buildObjects(input.keyboardController, tamperFlag);
     startLevel();
     newGame();
 }
 
 Game::~Game()
 {
-    clearLevelLists();
+    clearLevelLists(wide);
 }
 
 void Game::loadMusic()
@@ -91,7 +82,7 @@ void Game::newGame()
     startRequested = false;
     setNextScene(&content.intro);
     lives().set(startingLives);
-    score->set(0);
+    score().set(0);
     level().set(1);
 }
 
@@ -100,22 +91,30 @@ void Game::startLevel()
     if (lives().get() <= 0)
         return;
     content.play.reset();
-    levelStartTime.set(static_cast<std::int32_t>(clockNow()));
-    clearLevelLists();
+    wide.levelStartTime.set(static_cast<std::int32_t>(clockNow()));
+    clearLevelLists(wide);
     std::int32_t count = level().get();
-    GameRandom::seed(clockNow());
+    wide.random.seed(clockNow());
     for (std::int32_t i = 0; i < count; ++i)
     {
         std::int32_t kind = customerKind(count, i);
-        addCustomerToLevel(content.play, &content.customers, i, kind);
+        addCustomerToLevel(wide, content.play, &content.customers, i, kind);
     }
-    bartender->reset();
+    bartender().reset();
+}
+
+// Kind 4 appears only on the two levels whose customers are mostly of that kind.
+std::int32_t Game::customerKind(std::int32_t level, std::int32_t index)
+{
+    if (level == 9 || level == 15)
+        return index % 3 == 0 ? index % 4 : 4;
+    return static_cast<std::int32_t>(wide.random.next() % 4);
 }
 
 void Game::update()
 {
     inPlay = currentScene() == &content.play;
-    if (musicOn)
+    if (wide.musicOn)
         musicPlayer.play();
     else
         musicPlayer.stop();
@@ -133,7 +132,8 @@ void Game::update()
 void Game::updateIntro()
 {
     canStart = true;
-    if (keyboardController.firePressed || keyboardController.startPressed)
+    const KeyboardController& keyboard = input.keyboardController;
+    if (keyboard.firePressed || keyboard.startPressed)
     {
         // Started exactly as the menu item would start it, so the main loop decides.
         window.postCommand(menuCommand::start);
@@ -163,34 +163,35 @@ void Game::animateIntro()
     }
     introTickCount += 1;
     if (introTickCount == jingleTick)
-        playEffect(effect::jingle);
+        wide.playEffect(effect::jingle);
     if (introTickCount == lockFliesTick && lock)
         lock->velocity = { lockVelocityX, lockVelocityY, 0 };
     if (introTickCount == fizzTick)
     {
         if (fizz)
             fizz->visible = true;
-        playEffect(effect::fizz);
+        wide.playEffect(effect::fizz);
     }
 }
 
 void Game::updatePlay()
 {
     Scene& play = content.play;
-    playHalted = false;
-    levelRoster.sweepDead();
-    if (bartender->freezeRequested)
+    Bartender& player = bartender();
+    wide.playHalted = false;
+    wide.levelRoster.sweepDead();
+    if (player.freezeRequested)
     {
-        bartender->freezeRequested = false;
+        player.freezeRequested = false;
         play.freeze(lifeLostFreeze);
-        playHalted = true;
+        wide.playHalted = true;
     }
-    if (bartender->serveRequested)
+    if (player.serveRequested)
     {
-        bartender->serveRequested = false;
-        addGlassToLevel(content.play, &content.bartenderAndGlass, bartender->serveBar);
+        player.serveRequested = false;
+        addGlassToLevel(wide, content.play, &content.bartenderAndGlass, player.serveBar);
     }
-    if (bartender->lifeLost && !play.frozen)
+    if (player.lifeLost && !play.frozen)
     {
         if (lives().get() == 0)
         {
@@ -202,37 +203,37 @@ void Game::updatePlay()
         else
         {
             lives().add(-1);
-            clearLevelLists();
+            clearLevelLists(wide);
             if (lives().get() != 0)
             {
                 startLevel();
-                bartender->reset();
+                player.reset();
             }
         }
     }
-    levelRoster.sweepDead();
-    for (ObjectList& glasses : glassesOnBar)
+    wide.levelRoster.sweepDead();
+    for (ObjectList& glasses : wide.glassesOnBar)
         glasses.sweepDead();
-    if (bartender->levelDone && !play.frozen)
+    if (player.levelDone && !play.frozen)
     {
         level().add(1);
         startLevel();
     }
-    if (lives().get() != 0 && levelRoster.count() == 0 && !play.frozen)
+    if (lives().get() != 0 && wide.levelRoster.count() == 0 && !play.frozen)
     {
-        playEffect(effect::jingle);
-        clearLevelLists();
-        score->add(levelDoneBonus);
-        bartender->celebrate();
+        wide.playEffect(effect::jingle);
+        clearLevelLists(wide);
+        score().add(levelDoneBonus);
+        player.celebrate();
         // A release in this very tick still becomes a glass.
-        bartender->think();
+        player.think();
         play.freeze(levelDoneFreeze);
     }
 }
 
 void Game::updateGameOver()
 {
-    if (keyboardController.firePressed)
+    if (input.keyboardController.firePressed)
         newGame();
     if (gameOverTickCount < gameOverTitleSettled)
         gameOverTickCount += 1;

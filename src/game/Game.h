@@ -5,7 +5,9 @@
 #include "game/Engine.h"
 #include "audio/MusicPlayer.h"
 #include "game/GameScenes.h"
+#include "game/GameWideValues.h"
 
+class Bartender;
 class CounterDisplay;
 class GameWindow;
 
@@ -33,6 +35,9 @@ public:
     CounterDisplay& lives() { return *content.lives; }
     GameScenes& scenes() { return content; }
     MusicPlayer& music() { return musicPlayer; }
+    GameWideValues& values() { return wide; }
+    Bartender& bartender() { return *wide.bartender; }
+    CounterDisplay& score() { return *wide.score; }
 
 protected:
     void update() override;
@@ -44,7 +49,11 @@ private:
     void updatePlay();
     void updateGameOver();
 
+    std::int32_t customerKind(std::int32_t level, std::int32_t index);
+
     GameWindow& window;
+    // Declared before the scenes, whose objects point into them.
+    GameWideValues wide;
     GameScenes content;
     MusicPlayer musicPlayer;
     // Ticks the intro has run in this run of the program; the intro animation plays only once.

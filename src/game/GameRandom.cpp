@@ -1,12 +1,5 @@
 #include "game/GameRandom.h"
 
-std::uint32_t GameRandom::state = 1;
-
-void GameRandom::seed(std::uint32_t value)
-{
-    state = value;
-}
-
 std::uint32_t GameRandom::next()
 {
     // A linear congruential step; the upper bits have the longest period, so those are returned.

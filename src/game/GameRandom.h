@@ -2,16 +2,16 @@
 
 #include <cstdint>
 
-// The game's one pseudo-random sequence (customer kinds, how long a customer strolls). It is
-// seeded from the millisecond clock, so on a virtual clock the same run repeats exactly; the
-// generator is the program's own so that every platform produces the same sequence.
+// The game's pseudo-random sequence (customer kinds, how long a customer strolls). It is seeded
+// from the millisecond clock, so on a virtual clock the same run repeats exactly; the generator is
+// the program's own so that every platform produces the same sequence.
 class GameRandom
 {
 public:
-    static void seed(std::uint32_t value);
+    void seed(std::uint32_t value) { state = value; }
     // The next number of the sequence, 0..32767.
-    static std::uint32_t next();
+    std::uint32_t next();
 
 private:
-    static std::uint32_t state;
+    std::uint32_t state = 1;
 };

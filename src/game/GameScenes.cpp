@@ -20,12 +20,12 @@ Picture* pictureAt(AnimationSet& set, float x, float y)
 }
 }
 
-GameScenes::GameScenes() = default;
+GameScenes::GameScenes(GameWideValues& gameValues) : values(gameValues) {}
 
 GameScenes::~GameScenes()
 {
-    bartender = nullptr;
-    score = nullptr;
+    values.bartender = nullptr;
+    values.score = nullptr;
 }
 
 void GameScenes::loadPictures()
@@ -47,21 +47,25 @@ void GameScenes::loadPictures()
     customers.load("kunder.ani");
 }
 
-void GameScenes::buildObjects()
+void GameScenes::buildObjects(KeyboardController& keyboard, bool& tamperFlag)
 {
-    score = new CounterDisplay(&figures);
+    auto* score = new CounterDisplay(&figures);
+    score->reportTamperingTo(&tamperFlag);
     score->setXY(110, 247);
     score->spacing = 1;
     score->alignment = CounterDisplay::leftEnd;
     play.addPermanent(score);
+    values.score = score;
 
     level = std::make_unique<CounterDisplay>(&figures);
+    level->reportTamperingTo(&tamperFlag);
     level->setXY(189, 145);
     level->spacing = 1;
     level->alignment = CounterDisplay::centred;
     level->set(1);
 
     lives = new CounterDisplay(lifeIcon.frameAt(0), mostLifeIcons);
+    lives->reportTamperingTo(&tamperFlag);
     lives->setXY(225, 241);
     lives->spacing = -1;
     lives->alignment = CounterDisplay::leftEnd;
@@ -70,9 +74,10 @@ void GameScenes::buildObjects()
 
     intro.add(pictureAt(introPicture, 0, 0));
 
-    bartender = new Bartender(&bartenderAndGlass);
-    bartender->controller = &keyboardController;
+    auto* bartender = new Bartender(values, &bartenderAndGlass);
+    bartender->controller = &keyboard;
     play.addPermanent(bartender);
+    values.bartender = bartender;
 
     play.addPermanent(pictureAt(background, 0, 0));
 

@@ -6,6 +6,8 @@
 #include "objects/Scene.h"
 
 class CounterDisplay;
+class KeyboardController;
+struct GameWideValues;
 
 // What the game shows: the intro, play and game-over scenes with their palettes, the nine picture
 // sets, and the objects that live in the scenes for the whole run. The game logic that moves the
@@ -13,7 +15,8 @@ class CounterDisplay;
 class GameScenes
 {
 public:
-    GameScenes();
+    // The values are the game's; the bartender and the score are entered there once they exist.
+    explicit GameScenes(GameWideValues& values);
     ~GameScenes();
     GameScenes(const GameScenes&) = delete;
     GameScenes& operator=(const GameScenes&) = delete;
@@ -21,9 +24,10 @@ public:
     // Loads the palettes and picture sets from the open sprite archive. Each palette goes into the
     // frame buffer before the pictures drawn with it are loaded, as they are converted through it.
     void loadPictures();
-    // Creates the score, level and lives counters, the bartender and the scenes' pictures and
-    // sprites, and puts them into their scenes.
-    void buildObjects();
+    // Creates the score, level and lives counters (reporting alterations to the tamper flag), the
+    // bartender (driven by the keyboard) and the scenes' pictures and sprites, and puts them into
+    // their scenes.
+    void buildObjects(KeyboardController& keyboard, bool& tamperFlag);
 
     // Intro groups: the lock is sprite type 0, the fizz sprite type 1; the game-over title is
     // picture type 1.
@@ -52,4 +56,7 @@ public:
     std::unique_ptr<CounterDisplay> level;
     // Held by the play scene.
     CounterDisplay* lives = nullptr;
+
+private:
+    GameWideValues& values;
 };

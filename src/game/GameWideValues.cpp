@@ -1,9 +1,9 @@
 #include "game/GameWideValues.h"
 
-Bartender* bartender = nullptr;
-CounterDisplay* score = nullptr;
-bool playHalted = false;
-ObjectList levelRoster;
-std::array<ObjectList, barCount> glassesOnBar;
-GuardedCounter levelStartTime;
-CounterDisplay bestScore;
+#include "audio/SoundEffects.h"
+
+void GameWideValues::playEffect(int resourceId) const
+{
+    if (soundEffectsOn)
+        ::playEffect(resourceId);
+}

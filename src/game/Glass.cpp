@@ -29,7 +29,8 @@ constexpr std::int32_t fallDuration = 10;
 constexpr std::int32_t blinkDraws = 2;
 }
 
-Glass::Glass(AnimationSet* animation, std::int32_t counter) : Sprite(animation), bar(counter)
+Glass::Glass(GameWideValues& gameValues, AnimationSet* animation, std::int32_t counter)
+    : Sprite(animation), bar(counter), values(gameValues)
 {
     setPosition(glassStart[bar].x, glassStart[bar].y, -10 - glassStart[bar].y);
     setFrame(fullFrame);
@@ -63,9 +64,9 @@ void Glass::think()
     {
         broken = true;
     }
-    if (empty && ix > glassCatchX[bar] - catchPoseDistance && bar == bartender->bar)
+    if (empty && ix > glassCatchX[bar] - catchPoseDistance && bar == values.bartender->bar)
     {
-        bartender->startCatch();
+        values.bartender->startCatch();
     }
     if (empty && ix > glassCatchX[bar] - catchZoneWidth && !falling && !broken)
     {
@@ -90,7 +91,7 @@ void Glass::think()
 
 void Glass::catchOrMiss()
 {
-    if (bar == bartender->bar && !bartender->filling)
+    if (bar == values.bartender->bar && !values.bartender->filling)
     {
         // Caught: the scene and the level lists sweep it out.
         dead = true;
@@ -110,9 +111,9 @@ void Glass::reportLoss()
         return;
     }
     lossReported = true;
-    bartender->lifeLost = true;
-    bartender->freezeRequested = true;
-    playHalted = true;
-    playEffect(effect::shatter);
+    values.bartender->lifeLost = true;
+    values.bartender->freezeRequested = true;
+    values.playHalted = true;
+    values.playEffect(effect::shatter);
     setBlinking(true);
 }

@@ -5,6 +5,7 @@
 #include "objects/Sprite.h"
 
 class AnimationSet;
+struct GameWideValues;
 
 // One glass on one counter for its whole life: full, it slides from the bartender towards the
 // customers; a customer holds it while he drinks; empty, it slides back and the bartender must catch
@@ -16,7 +17,7 @@ public:
     static constexpr int fullFrame = 5;
     static constexpr int emptyFrame = 6;
 
-    Glass(AnimationSet* animation, std::int32_t counter);
+    Glass(GameWideValues& values, AnimationSet* animation, std::int32_t counter);
 
     void move() override;
     void think() override;
@@ -33,6 +34,8 @@ public:
     bool falling = false;
 
 private:
+    GameWideValues& values;
+
     void catchOrMiss();
     void reportLoss();
 };

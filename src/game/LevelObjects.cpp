@@ -13,30 +13,31 @@ bool isCounter(std::int32_t counter)
 }
 }
 
-Customer* addCustomerToLevel(Scene& scene, AnimationSet* animation, std::int32_t index, std::int32_t kind)
+Customer* addCustomerToLevel(GameWideValues& values, Scene& scene, AnimationSet* animation, std::int32_t index,
+                             std::int32_t kind)
 {
     if (index < 0)
         return nullptr;
-    auto* customer = new Customer(animation, index, kind);
+    auto* customer = new Customer(values, animation, index, kind);
     scene.add(customer);
-    levelRoster.pushBack(customer);
+    values.levelRoster.pushBack(customer);
     return customer;
 }
 
-Glass* addGlassToLevel(Scene& scene, AnimationSet* animation, std::int32_t counter)
+Glass* addGlassToLevel(GameWideValues& values, Scene& scene, AnimationSet* animation, std::int32_t counter)
 {
     if (!isCounter(counter))
         return nullptr;
-    auto* glass = new Glass(animation, counter);
+    auto* glass = new Glass(values, animation, counter);
     scene.add(glass);
-    levelRoster.pushFront(glass);
-    glassesOnBar[counter].pushFront(glass);
+    values.levelRoster.pushFront(glass);
+    values.glassesOnBar[counter].pushFront(glass);
     return glass;
 }
 
-void clearLevelLists()
+void clearLevelLists(GameWideValues& values)
 {
-    for (ObjectList& glasses : glassesOnBar)
+    for (ObjectList& glasses : values.glassesOnBar)
         glasses.clear();
-    levelRoster.clear();
+    values.levelRoster.clear();
 }

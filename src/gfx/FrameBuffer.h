@@ -14,6 +14,8 @@ class FrameBuffer : public Image32
 public:
     FrameBuffer();
 
+    // One per process, as the program has one window: a game draws a whole frame into it on every
+    // draw and the window shows it before anything else draws.
     static FrameBuffer& instance();
 
     void setPalette(const Palette& p);

@@ -1,7 +1,5 @@
 #include "objects/GuardedCounter.h"
 
-bool tamperFlag = false;
-
 namespace
 {
 // The check copy is the value's complement scrambled with a constant, so that neither a cleared
@@ -21,8 +19,8 @@ std::int32_t GuardedCounter::checkFor(std::int32_t value)
 std::int32_t GuardedCounter::verified() const
 {
     const std::int32_t value = *valueCell;
-    if (*checkCell != checkFor(value))
-        tamperFlag = true;
+    if (*checkCell != checkFor(value) && tamperFlag != nullptr)
+        *tamperFlag = true;
     return value;
 }
 

@@ -4,17 +4,17 @@
 
 #include "objects/GameObject.h"
 
-// Set when a guarded counter finds its value changed behind its back; a submitted score carries it,
-// and a new game clears it.
-extern bool tamperFlag;
-
 // A game object holding one integer (a score, a time) together with a check copy. Every operation
 // verifies the pair, so a value poked into memory by another program is noticed and reported
-// through tamperFlag. Callers pass and receive plain values.
+// by raising the tamper flag of the game the counter belongs to (a submitted score carries that
+// flag, and a new game clears it). Callers pass and receive plain values.
 class GuardedCounter : public GameObject
 {
 public:
     GuardedCounter();
+
+    // The flag raised when an alteration is found; a counter given none only keeps its value.
+    void reportTamperingTo(bool* flag) { tamperFlag = flag; }
 
     void set(std::int32_t value);
     std::int32_t get() const;
@@ -34,4 +34,5 @@ private:
     std::int32_t ownCheck;
     std::int32_t* valueCell = &ownValue;
     std::int32_t* checkCell = &ownCheck;
+    bool* tamperFlag = nullptr;
 };

@@ -5,15 +5,12 @@
 
 #include "online/InternetResult.h"
 
-// Everything one score registration sends and what it got back. One record lives for the whole
-// run; between registrations it keeps the user name, the password (in memory only) and the
-// outcome of the last attempt.
+// Everything one score registration sends and what it got back. The program keeps one record for
+// the whole run; between registrations it keeps the user name, the password (in memory only) and
+// the outcome of the last attempt.
 struct RegistrationRecord : InternetResult
 {
     static constexpr std::size_t userNameCapacity = 128;
-
-    // The record of the process.
-    static RegistrationRecord& instance();
 
     std::string userName;               // an e-mail address
     std::string password;

@@ -13,12 +13,6 @@
 #include "platform/Service.h"
 #include "platform/SystemInfo.h"
 
-RegistrationRecord& RegistrationRecord::instance()
-{
-    static RegistrationRecord record;
-    return record;
-}
-
 void clearRecord(RegistrationRecord& record)
 {
     ensureComputerId();

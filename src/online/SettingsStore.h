@@ -14,7 +14,8 @@ class SettingsStore
 public:
     static constexpr std::size_t stringCapacity = 1024;
 
-    // The one store of the process.
+    // The store of the program that the process runs: its settings key is one per machine and
+    // user, and the platform layers read their own settings (the sound font) from it.
     static SettingsStore& instance();
 
     SettingsStore() = default;

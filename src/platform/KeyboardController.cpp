@@ -3,9 +3,6 @@
 #include "platform/KeySource.h"
 #include "platform/Service.h"
 
-bool windowInForeground = true;
-KeyboardController keyboardController;
-
 namespace
 {
 struct KeySample

@@ -5,10 +5,6 @@
 
 #include "platform/InputController.h"
 
-// Whether the game's window is the foreground window; the message pump refreshes it on every
-// pass. While it is false the keyboard is not read at all.
-extern bool windowInForeground;
-
 // The arrows, space (fire) and Enter (start), polled through the installed KeySource. Of two
 // opposite arrows held together, the one pressed more recently wins; when it is released, the
 // other takes over again.
@@ -19,6 +15,10 @@ public:
 
     void update() override;
     void reset();
+
+    // Whether the game's window is the foreground window; the message pump refreshes it on every
+    // pass. While it is false the keyboard is not read at all and keeps its last sample.
+    bool windowInForeground = true;
 
     // The arrows now held, most recently pressed first; 0 marks the empty slots at the end.
     std::array<std::int32_t, 4> keyOrder{};
@@ -32,6 +32,3 @@ private:
     void removeKey(std::int32_t key);
     std::int32_t rank(std::int32_t key) const;
 };
-
-// The program's keyboard, driving the bartender and the intro and game-over screens.
-extern KeyboardController keyboardController;

@@ -1,7 +1,5 @@
 #include "platform/PointerController.h"
 
-PointerController pointerController;
-
 PointerController::PointerController() : InputController(true)
 {
     reset();

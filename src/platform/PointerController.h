@@ -17,5 +17,3 @@ public:
     std::int32_t prevFire = 0;
     std::int32_t prevStart = 0;
 };
-
-extern PointerController pointerController;

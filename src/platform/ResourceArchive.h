@@ -22,6 +22,8 @@ struct ArchiveMember
 class ResourceArchive : public ResourceStream
 {
 public:
+    // One per process, like the program's resources it is read from; it is open only while a
+    // game loads its pictures.
     static ResourceArchive& instance();
 
     bool isOpen() const { return size() != 0; }

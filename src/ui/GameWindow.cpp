@@ -3,8 +3,7 @@
 #include <utility>
 
 #include "gfx/FrameBuffer.h"
-#include "platform/KeyboardController.h"
-#include "platform/PointerController.h"
+#include "platform/InputState.h"
 #include "platform/Service.h"
 
 namespace
@@ -72,8 +71,8 @@ void GameWindow::create()
 
 void GameWindow::pumpMessages()
 {
-    if (created)
-        windowInForeground = host.isForeground();
+    if (created && input != nullptr)
+        input->keyboardController.windowInForeground = host.isForeground();
     if (created && !closed)
         host.pumpMessages();
 }
@@ -270,19 +269,25 @@ void GameWindow::destroyed()
 
 void GameWindow::pointerButton(unsigned button, bool down)
 {
+    if (input == nullptr)
+        return;
+    PointerController& pointer = input->pointerController;
     if (button == PointerButton::left)
-        pointerController.fireHeld = down ? 1 : 0;
+        pointer.fireHeld = down ? 1 : 0;
     else if (button == PointerButton::right)
-        pointerController.startHeld = down ? 1 : 0;
+        pointer.startHeld = down ? 1 : 0;
 }
 
 void GameWindow::pointerMoved(int x, int y, unsigned buttons)
 {
+    if (input == nullptr)
+        return;
+    PointerController& pointer = input->pointerController;
     if (buttons == PointerButton::left)
-        pointerController.fireHeld = 1;
+        pointer.fireHeld = 1;
     else if (buttons == PointerButton::right)
-        pointerController.startHeld = 1;
+        pointer.startHeld = 1;
     // Positions left of or above the picture wrap round, as 16-bit values do.
-    pointerController.pointerX = static_cast<std::uint16_t>(x - imageLeft);
-    pointerController.pointerY = static_cast<std::uint16_t>(y - imageTop);
+    pointer.pointerX = static_cast<std::uint16_t>(x - imageLeft);
+    pointer.pointerY = static_cast<std::uint16_t>(y - imageTop);
 }

@@ -8,6 +8,7 @@
 #include "ui/ButtonBar.h"
 
 class MenuHost;
+struct InputState;
 
 // The program's one top-level window: the frame buffer shown 1:1 beside the button bar, a
 // 640 x 480 full-screen mode, a one-slot store for the command of the last menu item or button
@@ -30,6 +31,9 @@ public:
 
     // Creates and shows the window and its buttons; does nothing once the window exists.
     void create();
+    // The game's input that the window feeds: the pointer from the mouse messages, the keyboard's
+    // windowInForeground from the pump. Until one is attached, both are left alone.
+    void attachInput(InputState* gameInput) { input = gameInput; }
     // Refreshes windowInForeground and dispatches every queued message.
     void pumpMessages();
     // Carries out a pending switch into or out of full screen and shows the frame buffer.
@@ -84,6 +88,7 @@ private:
     void coverScreen(WindowSize screen);
 
     WindowHost& host;
+    InputState* input = nullptr;
     ButtonBar bar;
     std::string title;
     int iconId = 0;

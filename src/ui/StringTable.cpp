@@ -41,12 +41,6 @@ void walkMenu(MenuHost& bar, Visit visit)
 }
 }
 
-StringTable& StringTable::instance()
-{
-    static StringTable table;
-    return table;
-}
-
 StringTable::~StringTable()
 {
     // The window is gone by now: nothing may be written back to its menu or buttons.

@@ -22,9 +22,6 @@ public:
     // Menu captions are read through a buffer of this many characters.
     static constexpr std::size_t maxMenuCaptionLength = 199;
 
-    // The one table of the process.
-    static StringTable& instance();
-
     StringTable() = default;
     virtual ~StringTable();
     StringTable(const StringTable&) = delete;

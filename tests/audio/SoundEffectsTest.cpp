@@ -12,8 +12,6 @@ namespace
 class SoundEffectsTest : public testing::Test
 {
 protected:
-    ~SoundEffectsTest() override { soundEffectsOn = true; }
-
     HeadlessEffectPlayer effects;
     ScopedService<EffectPlayer> installed{effects};
 };
@@ -21,21 +19,10 @@ protected:
 
 TEST_F(SoundEffectsTest, EveryRequestReachesThePlayerInOrderSoTheLastOneIsHeard)
 {
-    ASSERT_TRUE(soundEffectsOn);
     playEffect(effect::slide);
     playEffect(effect::shatter);
     EXPECT_THAT(effects.takePlayed(), testing::ElementsAre(230, 229));
     EXPECT_TRUE(effects.takePlayed().empty());
-}
-
-TEST_F(SoundEffectsTest, TheSwitchKeepsNewEffectsFromStarting)
-{
-    soundEffectsOn = false;
-    playEffect(effect::jingle);
-    EXPECT_TRUE(effects.played().empty());
-    soundEffectsOn = true;
-    playEffect(effect::fizz);
-    EXPECT_THAT(effects.played(), testing::ElementsAre(382));
 }
 
 // Asking for a player that nobody installed would stop the program, so the effects must be

@@ -32,8 +32,8 @@ public:
     std::uint32_t now = 1000000;
 };
 
-// The play field without the game: a running scene with the bartender on scripted keys, the
-// game-wide values pointing at this fixture's objects, recorded effects, and a still clock. The
+// The play field without the game: a running scene with the bartender on scripted keys, game-wide
+// values of its own pointing at this fixture's objects, recorded effects, and a still clock. The
 // test plays the game's part itself, adding customers and glasses and stepping tick by tick.
 class BarFixture : public ::testing::Test
 {
@@ -44,14 +44,12 @@ protected:
         fillSet(bartenderSet, 7, 8, 8);
         fillSet(customerSet, 30, 8, 8);
         fillSet(digitSet, 10, 14, 15);
-        playHalted = false;
-        clearLevelLists();
-        score = &scoreDisplay;
-        levelStartTime.set(static_cast<std::int32_t>(clock.now));
+        values.score = &scoreDisplay;
+        values.levelStartTime.set(static_cast<std::int32_t>(clock.now));
 
-        bar = new Bartender(&bartenderSet);
+        bar = new Bartender(values, &bartenderSet);
         bar->controller = &keyboard;
-        bartender = bar;
+        values.bartender = bar;
         scene.addPermanent(bar);
         // A new scene's first step only ends its initial freeze, and a new keyboard discards its
         // first sample: both are used up here so that tick 1 is a real tick. The engine admits the
@@ -61,13 +59,7 @@ protected:
         keyboard.update();
     }
 
-    ~BarFixture() override
-    {
-        clearLevelLists();
-        bartender = nullptr;
-        score = nullptr;
-        playHalted = false;
-    }
+    ~BarFixture() override { clearLevelLists(values); }
 
     // One game tick as the engine runs it: sample the keys, step the scene.
     void tick()
@@ -86,12 +78,12 @@ protected:
 
     Customer* addCustomer(std::int32_t index, std::int32_t kind)
     {
-        return addCustomerToLevel(scene, &customerSet, index, kind);
+        return addCustomerToLevel(values, scene, &customerSet, index, kind);
     }
 
     Glass* addGlass(std::int32_t counter)
     {
-        return addGlassToLevel(scene, &bartenderSet, counter);
+        return addGlassToLevel(values, scene, &bartenderSet, counter);
     }
 
     // A glass already on its way: a full one sliding left, or an empty one sliding right.
@@ -117,6 +109,7 @@ protected:
     AnimationSet customerSet;
     AnimationSet digitSet;
     CounterDisplay scoreDisplay;
+    GameWideValues values;
     Scene scene;
     Bartender* bar = nullptr;
 };

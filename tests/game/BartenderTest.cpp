@@ -154,7 +154,7 @@ TEST_F(BartenderTest, IgnoresTheKeysWhilePlayIsHalted)
     keys.press(VirtualKey::space);
     tick();
     ASSERT_TRUE(bar->filling);
-    playHalted = true;
+    values.playHalted = true;
     keys.release(VirtualKey::space);
     keys.tap(VirtualKey::down);
     ticks(3);
@@ -166,7 +166,7 @@ TEST_F(BartenderTest, IgnoresTheKeysWhilePlayIsHalted)
     expectPose(Bartender::tapFrame, fillAt[0], "halted");
 
     bar->reset();
-    playHalted = false;
+    values.playHalted = false;
     ticks(3);
     EXPECT_FALSE(bar->filling) << "the reset after a halt drops the glass being filled";
     EXPECT_FALSE(bar->serveRequested);
@@ -176,12 +176,12 @@ TEST_F(BartenderTest, IgnoresTheKeysWhilePlayIsHalted)
 TEST_F(BartenderTest, ReleaseDuringAHaltIsServedOnlyOncePlayGoesOn)
 {
     bar->pendingServe = 3;
-    playHalted = true;
+    values.playHalted = true;
     bar->think();
     EXPECT_FALSE(bar->serveRequested);
     EXPECT_EQ(bar->pendingServe, 3);
 
-    playHalted = false;
+    values.playHalted = false;
     bar->think();
     EXPECT_TRUE(bar->serveRequested);
     EXPECT_EQ(bar->serveBar, 3);

@@ -5,7 +5,6 @@
 
 #include "BarFixture.h"
 #include "game/Customer.h"
-#include "game/GameRandom.h"
 
 namespace
 {
@@ -33,7 +32,7 @@ class CustomerArrival : public CustomerTest, public ::testing::WithParamInterfac
 TEST_P(CustomerArrival, QueuesOnHisCounterOneStepIn)
 {
     const ArrivalCase& c = GetParam();
-    const Customer customer(&customerSet, c.index, c.kind);
+    const Customer customer(values, &customerSet, c.index, c.kind);
 
     EXPECT_EQ(customer.bar, c.counter);
     EXPECT_EQ(customer.x, c.x);
@@ -74,8 +73,8 @@ TEST_F(CustomerTest, StrollLastsFiftyToOneHundredAndNineteenTicks)
     std::int32_t longest = 0;
     for (std::uint32_t seed = 0; seed < 2000; ++seed)
     {
-        GameRandom::seed(seed * 7919u);
-        const Customer customer(&customerSet, 0, 0);
+        values.random.seed(seed * 7919u);
+        const Customer customer(values, &customerSet, 0, 0);
         // Arriving one step in has used up one tick of it.
         shortest = std::min(shortest, customer.strollTicks + 1);
         longest = std::max(longest, customer.strollTicks + 1);
@@ -110,7 +109,7 @@ TEST_P(CustomerAtTheEnd, ReachingTheBartenderCostsALifeOnce)
     EXPECT_EQ(customer->blinkOff, 1);
     EXPECT_TRUE(bar->lifeLost);
     EXPECT_TRUE(bar->freezeRequested);
-    EXPECT_TRUE(playHalted);
+    EXPECT_TRUE(values.playHalted);
     EXPECT_EQ(effects.takePlayed(), std::vector<int>{229});
 
     ticks(20);
@@ -138,9 +137,9 @@ class CustomerPushedOut : public CustomerTest, public ::testing::WithParamInterf
 TEST_P(CustomerPushedOut, LeavesWithHisGlassAndScoresTenPlusTheTimeBonus)
 {
     const PushOutCase& c = GetParam();
-    levelStartTime.set(static_cast<std::int32_t>(c.levelStart));
+    values.levelStartTime.set(static_cast<std::int32_t>(c.levelStart));
     clock.now = c.levelStart + c.elapsed;
-    score->set(1000);
+    values.score->set(1000);
     Customer* customer = addCustomer(0, 0);
     Glass* glass = addGlassAt(0, 23, false);
 
@@ -154,13 +153,13 @@ TEST_P(CustomerPushedOut, LeavesWithHisGlassAndScoresTenPlusTheTimeBonus)
     EXPECT_TRUE(customer->dead);
     EXPECT_TRUE(glass->dead);
     EXPECT_FALSE(glass->empty) << "he takes it with him";
-    EXPECT_EQ(score->get(), 1000 + c.points);
+    EXPECT_EQ(values.score->get(), 1000 + c.points);
     EXPECT_FALSE(bar->lifeLost);
     EXPECT_TRUE(effects.played().empty());
 
     tick();
-    levelRoster.sweepDead();
-    EXPECT_EQ(levelRoster.count(), 0) << "the level is complete";
+    values.levelRoster.sweepDead();
+    EXPECT_EQ(values.levelRoster.count(), 0) << "the level is complete";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -267,9 +266,9 @@ class CustomerTakes : public CustomerTest, public ::testing::WithParamInterface<
 TEST_P(CustomerTakes, OnlyAFullFreeGlassWithinThreePixelsOnHisCounter)
 {
     const TakeCase& c = GetParam();
-    Customer customer(&customerSet, 16, 0);
-    Glass* glass = new Glass(&bartenderSet, c.counter);
-    glassesOnBar[c.counter].pushFront(glass);
+    Customer customer(values, &customerSet, 16, 0);
+    Glass* glass = new Glass(values, &bartenderSet, c.counter);
+    values.glassesOnBar[c.counter].pushFront(glass);
     glass->setXY(static_cast<float>(customer.ix + c.offset), glass->y);
     glass->empty = c.empty;
     glass->held = c.held;
@@ -295,7 +294,7 @@ TEST_F(CustomerTest, AFullGlassCannotSlipPastAnApproachingCustomer)
 {
     for (float start = 200; start < 204; start += 0.5f)
     {
-        clearLevelLists();
+        clearLevelLists(values);
         scene.reset();
         Customer* customer = addCustomer(0, 0);
         customer->setXY(start, customer->y);

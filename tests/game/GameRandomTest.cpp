@@ -8,11 +8,12 @@ namespace
 {
 std::vector<std::uint32_t> sequence(std::uint32_t seed)
 {
-    GameRandom::seed(seed);
+    GameRandom random;
+    random.seed(seed);
     std::vector<std::uint32_t> numbers;
     for (int i = 0; i < 1000; ++i)
     {
-        numbers.push_back(GameRandom::next());
+        numbers.push_back(random.next());
     }
     return numbers;
 }
@@ -22,6 +23,17 @@ TEST(GameRandom, TheSameSeedRepeatsTheSequence)
     const std::vector<std::uint32_t> first = sequence(1000000);
     EXPECT_EQ(sequence(1000000), first) << "a replayed run must deal the same customers";
     EXPECT_NE(sequence(1000040), first);
+}
+
+TEST(GameRandom, TwoGeneratorsDrawIndependently)
+{
+    GameRandom first;
+    GameRandom second;
+    first.seed(77);
+    second.seed(77);
+    const std::uint32_t firstDraw = first.next();
+    first.next();
+    EXPECT_EQ(second.next(), firstDraw) << "drawing from one leaves the other's sequence alone";
 }
 
 TEST(GameRandom, NumbersAreFifteenBitsAndCoverEveryRemainderTheGameUses)

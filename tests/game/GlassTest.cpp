@@ -22,7 +22,7 @@ class GlassStart : public BarFixture, public ::testing::WithParamInterface<Start
 TEST_P(GlassStart, AppearsFullBesideTheTapOfItsCounter)
 {
     const StartCase& c = GetParam();
-    const Glass glass(&bartenderSet, c.counter);
+    const Glass glass(values, &bartenderSet, c.counter);
 
     EXPECT_EQ(glass.bar, c.counter);
     EXPECT_EQ(glass.x, c.x);
@@ -46,7 +46,7 @@ TEST_F(GlassTest, NoGlassIsBuiltForACounterOutsideTheBar)
         EXPECT_EQ(addGlass(counter), nullptr) << "counter " << counter;
     }
     ticks(1);
-    EXPECT_EQ(levelRoster.count(), 0);
+    EXPECT_EQ(values.levelRoster.count(), 0);
     EXPECT_EQ(scene.objects.count(), 1) << "only the bartender";
 }
 
@@ -65,7 +65,7 @@ TEST_F(GlassTest, FullGlassNobodyTakesBreaksAtTheFarEndAndCostsALife)
     EXPECT_TRUE(glass->blinking);
     EXPECT_TRUE(bar->lifeLost);
     EXPECT_TRUE(bar->freezeRequested);
-    EXPECT_TRUE(playHalted);
+    EXPECT_TRUE(values.playHalted);
     EXPECT_EQ(effects.takePlayed(), std::vector<int>{229});
     scene.draw();
     EXPECT_EQ(bartenderFrame(), Bartender::lifeLostFrame);
@@ -111,8 +111,8 @@ TEST_F(GlassTest, EmptyOnTheBartendersCounterIsCaughtInTheLastTwentyPixels)
     EXPECT_FALSE(bar->lifeLost);
 
     tick();
-    levelRoster.sweepDead();
-    EXPECT_EQ(levelRoster.count(), 0) << "swept out like every finished object";
+    values.levelRoster.sweepDead();
+    EXPECT_EQ(values.levelRoster.count(), 0) << "swept out like every finished object";
     EXPECT_TRUE(effects.played().empty());
 }
 

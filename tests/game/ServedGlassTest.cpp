@@ -14,13 +14,13 @@ protected:
     void playTick()
     {
         tick();
-        levelRoster.sweepDead();
+        values.levelRoster.sweepDead();
         if (bar->serveRequested)
         {
             bar->serveRequested = false;
             served = addGlass(bar->serveBar);
         }
-        for (ObjectList& glasses : glassesOnBar)
+        for (ObjectList& glasses : values.glassesOnBar)
         {
             glasses.sweepDead();
         }
@@ -60,14 +60,14 @@ TEST_F(ServedGlassTest, GoesOutFullComesBackEmptyAndIsCaught)
         {
             releasedAt = customer->x;
         }
-        if (levelRoster.count() == 1)
+        if (values.levelRoster.count() == 1)
         {
             caught = t;
         }
     }
     ASSERT_NE(caught, 0) << "the empty is caught and leaves the level";
-    EXPECT_EQ(levelRoster.first(), customer);
-    EXPECT_EQ(glassesOnBar[0].count(), 0);
+    EXPECT_EQ(values.levelRoster.first(), customer);
+    EXPECT_EQ(values.glassesOnBar[0].count(), 0);
     EXPECT_FALSE(bar->lifeLost);
     EXPECT_FALSE(customer->dead);
     EXPECT_EQ(releasedAt, takenAt - 61) << "pushed back a pixel a tick while he drank";

@@ -216,7 +216,6 @@ TEST(GamepadKeySource, EachPushOfTheStickIsOnePressOfTheArrow)
     HeadlessKeySource keyboard;
     GamepadKeySource keys(keyboard);
     ScopedService<KeySource> installed(keys);
-    windowInForeground = true;
     KeyboardController controller;
     controller.update();
 

@@ -12,12 +12,7 @@ namespace
 class KeyboardControllerTest : public ::testing::Test
 {
 protected:
-    KeyboardControllerTest() : installed(keys)
-    {
-        windowInForeground = true;
-        keyboard.update();
-    }
-    ~KeyboardControllerTest() override { windowInForeground = true; }
+    KeyboardControllerTest() : installed(keys) { keyboard.update(); }
 
     // Presses and releases keys, then takes one sample.
     void sample(std::initializer_list<int> pressed = {}, std::initializer_list<int> released = {})
@@ -161,7 +156,7 @@ TEST_F(KeyboardControllerTest, TapShorterThanATickStillMovesOnce)
 TEST_F(KeyboardControllerTest, InTheBackgroundNothingIsReadAndEveryFieldStays)
 {
     sample({VirtualKey::right, VirtualKey::space});
-    windowInForeground = false;
+    keyboard.windowInForeground = false;
     keys.release(VirtualKey::right);
     keys.tap(VirtualKey::up);
     sample();
@@ -171,7 +166,7 @@ TEST_F(KeyboardControllerTest, InTheBackgroundNothingIsReadAndEveryFieldStays)
     EXPECT_EQ(keyboard.firePressed, 1);
     EXPECT_EQ(keyboard.fireHeld, 1);
 
-    windowInForeground = true;
+    keyboard.windowInForeground = true;
     sample();
     EXPECT_EQ(keyboard.dirX, 0);
     EXPECT_EQ(keyboard.pressX, 0);

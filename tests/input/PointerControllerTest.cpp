@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/KeyboardController.h"
+#include "platform/InputState.h"
 #include "platform/PointerController.h"
 
 namespace
@@ -57,12 +58,12 @@ TEST(PointerController, ResetForgetsEverythingAndHeldButtonsPressAgain)
 
 TEST(PointerController, IgnoresTheForegroundFlag)
 {
-    PointerController pointer;
+    InputState input;
+    PointerController& pointer = input.pointerController;
     pointer.update();
-    windowInForeground = false;
+    input.keyboardController.windowInForeground = false;
     pointer.startHeld = 1;
     pointer.update();
-    windowInForeground = true;
     EXPECT_EQ(pointer.startPressed, 1);
 }
 }

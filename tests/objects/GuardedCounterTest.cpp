@@ -6,16 +6,17 @@
 
 namespace
 {
+// Every counter here reports to the test's own flag, as the game's counters report to the game's.
 class GuardedCounterTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { tamperFlag = false; }
-    void TearDown() override { tamperFlag = false; }
+    bool tamperFlag = false;
 };
 
 TEST_F(GuardedCounterTest, HoldsPlainValuesThroughSetGetAndAdd)
 {
     GuardedCounter counter;
+    counter.reportTamperingTo(&tamperFlag);
     EXPECT_EQ(counter.get(), 0);
     counter.set(5);
     counter.add(-6);
@@ -28,6 +29,7 @@ TEST_F(GuardedCounterTest, HoldsPlainValuesThroughSetGetAndAdd)
 TEST_F(GuardedCounterTest, AddWrapsInsteadOfOverflowing)
 {
     GuardedCounter counter;
+    counter.reportTamperingTo(&tamperFlag);
     counter.set(INT32_MAX);
     counter.add(1);
     EXPECT_EQ(counter.get(), INT32_MIN);
@@ -39,6 +41,7 @@ TEST_F(GuardedCounterTest, ValueChangedBehindItsBackRaisesTheTamperFlag)
     std::int32_t valueCell = 0;
     std::int32_t checkCell = 0;
     GuardedCounter counter;
+    counter.reportTamperingTo(&tamperFlag);
     counter.set(1200);
     counter.relocate(&valueCell, &checkCell);
     ASSERT_FALSE(tamperFlag);
@@ -65,6 +68,7 @@ TEST_F(GuardedCounterTest, EveryOperationVerifies)
         std::int32_t valueCell = 0;
         std::int32_t checkCell = 0;
         GuardedCounter counter;
+        counter.reportTamperingTo(&tamperFlag);
         counter.relocate(&valueCell, &checkCell);
         checkCell += 1;
         tamperFlag = false;
@@ -76,6 +80,7 @@ TEST_F(GuardedCounterTest, EveryOperationVerifies)
 TEST_F(GuardedCounterTest, RelocationCarriesTheValueIntoTheCallersCells)
 {
     GuardedCounter counter;
+    counter.reportTamperingTo(&tamperFlag);
     counter.set(42);
     std::int32_t valueCell = 7;
     std::int32_t checkCell = 7;
@@ -103,6 +108,7 @@ TEST_F(GuardedCounterTest, ClearedOrDuplicatedCellsDoNotPassAsGenuine)
         std::int32_t valueCell = 0;
         std::int32_t checkCell = 0;
         GuardedCounter counter;
+        counter.reportTamperingTo(&tamperFlag);
         counter.set(500);
         counter.relocate(&valueCell, &checkCell);
         valueCell = forgery.value;
@@ -111,5 +117,28 @@ TEST_F(GuardedCounterTest, ClearedOrDuplicatedCellsDoNotPassAsGenuine)
         counter.get();
         EXPECT_TRUE(tamperFlag) << forgery.value << "/" << forgery.check;
     }
+}
+
+TEST_F(GuardedCounterTest, EachCounterRaisesOnlyTheFlagItWasGiven)
+{
+    std::int32_t valueCells[3] = {};
+    std::int32_t checkCells[3] = {};
+    bool otherGameFlag = false;
+    GuardedCounter mine;
+    GuardedCounter theirs;
+    GuardedCounter unreported;
+    mine.reportTamperingTo(&tamperFlag);
+    theirs.reportTamperingTo(&otherGameFlag);
+    mine.relocate(&valueCells[0], &checkCells[0]);
+    theirs.relocate(&valueCells[1], &checkCells[1]);
+    unreported.relocate(&valueCells[2], &checkCells[2]);
+
+    valueCells[0] = 5;
+    valueCells[2] = 6;
+    EXPECT_EQ(mine.get(), 5);
+    EXPECT_EQ(theirs.get(), 0);
+    EXPECT_EQ(unreported.get(), 6);
+    EXPECT_TRUE(tamperFlag);
+    EXPECT_FALSE(otherGameFlag);
 }
 }

@@ -45,7 +45,7 @@ TEST(CommandScenario, TheRegisterCommandWaitsForTheEndOfTheGame)
     EXPECT_EQ(registration->commands, std::vector<std::uint16_t>{40007});
     EXPECT_EQ(run.reports.at(300).commands, std::vector<std::uint16_t>{40007}) << "reported with tick 301";
     EXPECT_TRUE(run.reports.at(300).dialogs.empty());
-    EXPECT_EQ(bestScore.get(), scoreOfThatGame);
+    EXPECT_EQ(run.bestScore().get(), scoreOfThatGame);
 }
 
 TEST(CommandScenario, LanguagesChosenFromTheMenuTranslateMenuAndPanelAndKeepTheCheckMarks)
@@ -123,6 +123,7 @@ TEST(CommandScenario, TheCompetitionBoxHeldOpenForAMinuteCostsNoCatchUpTicks)
                          options);
         std::vector<float> customerX;
         run.watcher = [&](const SimTickReport&) {
+            ObjectList& levelRoster = run.game().values().levelRoster;
             customerX.push_back(levelRoster.first() ? levelRoster.first()->x : 0.0f);
         };
         run.run();

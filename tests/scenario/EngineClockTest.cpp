@@ -158,39 +158,37 @@ TEST_F(EngineClock, ASceneSwitchWaitsForTheFreezeAndStartsWithCleanKeys)
     // freeze(20) holds the scene for 21 steps; the switch comes in the step that ends it.
     EXPECT_EQ(frozenTicks, 21);
     EXPECT_EQ(engine.scenesSeen.back(), &next) << "update sees the new scene in the switching tick";
-    EXPECT_EQ(keyboardController.fireHeld, 0);
-    EXPECT_EQ(keyboardController.lockOut, 1);
+    EXPECT_EQ(engine.input.keyboardController.fireHeld, 0);
+    EXPECT_EQ(engine.input.keyboardController.lockOut, 1);
     clock.advance(40);
     engine.tick();
-    EXPECT_EQ(keyboardController.firePressed, 0) << "the first sample after the switch is discarded";
+    EXPECT_EQ(engine.input.keyboardController.firePressed, 0) << "the first sample after the switch is discarded";
     clock.advance(40);
     engine.tick();
-    EXPECT_EQ(keyboardController.firePressed, 1) << "a key still held counts as newly pressed";
+    EXPECT_EQ(engine.input.keyboardController.firePressed, 1) << "a key still held counts as newly pressed";
 }
 
 TEST_F(EngineClock, ThePlayClockMeasuresOnlyWhilePlaying)
 {
-    gamePlayTime = 0;
-    runPlayTime = 0;
     engine.stopPlayClock();
-    EXPECT_EQ(gamePlayTime, 0u);
+    EXPECT_EQ(engine.gamePlayTime, 0u);
 
     engine.startPlayClock();
     clock.advance(300);
     engine.startPlayClock();
     clock.advance(200);
     engine.stopPlayClock();
-    EXPECT_EQ(gamePlayTime, 500u);
-    EXPECT_EQ(runPlayTime, 500u);
+    EXPECT_EQ(engine.gamePlayTime, 500u);
+    EXPECT_EQ(engine.runPlayTime, 500u);
 
     engine.inPlay = true;
     engine.tick();
     clock.advance(1000);
     engine.inPlay = false;
     engine.tick();
-    EXPECT_EQ(gamePlayTime, 1500u);
+    EXPECT_EQ(engine.gamePlayTime, 1500u);
 
     engine.resetForNewGame();
-    EXPECT_EQ(gamePlayTime, 0u);
-    EXPECT_EQ(runPlayTime, 1500u);
+    EXPECT_EQ(engine.gamePlayTime, 0u);
+    EXPECT_EQ(engine.runPlayTime, 1500u);
 }

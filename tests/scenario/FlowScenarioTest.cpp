@@ -184,13 +184,13 @@ TEST(FlowScenario, MusicOffStopsTheSongAndOnStartsItFromTheBeginning)
 
     scenario.session.program().window().postCommand(menuCommand::music);
     scenario.runTicks(1);
-    EXPECT_FALSE(musicOn);
+    EXPECT_FALSE(scenario.values().musicOn);
     EXPECT_EQ(music.state(), MusicPlayer::State::Stopped) << "the music stops within one tick";
 
     std::size_t callsBefore = scenario.platform().midi.calls().size();
     scenario.session.program().window().postCommand(menuCommand::music);
     scenario.runTicks(1);
-    EXPECT_TRUE(musicOn);
+    EXPECT_TRUE(scenario.values().musicOn);
     EXPECT_EQ(music.state(), MusicPlayer::State::Playing);
     std::vector<HeadlessMidiStream::Record> calls = scenario.platform().midi.calls();
     bool restartedFromTheTop = false;

@@ -4,7 +4,7 @@
 #include "backends/headless/HeadlessWindow.h"
 #include "gfx/FrameBuffer.h"
 #include "ui/GameWindow.h"
-#include "platform/PointerController.h"
+#include "platform/InputState.h"
 #include "platform/Service.h"
 #include "ui/BarButton.h"
 
@@ -18,10 +18,12 @@ protected:
     ScopedService<WindowHost> hostService{ host };
     ScopedService<ButtonHost> buttonService{ buttons };
     std::unique_ptr<GameWindow> window;
+    InputState input;
 
     void create()
     {
         window = std::make_unique<GameWindow>("Sandolin");
+        window->attachInput(&input);
         window->setFrameBufferSize(420, 263);
         window->buttonBar().configure(422, 2, 125);
         window->buttonBar().addButton(new BarButton("[bgrp_gamerules]", 40002), 37);
@@ -183,17 +185,17 @@ TEST_F(GameWindowTest, FeedsThePointerInPicturePixelsWrappingAt16Bits)
     create();
     pass();
     send([](WindowEvents& events) { events.pointerMoved(30, 40, PointerButton::left); });
-    EXPECT_EQ(pointerController.pointerX, 30);
-    EXPECT_EQ(pointerController.pointerY, 40);
-    EXPECT_EQ(pointerController.fireHeld, 1);
+    EXPECT_EQ(input.pointerController.pointerX, 30);
+    EXPECT_EQ(input.pointerController.pointerY, 40);
+    EXPECT_EQ(input.pointerController.fireHeld, 1);
     send([](WindowEvents& events) { events.pointerButton(PointerButton::left, false); });
-    EXPECT_EQ(pointerController.fireHeld, 0);
+    EXPECT_EQ(input.pointerController.fireHeld, 0);
     send([](WindowEvents& events) { events.pointerMoved(5, 5, PointerButton::left | PointerButton::right); });
-    EXPECT_EQ(pointerController.fireHeld, 0) << "only a lone button counts while moving";
-    EXPECT_EQ(pointerController.startHeld, 0);
+    EXPECT_EQ(input.pointerController.fireHeld, 0) << "only a lone button counts while moving";
+    EXPECT_EQ(input.pointerController.startHeld, 0);
 
     send([](WindowEvents& events) { events.maximizeClicked(); });
     send([](WindowEvents& events) { events.pointerMoved(0, 0, 0); });
-    EXPECT_EQ(pointerController.pointerX, static_cast<std::uint16_t>(-window->imageX()));
-    EXPECT_EQ(pointerController.pointerY, static_cast<std::uint16_t>(-window->imageY()));
+    EXPECT_EQ(input.pointerController.pointerX, static_cast<std::uint16_t>(-window->imageX()));
+    EXPECT_EQ(input.pointerController.pointerY, static_cast<std::uint16_t>(-window->imageY()));
 }

@@ -25,16 +25,16 @@ LevelOneRun playLevelOne(Scenario& scenario)
     bool wasDrinking = false;
     while (scenario.tick() < 3000 && run.completedTick == 0)
     {
-        std::int32_t scoreBefore = score->get();
+        std::int32_t scoreBefore = scenario.game().score().get();
         std::vector<Glass*> emptiesBefore;
         for (Glass* glass : scenario.glasses())
             if (glass->empty && !glass->falling)
                 emptiesBefore.push_back(glass);
-        std::uint32_t levelStart = static_cast<std::uint32_t>(levelStartTime.get());
+        std::uint32_t levelStart = static_cast<std::uint32_t>(scenario.values().levelStartTime.get());
         scenario.runTicks(1);
 
         std::vector<Customer*> customers = scenario.customers();
-        if (bartender->levelDone)
+        if (scenario.bartender().levelDone)
         {
             run.completedTick = scenario.tick();
             break;
@@ -47,7 +47,7 @@ LevelOneRun playLevelOne(Scenario& scenario)
             if (run.pushOutTick != 0)
                 continue;
             run.pushOutTick = scenario.tick();
-            run.pushOutGain = score->get() - scoreBefore;
+            run.pushOutGain = scenario.game().score().get() - scoreBefore;
             std::uint32_t elapsed = scenario.platform().clock.milliseconds() - levelStart;
             run.expectedPushOutGain = static_cast<std::int32_t>(54000 / elapsed) + 10;
             continue;
@@ -71,7 +71,7 @@ TEST(LevelScenario, ALevelIsPlayedFromTheStartKeyToTheNextLevel)
     EXPECT_GE(run.emptiesCaught, 1);
     ASSERT_NE(run.completedTick, 0u) << "the level was never completed";
     EXPECT_TRUE(scenario.played(run.completedTick, effect::jingle));
-    EXPECT_EQ(score->get(), run.pushOutGain + 100);
+    EXPECT_EQ(scenario.game().score().get(), run.pushOutGain + 100);
     EXPECT_EQ(scenario.game().lives().get(), 3);
 
     std::uint32_t frozenSteps = 1;
@@ -87,8 +87,8 @@ TEST(LevelScenario, ALevelIsPlayedFromTheStartKeyToTheNextLevel)
     ASSERT_EQ(scenario.customers().size(), 2u);
     EXPECT_EQ(scenario.customers()[0]->bar, 0);
     EXPECT_EQ(scenario.customers()[1]->bar, 1);
-    EXPECT_EQ(bartender->bar, 0);
-    EXPECT_FALSE(bartender->levelDone);
+    EXPECT_EQ(scenario.bartender().bar, 0);
+    EXPECT_FALSE(scenario.bartender().levelDone);
 }
 
 TEST(LevelScenario, TheBartenderCelebratesThroughTheFreeze)
@@ -98,7 +98,7 @@ TEST(LevelScenario, TheBartenderCelebratesThroughTheFreeze)
     ASSERT_NE(run.completedTick, 0u);
     // Two draws per tick: the tap pose for the first 17 draws, then the celebration.
     scenario.runTicks(5);
-    EXPECT_EQ(scenario.frameOf(*bartender), Bartender::tapFrame);
+    EXPECT_EQ(scenario.frameOf(scenario.bartender()), Bartender::tapFrame);
     scenario.runTicks(10);
-    EXPECT_EQ(scenario.frameOf(*bartender), Bartender::celebrateFrame);
+    EXPECT_EQ(scenario.frameOf(scenario.bartender()), Bartender::celebrateFrame);
 }

@@ -68,17 +68,17 @@ TEST_P(LifeLost, CostsOneLifeAfterTheFreezeAndRestartsTheLevel)
     Scenario scenario;
     scenario.startPlay();
     GetParam().play(scenario);
-    ASSERT_TRUE(scenario.runUntil([&] { return bartender->lifeLost; }, 1000));
+    ASSERT_TRUE(scenario.runUntil([&] { return scenario.bartender().lifeLost; }, 1000));
     std::uint32_t lossTick = scenario.tick();
     EXPECT_TRUE(scenario.played(lossTick, effect::shatter));
     EXPECT_TRUE(scenario.frozen());
-    EXPECT_TRUE(playHalted);
+    EXPECT_TRUE(scenario.values().playHalted);
     scenario.platform().keys.release(VirtualKey::space);
 
     while (scenario.frozen() && scenario.tick() < lossTick + 100)
     {
         EXPECT_EQ(scenario.game().lives().get(), 3);
-        EXPECT_EQ(scenario.frameOf(*bartender), Bartender::lifeLostFrame);
+        EXPECT_EQ(scenario.frameOf(scenario.bartender()), Bartender::lifeLostFrame);
         scenario.runTicks(1);
     }
     EXPECT_EQ(scenario.tick(), lossTick + 41);
@@ -87,9 +87,9 @@ TEST_P(LifeLost, CostsOneLifeAfterTheFreezeAndRestartsTheLevel)
     ASSERT_EQ(scenario.customers().size(), 1u);
     EXPECT_LT(scenario.customers()[0]->x, 22);
     EXPECT_TRUE(scenario.glasses().empty());
-    EXPECT_FALSE(bartender->lifeLost);
-    EXPECT_EQ(bartender->bar, 0);
-    EXPECT_EQ(scenario.frameOf(*bartender), Bartender::standFrame);
+    EXPECT_FALSE(scenario.bartender().lifeLost);
+    EXPECT_EQ(scenario.bartender().bar, 0);
+    EXPECT_EQ(scenario.frameOf(scenario.bartender()), Bartender::standFrame);
     EXPECT_EQ(scenario.ticksWith(effect::shatter).size(), 1u);
 }
 
@@ -98,7 +98,7 @@ TEST(LifeScenario, AFrozenSceneIsStillDrawn)
     Scenario scenario;
     scenario.startPlay();
     serveOnAnEmptyCounter(scenario);
-    ASSERT_TRUE(scenario.runUntil([&] { return bartender->lifeLost; }, 200));
+    ASSERT_TRUE(scenario.runUntil([&] { return scenario.bartender().lifeLost; }, 200));
     // The broken glass blinks two draws on, two off, so the picture changes while nothing moves.
     std::set<std::vector<std::uint32_t>> pictures;
     const FrameBuffer& frame = FrameBuffer::instance();
@@ -119,7 +119,7 @@ TEST(LifeScenario, TheThirdLifeLostEndsTheGameAndSpaceGoesBackToTheIntro)
     {
         ASSERT_EQ(scenario.game().lives().get(), life);
         serveOnAnEmptyCounter(scenario);
-        ASSERT_TRUE(scenario.runUntil([&] { return bartender->lifeLost; }, 200));
+        ASSERT_TRUE(scenario.runUntil([&] { return scenario.bartender().lifeLost; }, 200));
         scenario.runUntil([&] { return !scenario.frozen(); }, 100);
     }
     // The last loss leaves no life and lays out no level.
@@ -142,6 +142,6 @@ TEST(LifeScenario, TheThirdLifeLostEndsTheGameAndSpaceGoesBackToTheIntro)
     scenario.runTicks(1);
     EXPECT_TRUE(scenario.inIntro());
     EXPECT_EQ(scenario.game().lives().get(), 3);
-    EXPECT_EQ(score->get(), 0);
+    EXPECT_EQ(scenario.game().score().get(), 0);
     EXPECT_EQ(scenario.game().level().get(), 1);
 }

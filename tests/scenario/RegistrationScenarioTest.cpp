@@ -5,6 +5,7 @@
 
 #include "support/LoopbackHttpServer.h"
 #include "SimRecording.h"
+#include "game/CounterDisplay.h"
 #include "game/GameWideValues.h"
 #include "objects/GuardedCounter.h"
 #include "online/MachineIdentity.h"
@@ -83,8 +84,8 @@ TEST(RegistrationScenario, TheBestScorePromptComesOnceRightAfterTheGameOverFreez
             firstUnfrozen = tick;
     EXPECT_EQ(prompt->tick, firstUnfrozen + 1);
     // No leaves the best score raised and registers nothing.
-    EXPECT_EQ(bestScore.get(), scoreOfThatGame);
-    EXPECT_EQ(score->get(), scoreOfThatGame);
+    EXPECT_EQ(run.bestScore().get(), scoreOfThatGame);
+    EXPECT_EQ(run.game().score().get(), scoreOfThatGame);
     EXPECT_TRUE(run.urls().empty());
 }
 
@@ -99,7 +100,7 @@ TEST(RegistrationScenario, TheServerReceivesTheWholeFormInItsOrder)
         // The guard's alarm goes off after the game ended and before the registration.
         run.watcher = [&](const SimTickReport& report) {
             if (tampered && report.tick == 590)
-                tamperFlag = true;
+                run.game().tamperFlag = true;
         };
         run.run();
 
@@ -123,9 +124,9 @@ TEST(RegistrationScenario, TheServerReceivesTheWholeFormInItsOrder)
         EXPECT_EQ(value["f2"], "33");
         EXPECT_EQ(value["f3"], "secret");
         EXPECT_EQ(value["f4"], sentScore);
-        EXPECT_EQ(value["f5"], std::to_string(gamePlayTime));
-        EXPECT_EQ(value["f5b"], std::to_string(runPlayTime));
-        EXPECT_GT(gamePlayTime, 0u);
+        EXPECT_EQ(value["f5"], std::to_string(run.game().gamePlayTime));
+        EXPECT_EQ(value["f5b"], std::to_string(run.game().runPlayTime));
+        EXPECT_GT(run.game().gamePlayTime, 0u);
         EXPECT_TRUE(allDigits(value["f6"])) << value["f6"];
         // The calendar clock of a headless run is virtual: every run counts the same.
         if (firstSpeedCount.empty())
@@ -141,7 +142,6 @@ TEST(RegistrationScenario, TheServerReceivesTheWholeFormInItsOrder)
         EXPECT_TRUE(allDigits(value["fe"], true));
         EXPECT_TRUE(allDigits(value["ff"], true));
         EXPECT_EQ(value["fg"] + value["fh"] + value["fi"], "");
-        tamperFlag = false;
     }
 }
 
@@ -229,16 +229,16 @@ TEST_P(ServerReply, DecidesWhatTheRegistrationDialogDoes)
     if (replyCase.accepted)
     {
         EXPECT_EQ(run.messageBoxes(), std::vector<std::string>{"Registration OK"});
-        EXPECT_EQ(bestScore.get(), 0);
-        EXPECT_EQ(score->get(), 0);
+        EXPECT_EQ(run.bestScore().get(), 0);
+        EXPECT_EQ(run.game().score().get(), 0);
         ASSERT_TRUE(lastLogin.has_value());
         EXPECT_EQ(lastLogin->bytes, "ann@example.org");
     }
     else
     {
         EXPECT_TRUE(run.messageBoxes().empty());
-        EXPECT_EQ(bestScore.get(), scoreOfThatGame);
-        EXPECT_EQ(score->get(), scoreOfThatGame);
+        EXPECT_EQ(run.bestScore().get(), scoreOfThatGame);
+        EXPECT_EQ(run.game().score().get(), scoreOfThatGame);
         EXPECT_FALSE(lastLogin.has_value());
     }
 }

@@ -28,6 +28,8 @@ public:
     }
 
     Game& game() { return session.program().game(); }
+    GameWideValues& values() { return game().values(); }
+    Bartender& bartender() { return game().bartender(); }
     HeadlessPlatform& platform() { return session.platform(); }
     std::uint32_t tick() const { return session.ticksRun(); }
 
@@ -74,7 +76,7 @@ public:
     // before it can be pressed again.
     void moveBartenderTo(std::int32_t counter)
     {
-        for (int step = 0; step < 8 && bartender->bar != counter; ++step)
+        for (int step = 0; step < 8 && bartender().bar != counter; ++step)
         {
             tapKey(VirtualKey::down);
             runTicks(1);
@@ -84,6 +86,7 @@ public:
     std::vector<Customer*> customers()
     {
         std::vector<Customer*> found;
+        ObjectList& levelRoster = values().levelRoster;
         for (GameObject* o = levelRoster.first(); o; o = levelRoster.nextObject())
             if (auto* customer = dynamic_cast<Customer*>(o))
                 found.push_back(customer);
@@ -92,6 +95,7 @@ public:
     std::vector<Glass*> glasses()
     {
         std::vector<Glass*> found;
+        ObjectList& levelRoster = values().levelRoster;
         for (GameObject* o = levelRoster.first(); o; o = levelRoster.nextObject())
             if (auto* glass = dynamic_cast<Glass*>(o))
                 found.push_back(glass);

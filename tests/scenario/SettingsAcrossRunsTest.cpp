@@ -40,6 +40,7 @@ TEST(SettingsAcrossRuns, LanguageUserNamePlayTimeAndMachineSurviveTheNextRun)
     LoopbackHttpServer server({LoopbackHttpServer::answer("0")});
     first.scoreServer = HostAndPort{"127.0.0.1", server.port()};
     first.serverTimeouts = {1000, 1500};
+    std::uint32_t firstPlayTime = 0;
     {
         SimRecording run(gameEndingWith65() + "5 command 40026\n"
                                               "dialog 135 yes\n"
@@ -48,8 +49,8 @@ TEST(SettingsAcrossRuns, LanguageUserNamePlayTimeAndMachineSurviveTheNextRun)
                          first);
         run.run();
         ASSERT_FALSE(run.session.answersFailed()) << run.session.error();
+        firstPlayTime = run.game().runPlayTime;
     }
-    const std::uint32_t firstPlayTime = runPlayTime;
     ASSERT_GT(firstPlayTime, 0u);
     const std::string key = settingsKeyPath(Program::title);
     EXPECT_EQ(SimRecording::storedValue(settings.path, key, "time"), SettingsValue::ofNumber(firstPlayTime));
@@ -61,6 +62,7 @@ TEST(SettingsAcrossRuns, LanguageUserNamePlayTimeAndMachineSurviveTheNextRun)
     SimOptions second;
     second.ticks = ticksPastThatGame;
     second.settingsDirectory = settings.path.string();
+    std::uint32_t secondPlayTime = 0;
     {
         SimRecording run(gameEndingWith65() + "dialog 135 yes\ndialog 131 cancel\n", second);
         // A machine that made an identifier afresh would now make a different one.
@@ -76,9 +78,10 @@ TEST(SettingsAcrossRuns, LanguageUserNamePlayTimeAndMachineSurviveTheNextRun)
         EXPECT_EQ(closed[1].id, dialogId::registration);
         EXPECT_EQ(closed[1].texts.at(controlId::userNameEdit), "ann@example.org");
         EXPECT_EQ(closed[1].texts.at(controlId::passwordEdit), "") << "the password is never stored";
+        secondPlayTime = run.game().runPlayTime;
     }
     EXPECT_EQ(SimRecording::storedValue(settings.path, key, "time"),
-              SettingsValue::ofNumber(firstPlayTime + runPlayTime));
+              SettingsValue::ofNumber(firstPlayTime + secondPlayTime));
     EXPECT_EQ(computerIdIn(settings.path), machine);
 }
 

@@ -35,6 +35,9 @@ public:
 
     void run() { session.run(nullptr); }
 
+    Game& game() { return session.program().game(); }
+    GuardedCounter& bestScore() { return session.program().commands().bestScore; }
+
     std::vector<int> dialogs() const { return gather(&SimTickReport::dialogs); }
     std::vector<std::string> messageBoxes() const { return gather(&SimTickReport::messageBoxes); }
     std::vector<std::string> urls() const { return gather(&SimTickReport::urls); }

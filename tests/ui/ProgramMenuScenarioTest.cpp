@@ -78,7 +78,8 @@ private:
 TEST(ProgramMenuScenario, LanguagesSwitchMenuAndPanelAndKeepTheCheckMarks)
 {
     HeadlessPlatform platform;
-    Program program;
+    SettingsStore settings;
+    Program program(settings);
     runPasses(platform, program, 3);
     HeadlessMenu& menu = *platform.window.headlessMenu();
     EXPECT_EQ(menu.itemText(0), "Game");
@@ -116,7 +117,8 @@ TEST(ProgramMenuScenario, AMessageBoxHeldOpenDoesNotMakeTheGameCatchUp)
     HeadlessPlatform platform;
     SlowMessageBox slowBoxes(platform, 60000);
     ScopedService<MessageBoxHost> installed{slowBoxes};
-    Program program;
+    SettingsStore settings;
+    Program program(settings);
     runPasses(platform, program, 5);
     platform.answers.add({0, "no", {}, "messagebox no"});
 
@@ -133,7 +135,8 @@ TEST(ProgramMenuScenario, RemembersLanguageAndPlayTimeAcrossRuns)
     HeadlessPlatform platform;
     std::uint32_t firstRunPlayTime = 0;
     {
-        Program program;
+        SettingsStore settings;
+        Program program(settings);
         runPasses(platform, program, 3);
         choose(platform, program, german);
         // Play until the customers have taken every life: the play time counts once play ends.
@@ -143,7 +146,7 @@ TEST(ProgramMenuScenario, RemembersLanguageAndPlayTimeAcrossRuns)
         ASSERT_TRUE(runUntil(platform, program, [&] { return game.currentScene() == &game.playScene(); }));
         ASSERT_TRUE(runUntil(platform, program, [&] { return game.currentScene() == &game.gameOverScene(); }, 20000));
         runPasses(platform, program, 2);
-        firstRunPlayTime = runPlayTime;
+        firstRunPlayTime = game.runPlayTime;
         EXPECT_GT(firstRunPlayTime, 0u);
     }
     SettingsStore store;
@@ -151,7 +154,8 @@ TEST(ProgramMenuScenario, RemembersLanguageAndPlayTimeAcrossRuns)
     EXPECT_EQ(store.readNumber("language"), 2u);
     EXPECT_EQ(store.readNumber("time"), firstRunPlayTime);
 
-    Program secondRun;
+    SettingsStore secondSettings;
+    Program secondRun(secondSettings);
     runPasses(platform, secondRun, 2);
     EXPECT_EQ(platform.window.headlessMenu()->itemText(0), "Spiel");
     EXPECT_EQ(secondRun.commands().storedPlayTime(), firstRunPlayTime);

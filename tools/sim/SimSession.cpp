@@ -13,7 +13,6 @@
 #include "gfx/FrameBuffer.h"
 #include "online/OnlineConfig.h"
 #include "ui/GameWindow.h"
-#include "platform/KeyboardController.h"
 #include "ui/TextEncoding.h"
 
 namespace
@@ -72,7 +71,7 @@ void SimSession::start()
     // The configuration is process-wide: a run starts from the built-in hosts, not from what an
     // earlier run in the same process read.
     OnlineConfig::current() = OnlineConfig{};
-    running = std::make_unique<Program>();
+    running = std::make_unique<Program>(settingsStore);
     if (options.scoreServer)
     {
         OnlineConfig::current().scoreServerHost = options.scoreServer->host;
@@ -135,7 +134,7 @@ void SimSession::apply(const SimEvent& event)
     case SimEvent::Verb::Focus:
         // The message pump of this pass has already looked; the change counts from this sample on.
         headless.window.setForeground(event.argument != 0);
-        windowInForeground = event.argument != 0;
+        running->game().input.keyboardController.windowInForeground = event.argument != 0;
         break;
     }
 }
@@ -176,7 +175,7 @@ void SimSession::tickDone(std::uint32_t tick)
         reportedCaptions = std::move(captions);
     }
     if (stateOutput)
-        SimStateWriter::write(*stateOutput, running->game(), report);
+        SimStateWriter::write(*stateOutput, *running, report);
     if (!options.framesDirectory.empty() && options.wantsFrameAt(tick))
         framesDue.push_back(tick);
     if (tickWatcher)

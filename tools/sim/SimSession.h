@@ -17,6 +17,7 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "backends/linux/CurlInternetLibrary.h"
 #include "online/SettingsFileBackend.h"
+#include "online/SettingsStore.h"
 
 class Program;
 
@@ -79,6 +80,8 @@ private:
     std::unique_ptr<HeldOpenDialogHost> heldDialogs;
     std::unique_ptr<HeldOpenMessageBox> heldMessageBoxes;
     HeadlessPlatform headless;
+    // The program's settings key, opened at its start-up below the settings of this run.
+    SettingsStore settingsStore;
     std::unique_ptr<Program> running;
     std::size_t nextEvent = 0;
     std::vector<int> tappedKeys;

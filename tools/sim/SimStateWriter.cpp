@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/Program.h"
 #include "audio/MusicPlayer.h"
 #include "game/Bartender.h"
 #include "game/CounterDisplay.h"
@@ -142,7 +143,7 @@ const char* sceneName(Game& game)
     return nullptr;
 }
 
-void writeBartender(JsonLine& json)
+void writeBartender(JsonLine& json, const Bartender* bartender)
 {
     json.key("bartender");
     if (bartender == nullptr)
@@ -201,7 +202,7 @@ void writeGlass(JsonLine& json, const Glass& glass)
 }
 
 // The roster holds both kinds; each list keeps the roster's order.
-void writeRoster(JsonLine& json)
+void writeRoster(JsonLine& json, ObjectList& levelRoster)
 {
     std::vector<const Customer*> customers;
     std::vector<const Glass*> glasses;
@@ -252,7 +253,7 @@ std::string withoutPassword(const std::string& url)
     return url.substr(0, valueStart) + "********" + url.substr(valueEnd);
 }
 
-void writeSurroundings(JsonLine& json, const SimTickReport& report)
+void writeSurroundings(JsonLine& json, const GuardedCounter& bestScore, const SimTickReport& report)
 {
     json.key("bestScore");
     json.number(std::int64_t{ bestScore.get() });
@@ -270,8 +271,10 @@ void writeSurroundings(JsonLine& json, const SimTickReport& report)
 }
 }
 
-std::string SimStateWriter::line(Game& game, const SimTickReport& report)
+std::string SimStateWriter::line(Program& program, const SimTickReport& report)
 {
+    Game& game = program.game();
+    GameWideValues& values = game.values();
     JsonLine json;
     json.open('{');
     json.key("tick");
@@ -288,13 +291,13 @@ std::string SimStateWriter::line(Game& game, const SimTickReport& report)
     else
         json.literal("null");
     json.key("score");
-    json.number(std::int64_t{ score ? score->get() : 0 });
+    json.number(std::int64_t{ values.score ? values.score->get() : 0 });
     json.key("lives");
     json.number(std::int64_t{ game.lives().get() });
     json.key("level");
     json.number(std::int64_t{ game.level().get() });
-    writeBartender(json);
-    writeRoster(json);
+    writeBartender(json, values.bartender);
+    writeRoster(json, values.levelRoster);
     json.key("effects");
     json.open('[');
     for (int id : report.effects)
@@ -302,12 +305,12 @@ std::string SimStateWriter::line(Game& game, const SimTickReport& report)
     json.close(']');
     json.key("music");
     json.string(MusicPlayer::stateName(game.music().state()));
-    writeSurroundings(json, report);
+    writeSurroundings(json, program.commands().bestScore, report);
     json.close('}');
     return json.text;
 }
 
-void SimStateWriter::write(std::ostream& output, Game& game, const SimTickReport& report)
+void SimStateWriter::write(std::ostream& output, Program& program, const SimTickReport& report)
 {
-    output << line(game, report) << '\n';
+    output << line(program, report) << '\n';
 }

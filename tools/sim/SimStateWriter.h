@@ -7,7 +7,7 @@
 
 #include "SimTickReport.h"
 
-class Game;
+class Program;
 
 // Writes the game's state after a tick as one JSON object on one line (JSON Lines): the tick, the
 // scene and its frozen flag, score, lives and level, the bartender, every customer and glass of the
@@ -19,6 +19,6 @@ class Game;
 class SimStateWriter
 {
 public:
-    static std::string line(Game& game, const SimTickReport& report);
-    static void write(std::ostream& output, Game& game, const SimTickReport& report);
+    static std::string line(Program& program, const SimTickReport& report);
+    static void write(std::ostream& output, Program& program, const SimTickReport& report);
 };
