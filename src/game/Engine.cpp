@@ -23,10 +23,7 @@ Engine::~Engine() = default;
 
 void Engine::tick()
 {
-    if (inPlay)
-        startPlayClock();
-    else
-        stopPlayClock();
+    followPlayScene();
 
     // Asked on every pass and never released, so that sleeping stays accurate to a millisecond.
     systemClock().requestTimerPeriod(systemClock().timerCapabilities().minimumPeriod);
@@ -35,7 +32,12 @@ void Engine::tick()
     if (early > 0)
         systemClock().sleep(static_cast<std::uint32_t>(early));
     else if (early < 0)
+    {
         runDueTicks();
+        // Whatever reads the play times after this pass (the best-score check right after a game
+        // over) must find the game that just ended in them.
+        followPlayScene();
+    }
 
     drawCurrentScene();
 }
@@ -112,8 +114,18 @@ void Engine::setNextScene(Scene* scene)
     next = scene;
 }
 
+void Engine::followPlayScene()
+{
+    if (inPlay)
+        startPlayClock();
+    else
+        stopPlayClock();
+}
+
 void Engine::resetForNewGame()
 {
+    // A game left for a new one in the middle of play still counts in the run's play time.
+    stopPlayClock();
     tamperFlag = false;
     gamePlayTime = 0;
     playClockStart = 0;

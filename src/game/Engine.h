@@ -63,6 +63,8 @@ protected:
     virtual void update() = 0;
 
 private:
+    // The play clock runs while the play scene is current, measured at the edges of the ticks.
+    void followPlayScene();
     std::int32_t millisecondsUntilNextTick() const;
     void runDueTicks();
     void runOneTick();

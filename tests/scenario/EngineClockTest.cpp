@@ -192,3 +192,44 @@ TEST_F(EngineClock, ThePlayClockMeasuresOnlyWhilePlaying)
     EXPECT_EQ(engine.gamePlayTime, 0u);
     EXPECT_EQ(engine.runPlayTime, 1500u);
 }
+
+namespace
+{
+// An engine whose update puts the play scene in or out of the current place, as the game's does.
+class PlayingEngine : public Engine
+{
+public:
+    bool playing = false;
+
+protected:
+    void update() override { inPlay = playing; }
+};
+}
+
+TEST_F(EngineClock, EveryPlayIntervalCountsByTheEndOfThePassThatClosesIt)
+{
+    PlayingEngine game;
+    game.setNextScene(&scene);
+    game.tick();
+    game.playing = true;
+    clock.advance(40);
+    game.tick();
+    clock.advance(1000);
+    game.playing = false;
+    game.tick();
+    EXPECT_EQ(game.gamePlayTime, 1000u) << "read right after the pass in which play ended";
+    EXPECT_EQ(game.runPlayTime, 1000u);
+
+    // A game left for a new one in the middle of play: its interval stays in the run's time.
+    game.playing = true;
+    clock.advance(40);
+    game.tick();
+    clock.advance(500);
+    game.resetForNewGame();
+    EXPECT_EQ(game.gamePlayTime, 0u);
+    EXPECT_EQ(game.runPlayTime, 1500u);
+    game.playing = false;
+    clock.advance(40);
+    game.tick();
+    EXPECT_EQ(game.runPlayTime, 1500u) << "the interval is counted once";
+}

@@ -256,3 +256,59 @@ TEST(RegistrationScenario, TheStateLinesNeverShowThePassword)
     EXPECT_EQ(lines.find("secret"), std::string::npos);
     EXPECT_NE(lines.find("&loginname=ann@example.org&loginpassword=********&showable=1\"]"), std::string::npos);
 }
+
+// Three games in one run: the first left with F1 in the middle of play, the second and the third
+// (started from the game-over screen with the menu's new game) played to the end and registered.
+// Each registration sends its own game's play time (f5) and the run's play time so far (f5b) as
+// the virtual clock measured them; the play clock is read once per pass, so within one tick.
+TEST(RegistrationScenario, EveryGameOfARunCountsItsPlayTime)
+{
+    LoopbackHttpServer server({LoopbackHttpServer::answer("0"), LoopbackHttpServer::answer("0")});
+    SimOptions options = onlineOptions(server.port());
+    options.ticks = 1800;
+    const std::string registered = std::string(okWithUser) + "messagebox cancel\n";
+    SimRecording run("60 tap space\n400 tap f1\n" + gameEndingWith65(500) + registered + "1100 command 40001\n" +
+                         gameEndingWith65(1140) + registered,
+                     options);
+    // The virtual clock at the first tick of each stay in the play scene and at the first tick after.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> stays;
+    bool playing = false;
+    run.watcher = [&](const SimTickReport&) {
+        const bool inPlay = run.game().inPlay;
+        const std::uint32_t now = run.session.platform().clock.milliseconds();
+        if (inPlay && !playing)
+            stays.emplace_back(now, now);
+        if (!inPlay && playing)
+            stays.back().second = now;
+        playing = inPlay;
+    };
+    run.run();
+
+    ASSERT_FALSE(run.session.answersFailed()) << run.session.error();
+    EXPECT_EQ(run.dialogs(), (std::vector<int>{135, 131, 135, 131}));
+    ASSERT_EQ(stays.size(), 3u);
+    std::vector<double> played;
+    for (auto [entered, left] : stays)
+        played.push_back(static_cast<double>(left - entered));
+    const std::vector<LoopbackHttpServer::Request> requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    std::vector<std::map<std::string, std::string>> forms;
+    for (const LoopbackHttpServer::Request& request : requests)
+    {
+        std::map<std::string, std::string> value;
+        for (const auto& [name, text] : decodedForm(request.body))
+            value[name] = text;
+        EXPECT_EQ(value["f4"], std::to_string(scoreOfThatGame));
+        forms.push_back(value);
+    }
+    const std::uint32_t secondGame = std::stoul(forms[0]["f5"]);
+    const std::uint32_t secondRun = std::stoul(forms[0]["f5b"]);
+    const std::uint32_t thirdGame = std::stoul(forms[1]["f5"]);
+    const std::uint32_t thirdRun = std::stoul(forms[1]["f5b"]);
+    const double tick = 40;
+    EXPECT_NEAR(secondGame, played[1], tick);
+    EXPECT_NEAR(thirdGame, played[2], tick);
+    EXPECT_NEAR(secondRun - secondGame, played[0], tick) << "the game left with F1 counts in the run";
+    EXPECT_EQ(thirdRun, secondRun + thirdGame);
+    EXPECT_EQ(run.game().runPlayTime, thirdRun) << "nothing was played after the third game";
+}

@@ -87,12 +87,13 @@ private:
     }
 };
 
-// Level 1 played so that the first customer is pushed out and the later glasses fall: the game
-// ends after tick 576 with a score of 65, and its game-over freeze ends at tick 599.
-inline std::string gameEndingWith65()
+// Level 1 played from the intro so that the first customer is pushed out and the later glasses
+// fall: started at tick 60, the game ends after tick 576 with a score of 65, and its game-over
+// freeze ends at tick 599. Started later, everything happens as many ticks later.
+inline std::string gameEndingWith65(int startTick = 60)
 {
-    std::string script = "60 tap space\n";
-    for (int tick = 100; tick < 580; tick += 40)
+    std::string script = std::to_string(startTick) + " tap space\n";
+    for (int tick = startTick + 40; tick < startTick + 520; tick += 40)
         script += std::to_string(tick) + " down space\n" + std::to_string(tick + 2) + " up space\n";
     return script;
 }
