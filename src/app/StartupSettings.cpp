@@ -51,11 +51,11 @@ void loadStoredLanguage(StringTable& strings, MenuHost* windowMenu, ButtonBar* p
 {
     strings.attachWindow(windowMenu);
     strings.attachButtons(panel);
-    std::optional<Language> language = languageFromSetting(settings.readNumber("language"));
-    if (!language)
-        return;
-    strings.load(builtInTable(*language, tableNamesOf(online)));
-    markLanguage(windowMenu, *language);
+    // A number that names no language (written by hand or by a later version) is ignored, as if
+    // none were stored: the program starts in English rather than showing the raw keys.
+    const Language language = languageFromSetting(settings.readNumber("language")).value_or(Language::english);
+    strings.load(builtInTable(language, tableNamesOf(online)));
+    markLanguage(windowMenu, language);
 }
 
 void savePlayTime(SettingsStore& settings, std::uint32_t storedPlayTime, std::uint32_t runPlayTime)

@@ -26,7 +26,7 @@ void prepareRegistration(RegistrationRecord& record, GuardedCounter& bestScore, 
                          DialogRequests& requests, std::uint32_t& storedPlayTime);
 
 // Lets the table translate the window's menu and the panel, then loads the stored language
-// (English when none is stored; nothing for a number that names no language).
+// (English when none is stored or the number names no language).
 void loadStoredLanguage(StringTable& strings, MenuHost* windowMenu, ButtonBar* panel, SettingsStore& settings,
                         const OnlineConfig& online);
 

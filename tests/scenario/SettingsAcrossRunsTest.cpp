@@ -98,3 +98,28 @@ TEST(SettingsAcrossRuns, ARunWithoutASettingsDirectoryLeavesNothingBehind)
     ASSERT_FALSE(used.empty());
     EXPECT_FALSE(std::filesystem::exists(used));
 }
+
+// A language number that names no language (from a later version, or typed by hand) is ignored:
+// the run starts in English, as without one, and the menu can still choose another.
+TEST(SettingsAcrossRuns, AnUnknownStoredLanguageStartsInEnglish)
+{
+    FreshDirectory settings;
+    {
+        SettingsFileBackend files(settings.path);
+        std::unique_ptr<SettingsKey> key = files.openKey(settingsKeyPath(Program::title), "");
+        ASSERT_TRUE(key);
+        ASSERT_TRUE(key->write("language", SettingsValue::ofNumber(7)));
+    }
+    SimOptions options;
+    options.ticks = 20;
+    options.settingsDirectory = settings.path.string();
+    SimRecording run("10 command 40036\n", options);
+    run.run();
+
+    ASSERT_TRUE(run.reports.at(0).captions);
+    EXPECT_EQ(run.reports.at(0).captions->menu.at(0), "Game");
+    EXPECT_EQ(run.reports.at(0).captions->buttons.at(0), "How to play");
+    ASSERT_TRUE(run.reports.at(10).captions) << "the French command's captions";
+    EXPECT_EQ(run.reports.at(10).captions->menu.at(0), "Jeu");
+    EXPECT_EQ(run.setting("language"), SettingsValue::ofNumber(1));
+}

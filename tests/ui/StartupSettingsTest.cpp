@@ -58,14 +58,14 @@ TEST_F(StartupSettings, CutsAnOverlongStoredUserName)
     EXPECT_EQ(record.userName, std::string(RegistrationRecord::userNameCapacity, 'n'));
 }
 
-TEST_F(StartupSettings, LoadsTheStoredLanguageAndNothingForAnUnknownOne)
+TEST_F(StartupSettings, LoadsTheStoredLanguageAndEnglishForAnUnknownOne)
 {
     struct Case
     {
         std::uint32_t stored;
         const char* gameMenu;
     };
-    const Case cases[] = {{0, "Game"}, {1, "Jeu"}, {2, "Spiel"}, {3, "[mnu_game]"}, {7, "[mnu_game]"}};
+    const Case cases[] = {{0, "Game"}, {1, "Jeu"}, {2, "Spiel"}, {3, "Game"}, {7, "Game"}, {0xFFFFFFFF, "Game"}};
     for (const Case& c : cases)
     {
         StringTable table;
