@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/CommandPanel.h"
+#include "ui/BarButton.h"
 #include "ui/BuiltInTables.h"
+#include "ui/ButtonBar.h"
+#include "ui/MainMenu.h"
 #include "ui/StringTable.h"
 
 namespace
@@ -19,29 +24,62 @@ std::string textOf(Language language, const char* key)
     return table.lookup(key);
 }
 
-TEST(BuiltInTables, HoldTheSameKeysInTheSameOrder)
+bool isWellFormedKey(const std::string& key)
 {
-    const std::vector<std::string> expected{
-        "[txt_info_gamerules_head]", "[txt_info_gamerules_body]", "[txt_info_compoinfo_head]",
-        "[txt_info_compoinfo_body]", "[txt_info_brimlo_head]", "[txt_info_brimlo_body]", "[ok]",
-        "[cancel]", "[yes]", "[no]", "[regquery_head]", "[regquery_body]", "[reg_head_begin]",
-        "[reg_head_end]", "[reg_body]", "[reg_newuser_btn]", "[reg_sending_btn]", "[reg_again_btn]",
-        "[reg_user_grp]", "[reg_passwd_grp]", "[regok_head]", "[regok_body]", "[mnu_game]",
-        "[mnu_game_new]", "[mnu_game_start]", "[mnu_game_quit]", "[mnu_info]", "[mnu_info_gamerules]",
-        "[mnu_info_compoinfo]", "[mnu_info_brimlo]", "[mnu_inet]", "[mnu_inet_reg]", "[mnu_inet_send]",
-        "[mnu_inet_brimlo]", "[mnu_inet_client]", "[mnu_settings]", "[mnu_settings_music]",
-        "[mnu_settings_sfx]", "[mnu_lang]", "[mnu_lang_eng]", "[mnu_lang_ger]", "[mnu_lang_fra]",
-        "[bgrp_gamerules]", "[bgrp_compoinfo]", "[bgrp_reg]", "[bgrp_send]", "[bgrp_brimlowww]",
-        "[bgrp_clientwww]", "[sendgame_head]", "[sendgame_body]", "[sendgame_sender]",
-        "[sendgame_recipient]", "[sendgame_send]", "[sent_head]", "[sent_body]",
-    };
-    ASSERT_EQ(expected.size(), 55u);
+    if (key.size() < 3 || key.front() != '[' || key.back() != ']')
+        return false;
+    const std::string words = key.substr(1, key.size() - 2);
+    if (words.front() == '_' || words.back() == '_' || words.find("__") != std::string::npos)
+        return false;
+    return words.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") == std::string::npos;
+}
+
+// Every caption key of the menu, walked item by item with their popups.
+void collectMenuKeys(const std::vector<MenuItemData>& items, std::vector<std::string>& keys)
+{
+    for (const MenuItemData& item : items)
+    {
+        if (!item.caption.empty() && item.caption.front() == '[')
+            keys.push_back(item.caption);
+        collectMenuKeys(item.popup, keys);
+    }
+}
+
+// What a translator adds to English must be there in every language, and nothing else: the same
+// keys in the same order, each once, each a key of the usual form.
+TEST(BuiltInTables, EveryLanguageHoldsEveryKeyOfEnglishOnce)
+{
+    StringTable english;
+    english.load(englishTable(names));
+    const std::vector<std::string>& keys = english.keys();
+    ASSERT_FALSE(keys.empty());
+    std::set<std::string> distinct(keys.begin(), keys.end());
+    EXPECT_EQ(distinct.size(), keys.size()) << "a key appears twice";
+    for (const std::string& key : keys)
+        EXPECT_TRUE(isWellFormedKey(key)) << key;
     for (Language language : languages)
     {
         StringTable table;
         table.load(builtInTable(language, names));
-        EXPECT_EQ(table.keys(), expected) << "language " << static_cast<int>(language);
+        EXPECT_EQ(table.keys(), keys) << "language " << static_cast<int>(language);
     }
+}
+
+// The menu and the panel are translated by their keys; a key without a text would show as
+// "[translation missing]".
+TEST(BuiltInTables, HoldEveryKeyOfTheMenuAndThePanel)
+{
+    std::vector<std::string> used;
+    collectMenuKeys(mainMenu(), used);
+    ButtonBar panel;
+    setUpCommandPanel(panel);
+    for (BarButton* button : panel.buttons())
+        used.push_back(button->caption());
+    ASSERT_GT(used.size(), 6u);
+    StringTable english;
+    english.load(englishTable(names));
+    for (const std::string& key : used)
+        EXPECT_NE(english.lookup(key), StringTable::missingText) << key;
 }
 
 TEST(BuiltInTables, HoldTheListedTextsExactly)
