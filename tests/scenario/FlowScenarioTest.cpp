@@ -138,7 +138,7 @@ TEST(FlowScenario, EnterHeldAtStartIsNotTakenAsTheStartKey)
 
     Scenario scenario;
     EnterHeldAtFirst keys(scenario.platform().keys);
-    ScopedService<KeySource> heldEnter(keys);
+    scenario.platform().useKeys(keys);
     std::uint32_t startedAt = scenario.platform().clock.milliseconds();
     scenario.session.start();
     EXPECT_GE(keys.enterLooks, 6);
@@ -174,9 +174,9 @@ public:
 
 TEST(FlowScenario, MusicOffStopsTheSongAndOnStartsItFromTheBeginning)
 {
-    Scenario scenario;
     ResourcesWithSong resources;
-    ScopedService<ProgramResources> withSong(resources);
+    Scenario scenario;
+    scenario.platform().useResources(resources);
     scenario.runTo(5);
     MusicPlayer& music = scenario.game().music();
     ASSERT_EQ(music.state(), MusicPlayer::State::Playing);

@@ -58,14 +58,17 @@ SimSession::SimSession(SimOptions simOptions, SimScript simScript)
     }
 }
 
+// The program ends on its own platform, even when another session's ran last.
 SimSession::~SimSession()
 {
+    headless.makeCurrent();
     if (running)
         running->game().setObserver(nullptr);
 }
 
 void SimSession::start()
 {
+    headless.makeCurrent();
     if (running)
         return;
     // The configuration is process-wide: a run starts from the built-in hosts, not from what an
@@ -80,6 +83,7 @@ void SimSession::start()
     running->game().setObserver(this);
 }
 
+// Sessions may take turns in one process: each runs its passes on its own platform.
 bool SimSession::runTo(std::uint32_t limit, std::ostream* state)
 {
     start();

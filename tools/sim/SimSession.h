@@ -35,7 +35,8 @@ public:
 
     // The platform can be prepared before start-up, e.g. a key held as the program starts.
     HeadlessPlatform& platform() { return headless; }
-    // Runs start-up; the program exists from then on.
+    // Makes this session's platform the installed one and runs start-up the first time; the
+    // program exists from then on.
     void start();
     // The program ends with the session, with the steps at exit (the play time is stored).
     Program& program() { return *running; }

@@ -46,11 +46,17 @@ public:
     // A run can keep its settings in files and reach a real score server instead. The
     // replacement must outlive the platform; until then it takes the place of settings or
     // internet below.
-    void useSettings(SettingsBackend& backend) { Service<SettingsBackend>::install(&backend); }
-    void useInternetLibrary(InternetLibrary& library) { Service<InternetLibrary>::install(&library); }
+    void useSettings(SettingsBackend& backend) { Service<SettingsBackend>::install(settingsInUse = &backend); }
+    void useInternetLibrary(InternetLibrary& library) { Service<InternetLibrary>::install(internetInUse = &library); }
     // Dialogs and message boxes can be wrapped, e.g. to let time pass while they are open.
-    void useDialogs(DialogHost& host) { Service<DialogHost>::install(&host); }
-    void useMessageBoxes(MessageBoxHost& host) { Service<MessageBoxHost>::install(&host); }
+    void useDialogs(DialogHost& host) { Service<DialogHost>::install(dialogsInUse = &host); }
+    void useMessageBoxes(MessageBoxHost& host) { Service<MessageBoxHost>::install(messageBoxesInUse = &host); }
+    // Tests can hold keys or offer other resources the same way.
+    void useKeys(KeySource& source) { Service<KeySource>::install(keysInUse = &source); }
+    void useResources(ProgramResources& replacement) { Service<ProgramResources>::install(resourcesInUse = &replacement); }
+    // Installs every service of this platform again, replacements included, so that two programs
+    // on platforms of their own can run in turn in one process.
+    void makeCurrent();
 
     HeadlessClock clock;
     HeadlessWindow window;
@@ -67,6 +73,13 @@ public:
     HeadlessInternetLibrary internet;
 
 private:
+    SettingsBackend* settingsInUse = &settings;
+    InternetLibrary* internetInUse = &internet;
+    DialogHost* dialogsInUse = &dialogs;
+    MessageBoxHost* messageBoxesInUse = &messageBoxes;
+    KeySource* keysInUse = &keys;
+    ProgramResources* resourcesInUse;
+
     ScopedService<SystemClock> clockService{ clock };
     ScopedService<WindowHost> windowService{ window };
     ScopedService<KeySource> keyService{ keys };
@@ -79,5 +92,5 @@ private:
     ScopedService<UrlLauncher> urlService{ urls };
     ScopedService<SystemInfo> systemService{ system };
     ScopedService<InternetLibrary> internetService{ internet };
-    ScopedService<ProgramResources> resourceService;
+    ScopedService<ProgramResources> resourceService{ *resourcesInUse };
 };
