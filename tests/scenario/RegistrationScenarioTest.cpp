@@ -312,3 +312,19 @@ TEST(RegistrationScenario, EveryGameOfARunCountsItsPlayTime)
     EXPECT_EQ(thirdRun, secondRun + thirdGame);
     EXPECT_EQ(run.game().runPlayTime, thirdRun) << "nothing was played after the third game";
 }
+
+// The best score lies in the registration record; a value written there behind the counter's back
+// raises the tamper flag of the running game, and the next game starts clean.
+TEST(RegistrationScenario, ABestScoreAlteredInTheRecordRaisesTheGamesTamperFlag)
+{
+    SimOptions options;
+    options.ticks = 5;
+    SimRecording run("", options);
+    run.run();
+    ASSERT_FALSE(run.game().tamperFlag);
+    run.session.program().commands().record().bestValueCell = 9999;
+    EXPECT_EQ(run.bestScore().get(), 9999);
+    EXPECT_TRUE(run.game().tamperFlag);
+    run.game().newGame();
+    EXPECT_FALSE(run.game().tamperFlag);
+}
