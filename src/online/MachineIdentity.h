@@ -10,7 +10,8 @@
 // little-endian), Data4 (8 bytes).
 using ComputerId = std::array<std::uint8_t, 16>;
 
-// The identifier of this run; all zero until ensureComputerId reads or makes it.
+// The identifier of this run; all zero until ensureComputerId reads or makes it. One per process:
+// it names the machine, which every game the process runs shares.
 ComputerId& computerId();
 
 // Reads the stored identifier, or makes and stores a new one when none is stored. When the key

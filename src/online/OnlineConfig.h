@@ -22,7 +22,8 @@ struct OnlineConfig
     std::string clientWebHost = "www.solvanta.example";
     ScrambleKey scrambleKey = {0x5B, 0xC2, 0x17, 0x8E, 0x39, 0xA4, 0x6D, 0xF0};
 
-    // The configuration of this run.
+    // The configuration of this run: one per process, read once at start-up from the settings,
+    // like the hosts it names.
     static OnlineConfig& current();
 };
 
