@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "HttpLimits.h"
 #include "KnownBuilds.h"
 #include "online/OnlineConfig.h"
 
@@ -24,4 +25,7 @@ struct ServerConfig
     // listening address.
     std::string publicUrl;
     unsigned workers = 16;
+    // A reverse proxy whose forwarded client address and scheme are believed; empty for none.
+    std::string trustedProxy;
+    HttpLimits limits;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "HttpMessage.h"
+#include "PageLanguage.h"
+
+// The kinds of answer the server gives, each with the headers it always carries.
+namespace Replies
+{
+PageLanguage languageOf(const HttpRequest& request);
+// An HTML page that loads nothing from elsewhere and may not be framed.
+HttpResponse page(int status, std::string html);
+// A page with one message from the page texts, in the browser's language.
+HttpResponse message(const HttpRequest& request, int status, const char* titleKey, const char* textKey);
+HttpResponse text(int status, std::string text);
+// 302 or 303 to location.
+HttpResponse redirect(int status, const std::string& location);
+// The value of one cookie of the request, or empty.
+std::string cookieValue(const HttpRequest& request, const std::string& name);
+}
