@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // What the server accepts as an account's fields. Addresses and passwords are plain ASCII,
@@ -10,10 +11,17 @@ namespace AccountRules
 inline constexpr std::size_t maximumEmail = 64; // the game's dialog takes 64 characters
 inline constexpr std::size_t minimumPassword = 6;
 inline constexpr std::size_t maximumPassword = 16; // the game's dialog takes 16 characters
-inline constexpr std::size_t maximumDisplayName = 40; // characters
+inline constexpr std::size_t minimumDisplayName = 2;  // characters
+inline constexpr std::size_t maximumDisplayName = 24; // characters
 
 bool isEmailAddress(std::string_view text);
 bool isPassword(std::string_view text);
-// Valid UTF-8 without control characters, 1 to maximumDisplayName characters, not only spaces.
+// The name as it is kept: plain spaces trimmed from both ends.
+std::string trimmedDisplayName(std::string_view text);
+// A trimmed name of valid UTF-8, minimumDisplayName to maximumDisplayName characters, without
+// control, format (bidirectional marks and overrides, zero-width characters), separator or
+// invisible filler characters, and without spaces other than the plain one.
 bool isDisplayName(std::string_view text);
+// The key that makes names unique without regard to case: the name in lower case.
+std::string displayNameKey(std::string_view name);
 }

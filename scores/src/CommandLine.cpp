@@ -134,7 +134,7 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& argument
         else if (name == "--email")
             command.email = value;
         else if (name == "--name")
-            command.displayName = value;
+            command.displayName = AccountRules::trimmedDisplayName(value);
         else if (name == "--count")
         {
             const std::optional<std::int64_t> count = positive(value, 100000);
@@ -166,7 +166,7 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& argument
         }
         if (!AccountRules::isDisplayName(command.displayName))
         {
-            error = "add-user needs --name with 1 to 40 characters";
+            error = "add-user needs --name with 2 to 24 visible characters";
             return std::nullopt;
         }
     }

@@ -31,6 +31,23 @@ const std::vector<std::vector<std::string>> steps = {
         "CREATE TABLE outbox (id {key}, recipient TEXT NOT NULL, subject TEXT NOT NULL, body TEXT NOT NULL, "
         "created_at BIGINT NOT NULL)",
     },
+    {
+        // Limits shared by every instance on the database and kept through a restart: attempts
+        // counted per key in a window.
+        "CREATE TABLE attempt_limits (limit_key TEXT PRIMARY KEY, window_start BIGINT NOT NULL, "
+        "used BIGINT NOT NULL)",
+        // Display names are unique without regard to case; earlier look-alikes keep their name
+        // and get a key of their own.
+        "ALTER TABLE users ADD COLUMN display_key TEXT",
+        "UPDATE users SET display_key = lower(display_name) || CASE WHEN EXISTS (SELECT 1 FROM users earlier "
+        "WHERE lower(earlier.display_name) = lower(users.display_name) AND earlier.id < users.id) "
+        "THEN '#' || id ELSE '' END",
+        "CREATE UNIQUE INDEX users_by_display_key ON users (display_key)",
+        "CREATE INDEX password_resets_by_user ON password_resets (user_id)",
+        "CREATE INDEX sessions_by_user ON sessions (user_id)",
+        // Secrets every instance shares, e.g. the key that signs the forms' tokens.
+        "CREATE TABLE server_secrets (name TEXT PRIMARY KEY, secret TEXT NOT NULL)",
+    },
 };
 
 std::string withKeyType(std::string sql, const std::string& keyType)
@@ -50,6 +67,7 @@ void applyMigrations(SqlConnection& connection)
     {
         const auto version = static_cast<std::int64_t>(step + 1);
         SqlTransaction transaction(connection);
+        connection.lockForMigration();
         if (!connection.run("SELECT version FROM schema_migrations WHERE version = $1", {version}).empty())
             continue;
         for (const std::string& statement : steps[step])

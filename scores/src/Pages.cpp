@@ -20,6 +20,16 @@ std::string field(const char* label, const char* name, const char* type, const s
     return html + " required></label></p>\n";
 }
 
+std::string tokenField(const std::string& formToken)
+{
+    return "<input type=\"hidden\" name=\"form_token\" value=\"" + escapeHtml(formToken) + "\">\n";
+}
+
+std::string hiddenField(const char* name, const std::string& value)
+{
+    return std::string("<input type=\"hidden\" name=\"") + name + "\" value=\"" + escapeHtml(value) + "\">\n";
+}
+
 std::string errorLine(const std::string& error)
 {
     return error.empty() ? std::string() : "<p class=\"error\">" + escapeHtml(error) + "</p>\n";
@@ -86,10 +96,11 @@ std::string Pages::competition(PageLanguage language, const std::vector<RankedPl
     return page(language, pageText(language, "competition_title"), body);
 }
 
-std::string Pages::signUp(PageLanguage language, const SignUpInput& typed, const std::string& error)
+std::string Pages::signUp(PageLanguage language, const SignUpInput& typed, const std::string& error,
+                          const std::string& formToken)
 {
     const std::string body = paragraph(pageText(language, "new_user_intro")) + errorLine(error) +
-                             "<form method=\"post\" action=\"/newuser\">\n" +
+                             "<form method=\"post\" action=\"/newuser\">\n" + tokenField(formToken) +
                              field(pageText(language, "field_email"), "email", "email", typed.email) +
                              field(pageText(language, "field_display_name"), "name", "text", typed.displayName) +
                              field(pageText(language, "field_password"), "password", "password") +
@@ -99,19 +110,23 @@ std::string Pages::signUp(PageLanguage language, const SignUpInput& typed, const
     return page(language, pageText(language, "new_user_title"), body);
 }
 
-std::string Pages::passwordAsk(PageLanguage language)
+std::string Pages::passwordAsk(PageLanguage language, const std::string& mail, const std::string& notice,
+                               const std::string& formToken)
 {
-    const std::string body = paragraph(pageText(language, "password_ask")) +
-                             "<form method=\"get\" action=\"/getpass.asp\">\n" +
-                             field(pageText(language, "field_email"), "mail", "email") + "<p><button type=\"submit\">" +
+    const std::string body = (notice.empty() ? std::string() : paragraph(notice)) +
+                             paragraph(pageText(language, "password_ask")) +
+                             "<form method=\"post\" action=\"/getpass.asp\">\n" + tokenField(formToken) +
+                             field(pageText(language, "field_email"), "mail", "email", mail) +
+                             "<p><button type=\"submit\">" +
                              escapeHtml(pageText(language, "button_send")) + "</button></p>\n</form>\n";
     return page(language, pageText(language, "password_title"), body);
 }
 
-std::string Pages::passwordReset(PageLanguage language, const std::string& token, const std::string& error)
+std::string Pages::passwordReset(PageLanguage language, const std::string& resetToken, const std::string& error,
+                                 const std::string& formToken)
 {
     const std::string body = errorLine(error) + "<form method=\"post\" action=\"/resetpass\">\n" +
-                             "<input type=\"hidden\" name=\"token\" value=\"" + escapeHtml(token) + "\">\n" +
+                             tokenField(formToken) + hiddenField("token", resetToken) +
                              field(pageText(language, "field_password"), "password", "password") +
                              field(pageText(language, "field_password_again"), "password2", "password") +
                              "<p><button type=\"submit\">" + escapeHtml(pageText(language, "button_set_password")) +
@@ -132,6 +147,20 @@ std::string Pages::download(PageLanguage language, const std::string& makerSite)
                 paragraph(pageText(language, "download_body")) + "<p>" + anchor(makerSite, makerSite) + "</p>\n");
 }
 
+std::string Pages::invitationForm(PageLanguage language, const Mail& mail, const std::string& computerId,
+                                  const std::string& formToken)
+{
+    const std::string body = paragraph(pageText(language, "send_confirm")) + "<table>\n<tr><th>" +
+                             escapeHtml(pageText(language, "mail_from")) + "</th><td>" + escapeHtml(mail.from) +
+                             "</td></tr>\n<tr><th>" + escapeHtml(pageText(language, "mail_to")) + "</th><td>" +
+                             escapeHtml(mail.to) + "</td></tr>\n</table>\n" +
+                             "<form method=\"post\" action=\"/sendgamefromgame.asp\">\n" + tokenField(formToken) +
+                             hiddenField("computerid", computerId) + hiddenField("from", mail.from) +
+                             hiddenField("to", mail.to) + "<p><button type=\"submit\">" +
+                             escapeHtml(pageText(language, "button_send_invitation")) + "</button></p>\n</form>\n";
+    return page(language, pageText(language, "send_title"), body);
+}
+
 std::string Pages::invitationSent(PageLanguage language, const Mail& mail)
 {
     const std::string body = paragraph(pageText(language, "send_done")) + "<table>\n<tr><th>" +
@@ -143,7 +172,7 @@ std::string Pages::invitationSent(PageLanguage language, const Mail& mail)
     return page(language, pageText(language, "send_title"), body);
 }
 
-std::string Pages::account(PageLanguage language, const AccountSummary& summary)
+std::string Pages::account(PageLanguage language, const AccountSummary& summary, const std::string& formToken)
 {
     std::string body = "<table>\n<tr><th>" + escapeHtml(pageText(language, "account_name")) + "</th><td>" +
                        escapeHtml(summary.account.displayName) + "</td></tr>\n<tr><th>" +
@@ -168,12 +197,15 @@ std::string Pages::account(PageLanguage language, const AccountSummary& summary)
                     "</td></tr>\n";
         body += "</table>\n";
     }
+    body += "<form method=\"post\" action=\"/user/logout\">\n" + tokenField(formToken) +
+            "<p><button type=\"submit\">" + escapeHtml(pageText(language, "button_log_out")) + "</button></p>\n</form>\n";
     return page(language, pageText(language, "account_title"), body);
 }
 
-std::string Pages::login(PageLanguage language, const std::string& error)
+std::string Pages::login(PageLanguage language, const std::string& error, const std::string& formToken)
 {
     const std::string body = errorLine(error) + "<form method=\"post\" action=\"/user/login\">\n" +
+                             tokenField(formToken) +
                              field(pageText(language, "field_login_name"), "loginname", "email") +
                              field(pageText(language, "field_login_password"), "loginpassword", "password") +
                              "<p><button type=\"submit\">" + escapeHtml(pageText(language, "button_log_in")) +

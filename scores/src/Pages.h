@@ -26,10 +26,15 @@ struct SignUpInput
     std::string email;
     std::string displayName;
 };
+// The forms carry formToken (FormTokens) in a hidden field.
 // The sign-up form, with what was typed (never the password) and an error text, if any.
-std::string signUp(PageLanguage language, const SignUpInput& typed, const std::string& error);
-std::string passwordAsk(PageLanguage language);
-std::string passwordReset(PageLanguage language, const std::string& token, const std::string& error);
+std::string signUp(PageLanguage language, const SignUpInput& typed, const std::string& error,
+                   const std::string& formToken);
+// The form that asks for a reset mail, with the address filled in and a notice, if any.
+std::string passwordAsk(PageLanguage language, const std::string& mail, const std::string& notice,
+                        const std::string& formToken);
+std::string passwordReset(PageLanguage language, const std::string& resetToken, const std::string& error,
+                          const std::string& formToken);
 std::string version(PageLanguage language, std::int32_t version);
 std::string download(PageLanguage language, const std::string& makerSite);
 
@@ -40,8 +45,12 @@ struct Mail
     std::string subject;
     std::string body;
 };
+// The invitation as the game asked for it, to be confirmed.
+std::string invitationForm(PageLanguage language, const Mail& mail, const std::string& computerId,
+                           const std::string& formToken);
 std::string invitationSent(PageLanguage language, const Mail& mail);
-std::string account(PageLanguage language, const AccountSummary& summary);
+// The account with a logout button.
+std::string account(PageLanguage language, const AccountSummary& summary, const std::string& formToken);
 // The login form; error is empty or a message.
-std::string login(PageLanguage language, const std::string& error);
+std::string login(PageLanguage language, const std::string& error, const std::string& formToken);
 }

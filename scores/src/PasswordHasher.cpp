@@ -2,15 +2,60 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "online/HexText.h"
+
+namespace
+{
+std::mutex turnsLock;
+std::condition_variable turnFree;
+unsigned turnsAllowed = std::max(1u, std::thread::hardware_concurrency());
+unsigned turnsTaken = 0;
+
+// One of the limited places for a hash computation, held while it lasts.
+class HashTurn
+{
+public:
+    HashTurn()
+    {
+        std::unique_lock<std::mutex> guard(turnsLock);
+        turnFree.wait(guard, [] { return turnsTaken < turnsAllowed; });
+        ++turnsTaken;
+    }
+    ~HashTurn()
+    {
+        {
+            std::lock_guard<std::mutex> guard(turnsLock);
+            --turnsTaken;
+        }
+        turnFree.notify_one();
+    }
+    HashTurn(const HashTurn&) = delete;
+    HashTurn& operator=(const HashTurn&) = delete;
+};
+}
 
 bool PasswordHasher::initialise()
 {
     return sodium_init() >= 0;
 }
 
+void PasswordHasher::limitConcurrentHashes(unsigned count)
+{
+    {
+        std::lock_guard<std::mutex> guard(turnsLock);
+        turnsAllowed = std::max(1u, count);
+    }
+    turnFree.notify_all();
+}
+
 std::string PasswordHasher::hash(const std::string& password)
 {
+    HashTurn turn;
     char stored[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(stored, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                               crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
@@ -22,7 +67,15 @@ bool PasswordHasher::matches(const std::string& storedHash, const std::string& p
 {
     if (storedHash.empty() || storedHash.size() >= crypto_pwhash_STRBYTES)
         return false;
+    HashTurn turn;
     return crypto_pwhash_str_verify(storedHash.c_str(), password.data(), password.size()) == 0;
+}
+
+void PasswordHasher::spendCheck(const std::string& password)
+{
+    // Made once, with the cost of every real hash; no password matches it that matters.
+    static const std::string nobody = hash(newToken());
+    matches(nobody, password);
 }
 
 namespace

@@ -8,9 +8,15 @@ namespace PasswordHasher
 {
 // False when libsodium cannot be initialised; call once before serving.
 bool initialise();
+// At most this many hashes are computed at once (each takes 64 MiB), however many requests are
+// served at the same time; the others wait their turn.
+void limitConcurrentHashes(unsigned count);
 // Empty when the hash could not be made (out of memory).
 std::string hash(const std::string& password);
 bool matches(const std::string& storedHash, const std::string& password);
+// The work of a check against a hash of no account, so that an unknown account answers as slowly
+// as a known one.
+void spendCheck(const std::string& password);
 // A random token for a session or a reset link, as 64 hex digits, and the hash kept of it.
 std::string newToken();
 std::string tokenHash(const std::string& token);

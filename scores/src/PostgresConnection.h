@@ -20,6 +20,7 @@ public:
 
     std::vector<SqlRow> run(std::string_view sql, const std::vector<SqlValue>& values) override;
     void beginWrite() override { run("BEGIN", {}); }
+    void lockForMigration() override { run("SELECT pg_advisory_xact_lock(33005)", {}); }
     const char* generatedKeyType() const override { return "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"; }
 
 private:

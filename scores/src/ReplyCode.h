@@ -8,7 +8,6 @@ inline constexpr int competitionBest = 1;
 inline constexpr int unknownUser = 2;   // the game opens the new-user page
 inline constexpr int wrongPassword = 3; // the game opens the password reminder
 inline constexpr int unknownBuild = -1; // the game opens the download page
-// The game shows no page for these; its dialog stays open for another try.
-inline constexpr int implausible = 4;
-inline constexpr int tooManyAttempts = 5;
+// The game shows nothing for any other code (its button stays on "Sending..."), so the server
+// sends no other.
 }

@@ -20,7 +20,7 @@ std::unique_ptr<SqlConnection> ScoreDatabase::open(bool first) const
 {
     if (isPostgresUrl(url))
         return std::make_unique<PostgresConnection>(url);
-    return std::make_unique<SqliteConnection>(url, first, sqliteWriters);
+    return std::make_unique<SqliteConnection>(url, first, sqliteState);
 }
 
 ScoreDatabase::Lease ScoreDatabase::lease()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SqlConnection.h"
+#include "SqliteConnection.h"
 
 // Where the scores live: a postgresql:// (or postgres://) URL selects a PostgreSQL server, anything
 // else is the path of an SQLite file. Connections are opened as needed and kept for reuse, one per
@@ -51,7 +52,7 @@ private:
     std::unique_ptr<SqlConnection> open(bool first) const;
 
     std::string url;
-    std::shared_ptr<std::mutex> sqliteWriters = std::make_shared<std::mutex>();
+    std::shared_ptr<SqliteFileState> sqliteState = std::make_shared<SqliteFileState>();
     std::mutex idleLock;
     std::vector<std::unique_ptr<SqlConnection>> idle;
 };

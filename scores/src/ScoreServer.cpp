@@ -1,8 +1,12 @@
 #include "ScoreServer.h"
 
+#include <algorithm>
 #include <ctime>
+#include <thread>
 
 #include "AccountRules.h"
+#include "AttemptRules.h"
+#include "ClientAddress.h"
 #include "PageTexts.h"
 #include "Pages.h"
 #include "PasswordHasher.h"
@@ -62,6 +66,17 @@ std::string logged(const std::string& text)
     return shown;
 }
 
+// A moment as the pages name it: "14:05 UTC".
+std::string clockTime(std::int64_t millisecondsSince1970)
+{
+    const std::time_t seconds = static_cast<std::time_t>(millisecondsSince1970 / 1000);
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%H:%M UTC", &parts);
+    return text;
+}
+
 std::string timestamp()
 {
     const std::time_t now = std::time(nullptr);
@@ -75,14 +90,15 @@ std::string timestamp()
 
 ScoreServer::ScoreServer(ServerConfig serverConfig, ScoreDatabase& database, std::ostream& logStream)
     : config(std::move(serverConfig)), store(database), log(logStream),
+      tokens(store.sharedSecret("form key", PasswordHasher::newToken())),
       http(config.limits, config.workers, config.trustedProxy,
            [this](const HttpRequest& request) { return routes.answer(request); },
            [this](const HttpRequest& request, const HttpResponse& response) {
                logLine(logged(request.method) + ' ' + logged(request.path) + ' ' + std::to_string(response.status));
-           }),
-      failedLoginsPerAccount(5, std::chrono::minutes(15)), failedLoginsPerAddress(30, std::chrono::minutes(15)),
-      mailsPerAddress(10, std::chrono::hours(1))
+           })
 {
+    // Each hash takes 64 MiB: however many workers serve, only so many hash at once.
+    PasswordHasher::limitConcurrentHashes(std::min(config.workers, std::max(1u, std::thread::hardware_concurrency())));
     addRoutes();
 }
 
@@ -148,6 +164,7 @@ void ScoreServer::addRoutes()
     routes.add("GET", "/newuser", route(&ScoreServer::signUpForm));
     routes.add("POST", "/newuser", route(&ScoreServer::signUp));
     routes.add("GET", "/getpass.asp", route(&ScoreServer::passwordReminder));
+    routes.add("POST", "/getpass.asp", route(&ScoreServer::passwordMail));
     routes.add("GET", "/resetpass", route(&ScoreServer::passwordResetForm));
     routes.add("POST", "/resetpass", route(&ScoreServer::passwordReset));
     routes.add("GET", "/version.asp", route(&ScoreServer::versionPage));
@@ -155,32 +172,87 @@ void ScoreServer::addRoutes()
         return Replies::page(200, Pages::download(languageOf(request), config.makerSite));
     });
     routes.add("GET", "/sendgamefromgame.asp", route(&ScoreServer::sendGame));
+    routes.add("POST", "/sendgamefromgame.asp", route(&ScoreServer::invite));
     routes.add("GET", "/user/default.asp", route(&ScoreServer::accountPage));
     routes.add("POST", "/user/login", route(&ScoreServer::login));
+    routes.add("POST", "/user/logout", route(&ScoreServer::logout));
     routes.setNotFound([](const HttpRequest& request) {
         return Replies::message(request, 404, "not_found_title", "not_found_body");
     });
 }
 
-ScoreServer::Login ScoreServer::checkLogin(const std::string& name, const std::string& password,
-                                           const std::string& address, Account& account)
+
+std::string ScoreServer::cookieAttributes(const HttpRequest& request) const
 {
-    const std::string accountKey = asciiLowerCase(name);
-    if (failedLoginsPerAccount.exhausted(accountKey) || failedLoginsPerAddress.exhausted(address))
-        return Login::Limited;
+    return std::string("; HttpOnly; SameSite=Lax") + (request.overHttps ? "; Secure" : "");
+}
+
+ScoreServer::Form ScoreServer::formFor(const HttpRequest& request, const char* name)
+{
+    Form form;
+    std::string browser = Replies::cookieValue(request, FormTokens::cookieName);
+    if (!isToken(browser))
+    {
+        browser = PasswordHasher::newToken();
+        form.setCookie = std::string(FormTokens::cookieName) + "=" + browser + "; Path=/" + cookieAttributes(request);
+    }
+    form.token = tokens.issue(name, browser, wallClockMs());
+    return form;
+}
+
+HttpResponse ScoreServer::formPage(int status, std::string html, const Form& form)
+{
+    HttpResponse response = Replies::page(status, std::move(html));
+    if (!form.setCookie.empty())
+        response.headers.add("Set-Cookie", form.setCookie);
+    return response;
+}
+
+bool ScoreServer::formAccepted(const HttpRequest& request, const UrlQuery& fields, const char* name)
+{
+    return !FormTokens::crossSite(request) &&
+           tokens.valid(fields.text(FormTokens::fieldName), name, Replies::cookieValue(request, FormTokens::cookieName),
+                        wallClockMs());
+}
+
+namespace
+{
+HttpResponse formRefused(const HttpRequest& request)
+{
+    return Replies::message(request, 403, "form_refused_title", "form_refused");
+}
+}
+
+ScoreServer::LoginCheck ScoreServer::checkLogin(const HttpRequest& request, const std::string& name,
+                                                const std::string& password)
+{
+    LoginCheck check;
+    check.attempts = AttemptRules::login(asciiLowerCase(name), ClientAddress::limitKey(request.clientAddress));
+    const AttemptGrant grant = store.takeAttempt(check.attempts, wallClockMs());
+    if (!grant.granted)
+    {
+        check.result = Login::Limited;
+        check.pausedUntil = grant.pausedUntil;
+        return check;
+    }
     std::optional<Account> found;
     if (AccountRules::isEmailAddress(name))
         found = store.findAccount(name);
-    if (found && PasswordHasher::matches(found->passwordHash, password))
-    {
-        account = *found;
-        return Login::Accepted;
-    }
-    failedLoginsPerAddress.note(address);
     if (!found)
-        return Login::UnknownAccount;
-    failedLoginsPerAccount.note(accountKey);
-    return Login::WrongPassword;
+    {
+        // As slow as a wrong password, so that the answer's time tells nobody which addresses play.
+        PasswordHasher::spendCheck(password);
+        check.result = Login::UnknownAccount;
+        return check;
+    }
+    if (!PasswordHasher::matches(found->passwordHash, password))
+    {
+        check.result = Login::WrongPassword;
+        return check;
+    }
+    check.result = Login::Accepted;
+    check.account = *found;
+    return check;
 }
 
 HttpResponse ScoreServer::registration(const HttpRequest& request)
@@ -191,27 +263,22 @@ HttpResponse ScoreServer::registration(const HttpRequest& request)
         return Replies::text(400, "bad registration form: " + problem + "\n");
     if (form->gameId != gameNumber)
         return Replies::text(400, "bad registration form: not this game's number\n");
+    // Only codes the game acts on: a login refused by the limits is answered as a wrong password
+    // (the game opens the password page, which says until when logins are paused), and a score
+    // no real game makes is kept unranked and accepted, as a tampered one is.
     int code = ReplyCode::accepted;
-    Account account;
     if (!config.knownBuilds.contains(form->programIntegrity, form->programLength))
         code = ReplyCode::unknownBuild;
     else
     {
-        const Login login = checkLogin(form->userName, form->password, request.clientAddress, account);
-        if (login == Login::Limited)
-            code = ReplyCode::tooManyAttempts;
-        else if (login == Login::UnknownAccount)
+        const LoginCheck login = checkLogin(request, form->userName, form->password);
+        if (login.result == Login::UnknownAccount)
             code = ReplyCode::unknownUser;
-        else if (login == Login::WrongPassword)
+        else if (login.result != Login::Accepted)
             code = ReplyCode::wrongPassword;
-        else
-        {
-            const ScoreVerdict verdict = judgeScore(*form);
-            if (verdict == ScoreVerdict::Implausible)
-                code = ReplyCode::implausible;
-            else if (store.recordRegistration(account.id, *form, verdict == ScoreVerdict::Genuine, wallClockMs()))
-                code = ReplyCode::competitionBest;
-        }
+        else if (store.recordRegistration(login.account.id, *form, judgeScore(*form) == ScoreVerdict::Genuine,
+                                          wallClockMs(), login.attempts))
+            code = ReplyCode::competitionBest;
     }
     std::string reply = std::to_string(code);
     if (config.currentVersion > 1)
@@ -249,18 +316,22 @@ HttpResponse ScoreServer::competition(const HttpRequest& request)
 
 HttpResponse ScoreServer::signUpForm(const HttpRequest& request)
 {
-    return Replies::page(200, Pages::signUp(languageOf(request), {}, {}));
+    const Form form = formFor(request, "sign-up");
+    return formPage(200, Pages::signUp(languageOf(request), {}, {}, form.token), form);
 }
 
 HttpResponse ScoreServer::signUp(const HttpRequest& request)
 {
     HttpResponse refusal;
-    const std::optional<UrlQuery> form = parameters(request, request.body, refusal);
-    if (!form)
+    const std::optional<UrlQuery> fields = parameters(request, request.body, refusal);
+    if (!fields)
         return refusal;
+    if (!formAccepted(request, *fields, "sign-up"))
+        return formRefused(request);
     const PageLanguage language = languageOf(request);
-    const Pages::SignUpInput typed{form->text("email"), form->text("name")};
-    const std::string password = form->text("password");
+    const Pages::SignUpInput typed{fields->text("email"), AccountRules::trimmedDisplayName(fields->text("name"))};
+    const std::string password = fields->text("password");
+    int status = 400;
     const char* error = nullptr;
     if (!AccountRules::isEmailAddress(typed.email))
         error = "error_email";
@@ -268,8 +339,22 @@ HttpResponse ScoreServer::signUp(const HttpRequest& request)
         error = "error_display_name";
     else if (!AccountRules::isPassword(password))
         error = "error_password";
-    else if (password != form->text("password2"))
+    else if (password != fields->text("password2"))
         error = "error_password_mismatch";
+    else if (!store.takeAttempt(AttemptRules::signUp(ClientAddress::limitKey(request.clientAddress)), wallClockMs())
+                  .granted)
+        error = "sign_up_too_many", status = 429;
+    const auto clash = [&]() -> const char* {
+        switch (store.signUpClash(typed.email, typed.displayName))
+        {
+        case SignUpClash::Email: return "error_account_exists";
+        case SignUpClash::DisplayName: return "error_display_name_taken";
+        default: return nullptr;
+        }
+    };
+    // The duplicates are looked for before the costly hash.
+    if (!error)
+        error = clash();
     if (!error)
     {
         const std::string hash = PasswordHasher::hash(password);
@@ -284,10 +369,14 @@ HttpResponse ScoreServer::signUp(const HttpRequest& request)
         }
         catch (const SqlConflict&)
         {
-            error = "error_account_exists";
+            // Taken meanwhile by another request.
+            error = clash();
+            if (!error)
+                error = "error_account_exists";
         }
     }
-    return Replies::page(400, Pages::signUp(language, typed, pageText(language, error)));
+    const Form form = formFor(request, "sign-up");
+    return formPage(status, Pages::signUp(language, typed, pageText(language, error), form.token), form);
 }
 
 HttpResponse ScoreServer::passwordReminder(const HttpRequest& request)
@@ -298,25 +387,40 @@ HttpResponse ScoreServer::passwordReminder(const HttpRequest& request)
         return refusal;
     const PageLanguage language = languageOf(request);
     const std::string mail = query->text("mail");
-    if (mail.empty())
-        return Replies::page(200, Pages::passwordAsk(language));
+    if (!mail.empty() && !AccountRules::isEmailAddress(mail))
+        return Replies::page(400, Pages::message(language, "password_title", pageText(language, "error_email")));
+    // Opening the page sends nothing: its form does. When the game opens it after a login that
+    // the limits refused, it says so and until when.
+    std::string notice;
+    if (!mail.empty())
+        if (const std::int64_t until = store.pausedUntil(
+                AttemptRules::login(asciiLowerCase(mail), ClientAddress::limitKey(request.clientAddress)), wallClockMs()))
+            notice = pageText(language, "login_paused", clockTime(until));
+    const Form form = formFor(request, "password");
+    return formPage(200, Pages::passwordAsk(language, mail, notice, form.token), form);
+}
+
+HttpResponse ScoreServer::passwordMail(const HttpRequest& request)
+{
+    HttpResponse refusal;
+    const std::optional<UrlQuery> fields = parameters(request, request.body, refusal);
+    if (!fields)
+        return refusal;
+    if (!formAccepted(request, *fields, "password"))
+        return formRefused(request);
+    const PageLanguage language = languageOf(request);
+    const std::string mail = fields->text("mail");
     if (!AccountRules::isEmailAddress(mail))
         return Replies::page(400, Pages::message(language, "password_title", pageText(language, "error_email")));
+    const std::string token = PasswordHasher::newToken();
     // The page says the same whether or not the address has an account, so that it tells
     // nobody which addresses play.
-    const std::string key = "reset " + asciiLowerCase(mail);
-    if (!mailsPerAddress.exhausted(key))
-    {
-        if (const std::optional<Account> account = store.findAccount(mail))
-        {
-            mailsPerAddress.note(key);
-            const std::string token = PasswordHasher::newToken();
-            store.createPasswordReset(PasswordHasher::tokenHash(token), account->id, wallClockMs() + resetLifetimeMs);
-            store.queueMail(account->email, pageText(language, "password_mail_subject"),
-                            pageText(language, "password_mail_body", publicUrl() + "/resetpass?token=" + token),
-                            wallClockMs());
-        }
-    }
+    if (!store.requestPasswordReset(
+            mail, AttemptRules::passwordReset(asciiLowerCase(mail), ClientAddress::limitKey(request.clientAddress)),
+            PasswordHasher::tokenHash(token), wallClockMs() + resetLifetimeMs,
+            pageText(language, "password_mail_subject"),
+            pageText(language, "password_mail_body", publicUrl() + "/resetpass?token=" + token), wallClockMs()))
+        return Replies::page(429, Pages::message(language, "password_title", pageText(language, "reset_too_many")));
     return Replies::page(200, Pages::message(language, "password_title", pageText(language, "password_sent", mail)));
 }
 
@@ -326,25 +430,31 @@ HttpResponse ScoreServer::passwordResetForm(const HttpRequest& request)
     const std::optional<UrlQuery> query = queryOf(request, refusal);
     if (!query)
         return refusal;
-    return Replies::page(200, Pages::passwordReset(languageOf(request), query->text("token"), {}));
+    const Form form = formFor(request, "reset");
+    return formPage(200, Pages::passwordReset(languageOf(request), query->text("token"), {}, form.token), form);
 }
 
 HttpResponse ScoreServer::passwordReset(const HttpRequest& request)
 {
     HttpResponse refusal;
-    const std::optional<UrlQuery> form = parameters(request, request.body, refusal);
-    if (!form)
+    const std::optional<UrlQuery> fields = parameters(request, request.body, refusal);
+    if (!fields)
         return refusal;
+    if (!formAccepted(request, *fields, "reset"))
+        return formRefused(request);
     const PageLanguage language = languageOf(request);
-    const std::string token = form->text("token");
-    const std::string password = form->text("password");
+    const std::string token = fields->text("token");
+    const std::string password = fields->text("password");
     const char* error = nullptr;
     if (!AccountRules::isPassword(password))
         error = "error_password";
-    else if (password != form->text("password2"))
+    else if (password != fields->text("password2"))
         error = "error_password_mismatch";
     if (error)
-        return Replies::page(400, Pages::passwordReset(language, token, pageText(language, error)));
+    {
+        const Form form = formFor(request, "reset");
+        return formPage(400, Pages::passwordReset(language, token, pageText(language, error), form.token), form);
+    }
     const std::optional<std::int64_t> user =
         isToken(token) ? store.takePasswordReset(PasswordHasher::tokenHash(token), wallClockMs()) : std::nullopt;
     if (!user)
@@ -369,6 +479,15 @@ HttpResponse ScoreServer::versionPage(const HttpRequest& request)
     return Replies::page(200, Pages::version(languageOf(request), *version));
 }
 
+namespace
+{
+bool validInvitation(const Pages::Mail& mail, const std::string& computerId)
+{
+    return AccountRules::isEmailAddress(mail.from) && AccountRules::isEmailAddress(mail.to) &&
+           isPrintableAscii(computerId);
+}
+}
+
 HttpResponse ScoreServer::sendGame(const HttpRequest& request)
 {
     HttpResponse refusal;
@@ -378,19 +497,31 @@ HttpResponse ScoreServer::sendGame(const HttpRequest& request)
     const PageLanguage language = languageOf(request);
     const Pages::Mail mail{query->text("from"), query->text("to"), {}, {}};
     const std::string computerId = query->text("computerid");
-    if (!AccountRules::isEmailAddress(mail.from) || !AccountRules::isEmailAddress(mail.to) ||
-        !isPrintableAscii(computerId))
+    if (!validInvitation(mail, computerId))
         return Replies::page(400, Pages::message(language, "send_title", pageText(language, "send_invalid")));
-    const std::string addressKey = "invite " + request.clientAddress;
-    const std::string computerKey = "invite computer " + computerId;
-    if (mailsPerAddress.exhausted(addressKey) || mailsPerAddress.exhausted(computerKey))
+    // Opening the page sends nothing: the player confirms with the form.
+    const Form form = formFor(request, "invite");
+    return formPage(200, Pages::invitationForm(language, mail, computerId, form.token), form);
+}
+
+HttpResponse ScoreServer::invite(const HttpRequest& request)
+{
+    HttpResponse refusal;
+    const std::optional<UrlQuery> fields = parameters(request, request.body, refusal);
+    if (!fields)
+        return refusal;
+    if (!formAccepted(request, *fields, "invite"))
+        return formRefused(request);
+    const PageLanguage language = languageOf(request);
+    Pages::Mail sent{fields->text("from"), fields->text("to"), {}, {}};
+    const std::string computerId = fields->text("computerid");
+    if (!validInvitation(sent, computerId))
+        return Replies::page(400, Pages::message(language, "send_title", pageText(language, "send_invalid")));
+    sent.subject = pageText(language, "invite_subject", sent.from);
+    sent.body = pageText(language, "invite_body", sent.from) + publicUrl() + "/dll/";
+    if (!store.recordInvitation(AttemptRules::invitation(ClientAddress::limitKey(request.clientAddress), computerId),
+                                computerId, sent.from, sent.to, sent.subject, sent.body, wallClockMs()))
         return Replies::page(429, Pages::message(language, "send_title", pageText(language, "send_too_many")));
-    mailsPerAddress.note(addressKey);
-    mailsPerAddress.note(computerKey);
-    Pages::Mail sent = mail;
-    sent.subject = pageText(language, "invite_subject", mail.from);
-    sent.body = pageText(language, "invite_body", mail.from) + publicUrl() + "/dll/";
-    store.recordInvitation(computerId, sent.from, sent.to, sent.subject, sent.body, wallClockMs());
     return Replies::page(200, Pages::invitationSent(language, sent));
 }
 
@@ -401,41 +532,64 @@ HttpResponse ScoreServer::accountPage(const HttpRequest& request)
     if (!query)
         return refusal;
     // The game's address carries the password: check it once, then send the browser on to an
-    // address without it, so that it stays out of the history, the log and any referrer.
-    if (query->value("loginname") || query->value("loginpassword"))
+    // address without it, so that it stays out of the history, the log and any referrer. A
+    // link on another site that logs the browser in is not followed.
+    if ((query->value("loginname") || query->value("loginpassword")) && !FormTokens::crossSite(request))
         return logIn(request, query->text("loginname"), query->text("loginpassword"));
     const PageLanguage language = languageOf(request);
     const std::string token = Replies::cookieValue(request, sessionCookie);
     if (isToken(token))
         if (const std::optional<std::int64_t> user = store.sessionUser(PasswordHasher::tokenHash(token), wallClockMs()))
             if (const std::optional<AccountSummary> summary = store.summary(*user, 50))
-                return Replies::page(200, Pages::account(language, *summary));
+            {
+                const Form form = formFor(request, "logout");
+                return formPage(200, Pages::account(language, *summary, form.token), form);
+            }
     const std::string failure = query->text("failed");
     const char* error = failure == "login" ? "login_failed" : failure == "limited" ? "login_limited" : nullptr;
-    return Replies::page(200, Pages::login(language, error ? pageText(language, error) : std::string()));
+    const Form form = formFor(request, "login");
+    return formPage(200, Pages::login(language, error ? pageText(language, error) : std::string(), form.token), form);
 }
 
 HttpResponse ScoreServer::login(const HttpRequest& request)
 {
     HttpResponse refusal;
-    const std::optional<UrlQuery> form = parameters(request, request.body, refusal);
-    if (!form)
+    const std::optional<UrlQuery> fields = parameters(request, request.body, refusal);
+    if (!fields)
         return refusal;
-    return logIn(request, form->text("loginname"), form->text("loginpassword"));
+    if (!formAccepted(request, *fields, "login"))
+        return formRefused(request);
+    return logIn(request, fields->text("loginname"), fields->text("loginpassword"));
+}
+
+HttpResponse ScoreServer::logout(const HttpRequest& request)
+{
+    HttpResponse refusal;
+    const std::optional<UrlQuery> fields = parameters(request, request.body, refusal);
+    if (!fields)
+        return refusal;
+    if (!formAccepted(request, *fields, "logout"))
+        return formRefused(request);
+    const std::string token = Replies::cookieValue(request, sessionCookie);
+    if (isToken(token))
+        store.endSession(PasswordHasher::tokenHash(token));
+    HttpResponse response = Replies::redirect(303, "/user/default.asp");
+    response.headers.add("Set-Cookie", std::string(sessionCookie) + "=; Path=/user/; Max-Age=0" + cookieAttributes(request));
+    return response;
 }
 
 HttpResponse ScoreServer::logIn(const HttpRequest& request, const std::string& name, const std::string& password)
 {
-    Account account;
-    const Login result = checkLogin(name, password, request.clientAddress, account);
-    if (result != Login::Accepted)
+    const LoginCheck check = checkLogin(request, name, password);
+    if (check.result != Login::Accepted)
         return Replies::redirect(303, std::string("/user/default.asp?failed=") +
-                                          (result == Login::Limited ? "limited" : "login"));
+                                          (check.result == Login::Limited ? "limited" : "login"));
     const std::string token = PasswordHasher::newToken();
-    store.createSession(PasswordHasher::tokenHash(token), account.id, wallClockMs() + sessionLifetimeMs);
+    store.createSession(PasswordHasher::tokenHash(token), check.account.id, wallClockMs() + sessionLifetimeMs,
+                        check.attempts);
     HttpResponse response = Replies::redirect(303, "/user/default.asp");
-    response.headers.add("Set-Cookie", std::string(sessionCookie) + "=" + token +
-                                           "; Path=/user/; HttpOnly; SameSite=Lax; Max-Age=" +
-                                           std::to_string(sessionLifetimeMs / 1000));
+    response.headers.add("Set-Cookie", std::string(sessionCookie) + "=" + token + "; Path=/user/" +
+                                           cookieAttributes(request) +
+                                           "; Max-Age=" + std::to_string(sessionLifetimeMs / 1000));
     return response;
 }

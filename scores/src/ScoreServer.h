@@ -4,9 +4,10 @@
 #include <mutex>
 #include <ostream>
 
-#include "AttemptLimiter.h"
+#include "FormTokens.h"
 #include "HttpServer.h"
 #include "Router.h"
+#include "UrlQuery.h"
 #include "ScoreStore.h"
 #include "ServerConfig.h"
 
@@ -43,14 +44,37 @@ private:
     HttpResponse versionPage(const HttpRequest& request);
     HttpResponse sendGame(const HttpRequest& request);
     HttpResponse accountPage(const HttpRequest& request);
+    HttpResponse passwordMail(const HttpRequest& request);
+    HttpResponse invite(const HttpRequest& request);
     HttpResponse login(const HttpRequest& request);
+    HttpResponse logout(const HttpRequest& request);
     // The account check shared by the account page's address and the login form.
     HttpResponse logIn(const HttpRequest& request, const std::string& name, const std::string& password);
-    // Whether name and password belong to an account, with failed attempts counted and limited
-    // per account and per client address.
+
+    // Whether name and password belong to an account. Every attempt takes its place under the
+    // login limits before the password is checked (so that concurrent guesses count exactly); an
+    // accepted one is given back by the caller's write (attempts).
     enum class Login { Accepted, UnknownAccount, WrongPassword, Limited };
-    Login checkLogin(const std::string& name, const std::string& password, const std::string& address,
-                     Account& account);
+    struct LoginCheck
+    {
+        Login result = Login::UnknownAccount;
+        Account account;
+        std::vector<AttemptRule> attempts;
+        std::int64_t pausedUntil = 0;
+    };
+    LoginCheck checkLogin(const HttpRequest& request, const std::string& name, const std::string& password);
+
+    // A form's token for this browser, and the cookie that names the browser when it had none.
+    struct Form
+    {
+        std::string token;
+        std::string setCookie;
+    };
+    Form formFor(const HttpRequest& request, const char* name);
+    HttpResponse formPage(int status, std::string html, const Form& form);
+    // Whether a posted form carries a valid token of that name and came from this site.
+    bool formAccepted(const HttpRequest& request, const UrlQuery& fields, const char* name);
+    std::string cookieAttributes(const HttpRequest& request) const;
     std::string publicUrl() const;
     // Runs a route; a database failure becomes "service unavailable", so that nothing unstored
     // is acknowledged, and its cause is logged.
@@ -62,9 +86,7 @@ private:
     ScoreStore store;
     std::ostream& log;
     std::mutex logLock;
+    FormTokens tokens;
     Router routes;
     HttpServer http;
-    AttemptLimiter failedLoginsPerAccount;
-    AttemptLimiter failedLoginsPerAddress;
-    AttemptLimiter mailsPerAddress;
 };

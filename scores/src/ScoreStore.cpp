@@ -1,7 +1,9 @@
 #include "ScoreStore.h"
 
+#include <algorithm>
 #include <chrono>
 
+#include "AccountRules.h"
 #include "TextChecks.h"
 
 namespace
@@ -14,6 +16,41 @@ std::int64_t number(const std::string& text)
 Account accountOf(const SqlRow& row)
 {
     return Account{number(row[0]), row[1], row[2], row[3]};
+}
+
+// Takes one attempt under each rule inside the caller's transaction; false (with every attempt
+// given back) when a rule has none left. One statement per rule, so that concurrent requests
+// on any instance count exactly.
+bool takeWithin(SqlConnection& sql, const std::vector<AttemptRule>& rules, std::int64_t now, std::int64_t& pausedUntil)
+{
+    std::vector<const AttemptRule*> taken;
+    bool granted = true;
+    for (const AttemptRule& rule : rules)
+    {
+        const auto rows = sql.run(
+            "INSERT INTO attempt_limits (limit_key, window_start, used) VALUES ($1, $2, 1) "
+            "ON CONFLICT (limit_key) DO UPDATE SET "
+            "used = CASE WHEN attempt_limits.window_start <= $3 THEN 1 ELSE attempt_limits.used + 1 END, "
+            "window_start = CASE WHEN attempt_limits.window_start <= $3 THEN $2 ELSE attempt_limits.window_start END "
+            "RETURNING used, window_start",
+            {rule.key, now, now - rule.windowMs});
+        taken.push_back(&rule);
+        if (number(rows.at(0).at(0)) > rule.allowed)
+        {
+            granted = false;
+            pausedUntil = std::max(pausedUntil, number(rows.at(0).at(1)) + rule.windowMs);
+        }
+    }
+    if (!granted)
+        for (const AttemptRule* rule : taken)
+            sql.run("UPDATE attempt_limits SET used = used - 1 WHERE limit_key = $1 AND used > 0", {rule->key});
+    return granted;
+}
+
+void giveBackWithin(SqlConnection& sql, const std::vector<AttemptRule>& rules)
+{
+    for (const AttemptRule& rule : rules)
+        sql.run("UPDATE attempt_limits SET used = used - 1 WHERE limit_key = $1 AND used > 0", {rule.key});
 }
 }
 
@@ -34,30 +71,89 @@ std::optional<Account> ScoreStore::findAccount(const std::string& email)
     });
 }
 
+SignUpClash ScoreStore::signUpClash(const std::string& email, const std::string& displayName)
+{
+    return withConnection(database, [&](SqlConnection& sql) {
+        if (!sql.run("SELECT 1 FROM users WHERE email = $1", {asciiLowerCase(email)}).empty())
+            return SignUpClash::Email;
+        if (!sql.run("SELECT 1 FROM users WHERE display_key = $1", {AccountRules::displayNameKey(displayName)}).empty())
+            return SignUpClash::DisplayName;
+        return SignUpClash::None;
+    });
+}
+
 std::int64_t ScoreStore::createAccount(const std::string& email, const std::string& displayName,
                                        const std::string& passwordHash, std::int64_t now)
 {
     return withConnection(database, [&](SqlConnection& sql) {
-        const auto rows = sql.run("INSERT INTO users (email, display_name, password_hash, created_at) "
-                                  "VALUES ($1, $2, $3, $4) RETURNING id",
-                                  {asciiLowerCase(email), displayName, passwordHash, now});
-        return number(rows.at(0).at(0));
+        SqlTransaction transaction(sql);
+        const auto rows = sql.run("INSERT INTO users (email, display_name, display_key, password_hash, created_at) "
+                                  "VALUES ($1, $2, $3, $4, $5) RETURNING id",
+                                  {asciiLowerCase(email), displayName, AccountRules::displayNameKey(displayName),
+                                   passwordHash, now});
+        const std::int64_t id = number(rows.at(0).at(0));
+        transaction.commit();
+        return id;
     });
 }
 
 void ScoreStore::setPasswordHash(std::int64_t userId, const std::string& passwordHash)
 {
     withConnection(database, [&](SqlConnection& sql) {
+        SqlTransaction transaction(sql);
         sql.run("UPDATE users SET password_hash = $1 WHERE id = $2", {passwordHash, userId});
-        // Whoever knew the old password loses the sessions it opened.
+        // Whoever knew the old password loses the sessions it opened, and every other link
+        // mailed for the account ends with the one used.
         sql.run("DELETE FROM sessions WHERE user_id = $1", {userId});
+        sql.run("DELETE FROM password_resets WHERE user_id = $1", {userId});
+        transaction.commit();
     });
 }
 
-bool ScoreStore::recordRegistration(std::int64_t userId, const SubmittedScore& form, bool ranked, std::int64_t now)
+AttemptGrant ScoreStore::takeAttempt(const std::vector<AttemptRule>& rules, std::int64_t now)
 {
     return withConnection(database, [&](SqlConnection& sql) {
         SqlTransaction transaction(sql);
+        AttemptGrant grant;
+        grant.granted = takeWithin(sql, rules, now, grant.pausedUntil);
+        // Windows long over are dropped now and then, so that the table keeps to the keys in use.
+        if (++attemptsTaken % 512 == 0)
+            sql.run("DELETE FROM attempt_limits WHERE window_start < $1", {now - 2LL * 24 * 60 * 60 * 1000});
+        transaction.commit();
+        return grant;
+    });
+}
+
+void ScoreStore::returnAttempt(const std::vector<AttemptRule>& rules)
+{
+    withConnection(database, [&](SqlConnection& sql) {
+        SqlTransaction transaction(sql);
+        giveBackWithin(sql, rules);
+        transaction.commit();
+    });
+}
+
+std::int64_t ScoreStore::pausedUntil(const std::vector<AttemptRule>& rules, std::int64_t now)
+{
+    return withConnection(database, [&](SqlConnection& sql) -> std::int64_t {
+        for (const AttemptRule& rule : rules)
+        {
+            const auto rows = sql.run("SELECT used, window_start FROM attempt_limits WHERE limit_key = $1 AND "
+                                      "window_start > $2",
+                                      {rule.key, now - rule.windowMs});
+            if (!rows.empty() && number(rows[0][0]) >= rule.allowed)
+                return number(rows[0][1]) + rule.windowMs;
+        }
+        return 0;
+    });
+}
+
+bool ScoreStore::recordRegistration(std::int64_t userId, const SubmittedScore& form, bool ranked, std::int64_t now,
+                                    const std::vector<AttemptRule>& returned)
+{
+    return withConnection(database, [&](SqlConnection& sql) {
+        SqlTransaction transaction(sql);
+        giveBackWithin(sql, returned);
         sql.run("INSERT INTO registrations (user_id, score, ranked, score_play_ms, total_play_ms, speed_count, "
                 "system_description, program_integrity, program_length, computer_id, value_cell, check_cell, "
                 "received_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)",
@@ -119,12 +215,25 @@ std::optional<AccountSummary> ScoreStore::summary(std::int64_t userId, std::int6
     });
 }
 
-void ScoreStore::createSession(const std::string& tokenHash, std::int64_t userId, std::int64_t expiresAt)
+void ScoreStore::createSession(const std::string& tokenHash, std::int64_t userId, std::int64_t expiresAt,
+                               const std::vector<AttemptRule>& returned)
 {
     withConnection(database, [&](SqlConnection& sql) {
+        SqlTransaction transaction(sql);
+        giveBackWithin(sql, returned);
         sql.run("DELETE FROM sessions WHERE expires_at < $1", {wallClockMs()});
         sql.run("INSERT INTO sessions (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
                 {tokenHash, userId, expiresAt});
+        transaction.commit();
+    });
+}
+
+void ScoreStore::endSession(const std::string& tokenHash)
+{
+    withConnection(database, [&](SqlConnection& sql) {
+        SqlTransaction transaction(sql);
+        sql.run("DELETE FROM sessions WHERE token_hash = $1", {tokenHash});
+        transaction.commit();
     });
 }
 
@@ -139,46 +248,75 @@ std::optional<std::int64_t> ScoreStore::sessionUser(const std::string& tokenHash
     });
 }
 
-void ScoreStore::createPasswordReset(const std::string& tokenHash, std::int64_t userId, std::int64_t expiresAt)
+bool ScoreStore::requestPasswordReset(const std::string& email, const std::vector<AttemptRule>& rules,
+                                      const std::string& tokenHash, std::int64_t expiresAt, const std::string& subject,
+                                      const std::string& body, std::int64_t now)
 {
-    withConnection(database, [&](SqlConnection& sql) {
-        sql.run("INSERT INTO password_resets (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
-                {tokenHash, userId, expiresAt});
+    return withConnection(database, [&](SqlConnection& sql) {
+        SqlTransaction transaction(sql);
+        std::int64_t ignored = 0;
+        if (!takeWithin(sql, rules, now, ignored))
+        {
+            transaction.commit();
+            return false;
+        }
+        const auto rows = sql.run("SELECT id, email FROM users WHERE email = $1", {asciiLowerCase(email)});
+        if (!rows.empty())
+        {
+            sql.run("INSERT INTO password_resets (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
+                    {tokenHash, number(rows[0][0]), expiresAt});
+            sql.run("INSERT INTO outbox (recipient, subject, body, created_at) VALUES ($1, $2, $3, $4)",
+                    {rows[0][1], subject, body, now});
+        }
+        transaction.commit();
+        return true;
     });
 }
 
 std::optional<std::int64_t> ScoreStore::takePasswordReset(const std::string& tokenHash, std::int64_t now)
 {
     return withConnection(database, [&](SqlConnection& sql) -> std::optional<std::int64_t> {
+        SqlTransaction transaction(sql);
         const auto rows = sql.run("DELETE FROM password_resets WHERE token_hash = $1 AND expires_at > $2 "
                                   "RETURNING user_id",
                                   {tokenHash, now});
+        transaction.commit();
         if (rows.empty())
             return std::nullopt;
         return number(rows[0][0]);
     });
 }
 
-void ScoreStore::queueMail(const std::string& recipient, const std::string& subject, const std::string& body,
-                           std::int64_t now)
+std::string ScoreStore::sharedSecret(const std::string& name, const std::string& fresh)
 {
-    withConnection(database, [&](SqlConnection& sql) {
-        sql.run("INSERT INTO outbox (recipient, subject, body, created_at) VALUES ($1, $2, $3, $4)",
-                {recipient, subject, body, now});
+    return withConnection(database, [&](SqlConnection& sql) {
+        SqlTransaction transaction(sql);
+        sql.run("INSERT INTO server_secrets (name, secret) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING",
+                {name, fresh});
+        const std::string secret = sql.run("SELECT secret FROM server_secrets WHERE name = $1", {name}).at(0).at(0);
+        transaction.commit();
+        return secret;
     });
 }
 
-void ScoreStore::recordInvitation(const std::string& computerId, const std::string& sender,
-                                  const std::string& recipient, const std::string& subject, const std::string& body,
-                                  std::int64_t now)
+bool ScoreStore::recordInvitation(const std::vector<AttemptRule>& rules, const std::string& computerId,
+                                  const std::string& sender, const std::string& recipient, const std::string& subject,
+                                  const std::string& body, std::int64_t now)
 {
-    withConnection(database, [&](SqlConnection& sql) {
+    return withConnection(database, [&](SqlConnection& sql) {
         SqlTransaction transaction(sql);
+        std::int64_t ignored = 0;
+        if (!takeWithin(sql, rules, now, ignored))
+        {
+            transaction.commit();
+            return false;
+        }
         sql.run("INSERT INTO invitations (computer_id, sender, recipient, created_at) VALUES ($1, $2, $3, $4)",
                 {computerId, sender, recipient, now});
         sql.run("INSERT INTO outbox (recipient, subject, body, created_at) VALUES ($1, $2, $3, $4)",
                 {recipient, subject, body, now});
         transaction.commit();
+        return true;
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,6 +48,29 @@ struct OutboxMail
     std::int64_t createdAt = 0;
 };
 
+// One limit on attempts: at most `allowed` within each window of windowMs that begins with the
+// first attempt after the last window ended.
+struct AttemptRule
+{
+    std::string key;
+    std::int64_t allowed = 0;
+    std::int64_t windowMs = 0;
+};
+
+// The outcome of taking one attempt under a set of rules.
+struct AttemptGrant
+{
+    bool granted = false;
+    std::int64_t pausedUntil = 0; // when refused: the end of the window that refused it
+};
+
+enum class SignUpClash
+{
+    None,
+    Email,
+    DisplayName,
+};
+
 // What the score server keeps, in the same tables on SQLite and PostgreSQL. Every operation runs
 // on a leased connection; a database that cannot do the work throws SqlUnavailable.
 class ScoreStore
@@ -56,33 +80,59 @@ public:
 
     // The e-mail address is compared in lower case.
     std::optional<Account> findAccount(const std::string& email);
-    // Throws SqlConflict when the address already has an account.
+    // Whether the address or the display name (without regard to case) is taken already.
+    SignUpClash signUpClash(const std::string& email, const std::string& displayName);
+    // Throws SqlConflict when the address or the display name is taken (signUpClash tells which).
     std::int64_t createAccount(const std::string& email, const std::string& displayName,
                                const std::string& passwordHash, std::int64_t now);
+    // Also ends the account's sessions and every reset link it has.
     void setPasswordHash(std::int64_t userId, const std::string& passwordHash);
 
     // Stores the registration and, when it is ranked, raises the player's best and the
     // competition's best where it is higher, in one transaction that is committed before this
-    // returns. True when the score is the best of the competition so far.
-    bool recordRegistration(std::int64_t userId, const SubmittedScore& form, bool ranked, std::int64_t now);
+    // returns; the attempts named are given back in it. True when the score is the best of the
+    // competition so far.
+    bool recordRegistration(std::int64_t userId, const SubmittedScore& form, bool ranked, std::int64_t now,
+                            const std::vector<AttemptRule>& returned = {});
+
+    // Takes one attempt under every rule at once, or (when one of them has no attempt left)
+    // none. Shared by every instance on the database.
+    AttemptGrant takeAttempt(const std::vector<AttemptRule>& rules, std::int64_t now);
+    // Gives back the attempt taken under each rule (e.g. a login that succeeded).
+    void returnAttempt(const std::vector<AttemptRule>& rules);
+    // When the first rule that has no attempt left opens again; 0 when every rule has some.
+    std::int64_t pausedUntil(const std::vector<AttemptRule>& rules, std::int64_t now);
 
     std::vector<RankedPlayer> top(std::int64_t count);
     std::optional<AccountSummary> summary(std::int64_t userId, std::int64_t registrationCount);
 
-    void createSession(const std::string& tokenHash, std::int64_t userId, std::int64_t expiresAt);
+    // Opens a session and gives back the attempts named, in one transaction.
+    void createSession(const std::string& tokenHash, std::int64_t userId, std::int64_t expiresAt,
+                       const std::vector<AttemptRule>& returned = {});
     std::optional<std::int64_t> sessionUser(const std::string& tokenHash, std::int64_t now);
-    void createPasswordReset(const std::string& tokenHash, std::int64_t userId, std::int64_t expiresAt);
+    void endSession(const std::string& tokenHash);
+    // Takes an attempt under the rules and, when granted and the address has an account, stores
+    // the reset link's token hash and queues the mail that carries the link, in one transaction,
+    // so that the answer takes as long whether or not the address plays. False when refused.
+    bool requestPasswordReset(const std::string& email, const std::vector<AttemptRule>& rules,
+                              const std::string& tokenHash, std::int64_t expiresAt, const std::string& subject,
+                              const std::string& body, std::int64_t now);
     // The user of a valid reset token; the token is used up.
     std::optional<std::int64_t> takePasswordReset(const std::string& tokenHash, std::int64_t now);
 
-    void queueMail(const std::string& recipient, const std::string& subject, const std::string& body,
-                   std::int64_t now);
-    void recordInvitation(const std::string& computerId, const std::string& sender, const std::string& recipient,
-                          const std::string& subject, const std::string& body, std::int64_t now);
+    // A secret shared by every instance on the database, made on first use.
+    std::string sharedSecret(const std::string& name, const std::string& fresh);
+
+    // Takes an attempt under the rules and, when granted, records the invitation and queues its
+    // mail, in one transaction. False when refused.
+    bool recordInvitation(const std::vector<AttemptRule>& rules, const std::string& computerId,
+                          const std::string& sender, const std::string& recipient, const std::string& subject,
+                          const std::string& body, std::int64_t now);
     std::vector<OutboxMail> outbox();
 
 private:
     ScoreDatabase& database;
+    std::atomic<unsigned> attemptsTaken{0};
 };
 
 // Milliseconds since 1970 on the wall clock.

@@ -41,6 +41,10 @@ public:
     virtual void commit() { run("COMMIT"); }
     virtual void rollback() { run("ROLLBACK"); }
 
+    // Inside a write transaction: makes other instances' migrations wait for this one. SQLite's
+    // write transaction already does.
+    virtual void lockForMigration() {}
+
     // The column type of a generated row number that is the table's key.
     virtual const char* generatedKeyType() const = 0;
 };

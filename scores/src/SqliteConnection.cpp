@@ -28,8 +28,8 @@ std::string sqliteText(std::string_view sql)
 }
 }
 
-SqliteConnection::SqliteConnection(const std::string& filePath, bool mayCreate, std::shared_ptr<std::mutex> writerLock)
-    : path(filePath), writers(std::move(writerLock)), writing(*writers, std::defer_lock)
+SqliteConnection::SqliteConnection(const std::string& filePath, bool mayCreate, std::shared_ptr<SqliteFileState> state)
+    : path(filePath), shared(std::move(state)), writing(shared->writers, std::defer_lock)
 {
     const int opened = sqlite3_open_v2(path.c_str(), &database,
                                        SQLITE_OPEN_READWRITE | (mayCreate ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX,
@@ -68,6 +68,8 @@ SqliteConnection::SqliteConnection(const std::string& filePath, bool mayCreate, 
             throw SqlUnavailable("SQLite: cannot find " + path + " after opening it");
         device = file.st_dev;
         inode = file.st_ino;
+        std::lock_guard<std::mutex> guard(shared->logLock);
+        ++shared->openConnections;
     }
     catch (...)
     {
@@ -81,6 +83,20 @@ bool SqliteConnection::fileIsTheOpenedOne() const
 {
     struct stat now {};
     return stat(path.c_str(), &now) == 0 && now.st_dev == device && now.st_ino == inode;
+}
+
+bool SqliteConnection::logIsTheOpenedOne()
+{
+    struct stat now {};
+    if (stat((path + "-wal").c_str(), &now) != 0)
+        return false;
+    std::lock_guard<std::mutex> guard(shared->logLock);
+    if (shared->logInode == 0)
+    {
+        shared->logDevice = now.st_dev;
+        shared->logInode = now.st_ino;
+    }
+    return now.st_dev == shared->logDevice && now.st_ino == shared->logInode;
 }
 
 void SqliteConnection::beginWrite()
@@ -97,6 +113,12 @@ void SqliteConnection::beginWrite()
         writing.unlock();
         throw;
     }
+    // The write lock holds the log open, so it exists now.
+    if (!logIsTheOpenedOne())
+    {
+        rollback();
+        throw SqlUnavailable("SQLite: the write-ahead log " + path + "-wal was removed or replaced");
+    }
 }
 
 void SqliteConnection::commit()
@@ -105,6 +127,9 @@ void SqliteConnection::commit()
     run("COMMIT", {});
     if (writing.owns_lock())
         writing.unlock();
+    if (!fileIsTheOpenedOne() || !logIsTheOpenedOne())
+        throw SqlUnavailable("SQLite: the database file " + path + " or its write-ahead log was removed or "
+                             "replaced during a write");
 }
 
 void SqliteConnection::rollback()
@@ -125,7 +150,12 @@ void SqliteConnection::rollback()
 
 SqliteConnection::~SqliteConnection()
 {
+    if (!database)
+        return;
     sqlite3_close(database);
+    std::lock_guard<std::mutex> guard(shared->logLock);
+    if (--shared->openConnections == 0)
+        shared->logInode = 0;
 }
 
 std::vector<SqlRow> SqliteConnection::run(std::string_view sql, const std::vector<SqlValue>& values)

@@ -75,13 +75,22 @@ int addUser(const Command& command, ScoreStore& store)
         std::cerr << "sandolin-scores: the password (first line of standard input) needs 6 to 16 plain characters\n";
         return exitUsage;
     }
+    const SignUpClash clash = store.signUpClash(command.email, command.displayName);
+    if (clash != SignUpClash::None)
+    {
+        std::cerr << "sandolin-scores: "
+                  << (clash == SignUpClash::Email ? command.email + " already has an account"
+                                                  : "the name " + command.displayName + " is taken")
+                  << "\n";
+        return exitUnusable;
+    }
     try
     {
         store.createAccount(command.email, command.displayName, PasswordHasher::hash(password), wallClockMs());
     }
     catch (const SqlConflict&)
     {
-        std::cerr << "sandolin-scores: " << command.email << " already has an account\n";
+        std::cerr << "sandolin-scores: " << command.email << " or the name was taken meanwhile\n";
         return exitUnusable;
     }
     std::cout << "added " << command.email << "\n";

@@ -43,6 +43,12 @@ ChildProgram::~ChildProgram()
     }
 }
 
+void ChildProgram::sendSignal(int signal)
+{
+    if (pid > 0)
+        kill(pid, signal);
+}
+
 int ChildProgram::wait(std::chrono::milliseconds limit)
 {
     if (pid <= 0)

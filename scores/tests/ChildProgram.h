@@ -18,6 +18,7 @@ public:
     ChildProgram& operator=(const ChildProgram&) = delete;
 
     bool started() const { return pid > 0; }
+    void sendSignal(int signal);
     // The exit code, or -1 when the program did not end within the time (it is then killed).
     int wait(std::chrono::milliseconds limit);
 

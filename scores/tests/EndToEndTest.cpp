@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <thread>
 
@@ -149,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  "dialog 131 cancel\n",
                  {"/getpass.asp?mail=ann@example.org"},
-                 {"If ann@example.org has an account"},
+                 {"name=\"mail\" type=\"email\" value=\"ann@example.org\""},
                  {}},
         GameCase{"UnknownBuildOpensTheDownloadPage",
                  {"--known-build", SANDOLIN_SCORES_PROGRAM},
@@ -259,6 +261,48 @@ TEST_P(GameAgainstServer, RegistersAndOpensTheServersPages)
     for (const SqlRow& row : database.connect()->run("SELECT score, ranked FROM registrations ORDER BY id", {}))
         stored.push_back(row[0] + " " + row[1]);
     EXPECT_EQ(stored, gameCase.stored);
+}
+
+TEST(ScoreServerProgram, NothingAcknowledgedIsLostWhenTheLogIsRemovedAndTheServerKilled)
+{
+    TestDatabase database;
+    if (database.onPostgres())
+        GTEST_SKIP() << "a file of SQLite's";
+    ASSERT_EQ(addUser(database, "ann@example.org", "Ann", "secret1"), 0);
+    RunningServer server(database, {"--known-build", serverProgram});
+    ASSERT_NE(server.port, 0) << readWholeFile(server.output);
+    const ProgramFileCheck build = ProgramFileCheck::of(serverProgram);
+    httplib::Client client("127.0.0.1", server.port);
+    std::vector<int> acknowledged;
+    const auto registerScore = [&](int score) {
+        RegistrationRecord record;
+        record.userName = "ann@example.org";
+        record.password = "secret1";
+        record.gameId = 33;
+        record.submittedScore = record.bestValueCell = score;
+        record.bestCheckCell = GuardedCounter::checkFor(score);
+        record.scorePlayTime = 600000;
+        const httplib::Result reply = client.Post(
+            "/r0005.asp",
+            buildScoreForm(record, {2000, "CPU", build.integrity, build.length, "ID"}, OnlineConfig{}.scrambleKey),
+            "application/x-www-form-urlencoded");
+        if (reply && reply->status == 200 && (reply->body == "0" || reply->body == "1"))
+            acknowledged.push_back(score);
+    };
+    registerScore(100);
+    ASSERT_EQ(acknowledged.size(), 1u);
+    std::filesystem::remove(database.url() + "-wal");
+    for (int score = 101; score <= 120; ++score)
+        registerScore(score);
+    server.program->sendSignal(SIGKILL);
+    server.program->wait(std::chrono::seconds(20));
+
+    std::vector<int> stored;
+    for (const SqlRow& row : database.connect()->run("SELECT score FROM registrations ORDER BY score", {}))
+        stored.push_back(std::stoi(row[0]));
+    for (int score : acknowledged)
+        EXPECT_NE(std::find(stored.begin(), stored.end(), score), stored.end()) << score << " was acknowledged";
+    EXPECT_LT(acknowledged.size(), 21u) << "the write right after the removal is refused";
 }
 
 TEST(ScoreServerProgram, RefusesBadOptionsAndAnUnusableDatabase)

@@ -19,9 +19,10 @@ protected:
     }
     httplib::Result signUp(const std::string& email, const std::string& name, const std::string& password)
     {
-        return post("/newuser", "email=" + httplib::detail::encode_query_param(email) +
-                                    "&name=" + httplib::detail::encode_query_param(name) + "&password=" + password +
-                                    "&password2=" + password);
+        return postForm("/newuser", openForm("/newuser"),
+                        "email=" + httplib::detail::encode_query_param(email) +
+                            "&name=" + httplib::detail::encode_query_param(name) + "&password=" + password +
+                            "&password2=" + password);
     }
 };
 }
@@ -70,17 +71,17 @@ TEST_F(Pages, EveryPageTheGameOpensAnswers)
 
 TEST_F(Pages, TheCompetitionShowsDisplayNamesEscapedAndNeverAddresses)
 {
-    ASSERT_EQ(signUp("ann@example.org", "<script>alert('Ann & co')</script>", "secret1")->status, 200);
+    ASSERT_EQ(signUp("ann@example.org", "<b>'Ann' & co</b>", "secret1")->status, 200);
     ASSERT_EQ(signUp("bob@example.org", "Bob \"the barman\"", "secret2")->status, 200);
     ASSERT_EQ(post("/r0005.asp", gameForm("ann@example.org", "secret1", 300))->body, "1");
     ASSERT_EQ(post("/r0005.asp", gameForm("bob@example.org", "secret2", 200))->body, "0");
 
     const std::string page = get("/competition")->body;
-    EXPECT_NE(page.find("<td>1</td><td>&lt;script&gt;alert(&#39;Ann &amp; co&#39;)&lt;/script&gt;</td><td>300</td>"),
+    EXPECT_NE(page.find("<td>1</td><td>&lt;b&gt;&#39;Ann&#39; &amp; co&lt;/b&gt;</td><td>300</td>"),
               std::string::npos)
         << page;
     EXPECT_NE(page.find("<td>2</td><td>Bob &quot;the barman&quot;</td><td>200</td>"), std::string::npos);
-    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    EXPECT_EQ(page.find("<b>"), std::string::npos);
     EXPECT_EQ(page.find("example.org"), std::string::npos);
 }
 
@@ -103,12 +104,22 @@ TEST_F(Pages, SignUpRefusesWhatTheGameCouldNotSend)
         {"cat@example.org", "Cat", "seventeen-chars-x", 400},
         {"cat@example.org", "Cat", "caf\xC3\xA9" "123", 400},
         {"cat@example.org", "K\xC3\xA4the", "secret1", 200},
+        {"dan@example.org", "k\xC3\x84THE", "secret1", 400},                  // the same name in other case
+        {"dan@example.org", "  Ann  ", "secret1", 400},                         // trimmed, it is Ann's
+        {"dan@example.org", "\xE2\x80\xAE\xE2\x80\xAE\xE2\x80\xAE\xE2\x80\xAE", "secret1", 400}, // only overrides
+        {"dan@example.org", "Dan\xE2\x80\xAEnaD", "secret1", 400},          // a right-to-left override
+        {"dan@example.org", "D\xE2\x80\x8B" "an", "secret1", 400},          // a zero-width space
+        {"dan@example.org", "Dan\xC2\xA0Dan", "secret1", 400},               // a no-break space
+        {"dan@example.org", "D", "secret1", 400},                               // one character
+        {"dan@example.org", "ddddddddddddddddddddddddd", "secret1", 400},
+        {"dan@example.org", "dddddddddddddddddddddddd", "secret1", 200},
     };
     for (const auto& c : cases)
         EXPECT_EQ(signUp(c.email, c.name, c.password)->status, c.status) << c.email << " " << c.name;
-    const httplib::Result mismatch = post("/newuser", "email=dan%40example.org&name=Dan&password=secret1&password2=secret2");
+    const httplib::Result mismatch = postForm("/newuser", openForm("/newuser"),
+                                              "email=eve%40example.org&name=Eve&password=secret1&password2=secret2");
     EXPECT_EQ(mismatch->status, 400);
-    EXPECT_NE(mismatch->body.find("value=\"dan@example.org\""), std::string::npos) << "what was typed stays";
+    EXPECT_NE(mismatch->body.find("value=\"eve@example.org\""), std::string::npos) << "what was typed stays";
     EXPECT_EQ(mismatch->body.find("secret"), std::string::npos) << "but never the password";
 }
 
@@ -148,14 +159,23 @@ TEST_F(Pages, TheyFollowTheBrowsersLanguage)
         EXPECT_NE(get("/competition", c.header)->body.find(c.title), std::string::npos) << c.header;
 }
 
-TEST_F(Pages, MailsGoToTheOutboxOnly)
+TEST_F(Pages, MailsGoToTheOutboxOnlyFromAConfirmedForm)
 {
     addUser("ann@example.org", "Ann", "secret1");
+    const std::string sendPage =
+        "/sendgamefromgame.asp?computerid=01234567-89AB&gameid=33&from=ann@example.org&to=bob%40example.org";
+    const FormSession invitationForm = openForm(sendPage);
+    EXPECT_TRUE(store->outbox().empty()) << "the page the game opens sends nothing by itself";
     const httplib::Result invitation =
-        get("/sendgamefromgame.asp?computerid=01234567-89AB&gameid=33&from=ann@example.org&to=bob%40example.org");
-    EXPECT_NE(invitation->body.find("<td>bob@example.org</td>"), std::string::npos);
-    const std::string reminderForUnknown = get("/getpass.asp?mail=zed@example.org")->body;
-    const std::string reminder = get("/getpass.asp?mail=ann@example.org")->body;
+        postForm("/sendgamefromgame.asp", invitationForm,
+                 "computerid=01234567-89AB&from=ann%40example.org&to=bob%40example.org");
+    EXPECT_NE(invitation->body.find("<td>bob@example.org</td>"), std::string::npos) << invitation->body;
+    const std::string askForUnknown = get("/getpass.asp?mail=zed@example.org")->body;
+    const std::string ask = get("/getpass.asp?mail=ann@example.org")->body;
+    EXPECT_EQ(store->outbox().size(), 1u) << "opening the password page queues no mail";
+    const FormSession passwordForm = openForm("/getpass.asp?mail=ann@example.org");
+    const std::string reminderForUnknown = postForm("/getpass.asp", passwordForm, "mail=zed%40example.org")->body;
+    const std::string reminder = postForm("/getpass.asp", passwordForm, "mail=ann%40example.org")->body;
     EXPECT_EQ(reminder.substr(0, 200), reminderForUnknown.substr(0, 200)) << "no hint which addresses play";
 
     const std::vector<OutboxMail> mails = store->outbox();
@@ -169,8 +189,76 @@ TEST_F(Pages, MailsGoToTheOutboxOnly)
     const std::string token = mails[1].body.substr(link + 38, 64);
 
     // The link sets a new password once.
+    const FormSession resetForm = openForm("/resetpass?token=" + token);
     const std::string change = "token=" + token + "&password=newpass1&password2=newpass1";
-    EXPECT_EQ(post("/resetpass", change)->status, 200);
-    EXPECT_EQ(post("/resetpass", change)->status, 400);
+    EXPECT_EQ(postForm("/resetpass", resetForm, change)->status, 200);
+    EXPECT_EQ(postForm("/resetpass", resetForm, change)->status, 400);
     EXPECT_EQ(post("/r0005.asp", gameForm("ann@example.org", "newpass1", 100))->body, "1");
+}
+
+TEST_F(Pages, UsingOneResetLinkEndsEveryOther)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    const FormSession ask = openForm("/getpass.asp?mail=ann@example.org");
+    ASSERT_EQ(postForm("/getpass.asp", ask, "mail=ann%40example.org")->status, 200);
+    ASSERT_EQ(postForm("/getpass.asp", ask, "mail=ann%40example.org")->status, 200);
+    const std::vector<OutboxMail> mails = store->outbox();
+    ASSERT_EQ(mails.size(), 2u);
+    std::vector<std::string> tokens;
+    for (const OutboxMail& mail : mails)
+        tokens.push_back(mail.body.substr(mail.body.find("token=") + 6, 64));
+    const FormSession reset = openForm("/resetpass?token=" + tokens[1]);
+    EXPECT_EQ(postForm("/resetpass", reset, "token=" + tokens[1] + "&password=newpass1&password2=newpass1")->status, 200);
+    EXPECT_EQ(postForm("/resetpass", reset, "token=" + tokens[0] + "&password=newpass2&password2=newpass2")->status, 400)
+        << "the older link ended with the one used";
+}
+
+TEST_F(Pages, CrossSiteAndTokenlessPostsAreRefused)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    const FormSession form = openForm("/newuser");
+    const FormSession otherBrowser = openForm("/newuser");
+    const std::string fields = "email=bob%40example.org&name=Bob&password=secret2&password2=secret2";
+    const struct
+    {
+        const char* what;
+        httplib::Result result;
+    } cases[] = {
+        {"from another site's page", postForm("/newuser", form, fields, {{"Origin", "http://evil.example"}})},
+        {"as the browser marks a cross-site post", postForm("/newuser", form, fields, {{"Sec-Fetch-Site", "cross-site"}})},
+        {"without a token", post("/newuser", fields)},
+        {"with another browser's token", postForm("/newuser", {form.cookies, otherBrowser.token}, fields)},
+        {"with a forged token", postForm("/newuser", {form.cookies, "99999999999999.00"}, fields)},
+        {"a login", postForm("/user/login", form, "loginname=ann%40example.org&loginpassword=secret1",
+                              {{"Origin", "http://evil.example"}})},
+        {"a reset mail", postForm("/getpass.asp", form, "mail=ann%40example.org", {{"Sec-Fetch-Site", "cross-site"}})},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(c.result) << c.what;
+        EXPECT_EQ(c.result->status, 403) << c.what;
+        EXPECT_FALSE(c.result->has_header("Set-Cookie")) << c.what;
+    }
+    EXPECT_FALSE(store->findAccount("bob@example.org"));
+    EXPECT_TRUE(store->outbox().empty());
+    EXPECT_EQ(postForm("/newuser", form, fields, {{"Origin", "http://127.0.0.1:" + std::to_string(server->port())}})->status,
+              200)
+        << "the same form from this site";
+    // The game's account address followed from another site's link logs nobody in.
+    const httplib::Result linked = client->Get(
+        "/user/default.asp?loginname=ann@example.org&loginpassword=secret1", {{"Sec-Fetch-Site", "cross-site"}});
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->status, 200);
+    EXPECT_EQ(linked->body.find("Ann"), std::string::npos);
+}
+
+TEST_F(Pages, ThePasswordPageSaysUntilWhenLoginsArePaused)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    for (int attempt = 0; attempt < 6; ++attempt)
+        EXPECT_EQ(post("/r0005.asp", gameForm("ann@example.org", "guess" + std::to_string(attempt), 100))->body, "3");
+    const std::string page = get("/getpass.asp?mail=ann@example.org")->body;
+    EXPECT_NE(page.find("Logins for this account are paused until "), std::string::npos) << page;
+    EXPECT_NE(page.find(" UTC"), std::string::npos);
+    EXPECT_EQ(get("/getpass.asp?mail=bob@example.org")->body.find("paused"), std::string::npos);
 }

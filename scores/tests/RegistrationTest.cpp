@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "ServerFixture.h"
 
 namespace
@@ -52,12 +55,15 @@ TEST_F(Registration, EachReplyCodeAndWhatIsStored)
              record.submittedScore = 100;
              record.bestValueCell = 100;
              return buildScoreForm(record, {2000, "CPU", buildIntegrity, buildLength, "ID"}, OnlineConfig{}.scrambleKey);
-         }(), "200 4"},
+         }(), "200 0"},
+        {"the most a 32-bit score holds after a minute of play", gameForm("ann@example.org", "secret1", 2147483647),
+         "200 0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(reply(c.body), c.reply) << c.what;
     EXPECT_EQ(storedRegistrations(),
-              (std::vector<std::string>{"500 1", "300 1", "400 1", "800 1", "800 1", "-9000 0"}));
+              (std::vector<std::string>{"500 1", "300 1", "400 1", "800 1", "800 1", "-9000 0", "100 0", "2147483647 0"}))
+        << "implausible scores are kept, never ranked";
     const std::vector<RankedPlayer> top = store->top(10);
     ASSERT_EQ(top.size(), 2u);
     EXPECT_EQ(top[0].displayName, "Bob") << "the first to reach a score ranks above a later equal one";
@@ -100,13 +106,96 @@ TEST_F(Registration, BadRequestsGetAnErrorStatusAndStoreNothing)
     EXPECT_TRUE(storedRegistrations().empty());
 }
 
-TEST_F(Registration, FailedLoginsAreLimitedPerAccount)
+namespace
+{
+// Behind a trusted proxy (the test's own address), so that requests can come from any address.
+class RegistrationBehindAProxy : public Registration
+{
+protected:
+    void configure(ServerConfig& config) override { config.trustedProxy = "127.0.0.1"; }
+    std::string replyFrom(const std::string& address, const std::string& body)
+    {
+        const httplib::Result result = client->Post("/r0005.asp", {{"X-Forwarded-For", address}}, body,
+                                                    "application/x-www-form-urlencoded");
+        return result ? std::to_string(result->status) + " " + result->body : "no answer";
+    }
+};
+}
+
+TEST_F(RegistrationBehindAProxy, AStrangersGuessesDoNotLockThePlayerOut)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    for (int attempt = 0; attempt < 5; ++attempt)
+        EXPECT_EQ(replyFrom("198.51.100.7", gameForm("ann@example.org", "guess" + std::to_string(attempt), 100)),
+                  "200 3");
+    EXPECT_EQ(replyFrom("198.51.100.7", gameForm("ann@example.org", "secret1", 100)), "200 3")
+        << "the guessing address waits, with a code the game acts on";
+    EXPECT_EQ(replyFrom("::ffff:198.51.100.7", gameForm("ann@example.org", "secret1", 100)), "200 3")
+        << "the same address written as IPv4-mapped IPv6";
+    EXPECT_EQ(replyFrom("203.0.113.5", gameForm("ann@example.org", "secret1", 100)), "200 1")
+        << "the player from his own address gets in";
+    EXPECT_EQ(storedRegistrations(), std::vector<std::string>{"100 1"});
+}
+
+TEST_F(RegistrationBehindAProxy, AGuessingRunFromManyAddressesStillStops)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    // Five guesses each from six addresses of one IPv6 /64 would count as one address; these are
+    // six networks.
+    for (int network = 0; network < 6; ++network)
+        for (int attempt = 0; attempt < 5; ++attempt)
+            EXPECT_EQ(replyFrom("2001:db8:" + std::to_string(network) + "::1",
+                                gameForm("ann@example.org", "guess" + std::to_string(attempt), 100)),
+                      "200 3");
+    EXPECT_EQ(replyFrom("203.0.113.5", gameForm("ann@example.org", "secret1", 100)), "200 3")
+        << "the account's own ceiling is reached";
+    EXPECT_TRUE(storedRegistrations().empty());
+}
+
+TEST_F(RegistrationBehindAProxy, ConcurrentGuessesAreCountedExactly)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    std::vector<std::thread> guessing;
+    std::atomic<int> answered{0};
+    for (int i = 0; i < 24; ++i)
+        guessing.emplace_back([&, i] {
+            httplib::Client own("127.0.0.1", server->port());
+            own.set_read_timeout(std::chrono::seconds(60));
+            const httplib::Result result =
+                own.Post("/r0005.asp", {{"X-Forwarded-For", "198.51.100.9"}},
+                         gameForm("ann@example.org", "guess" + std::to_string(i), 100), "application/x-www-form-urlencoded");
+            if (result && result->body == "3")
+                ++answered;
+        });
+    for (std::thread& thread : guessing)
+        thread.join();
+    EXPECT_EQ(answered, 24);
+    const auto used = testDatabase.connect()->run(
+        "SELECT used FROM attempt_limits WHERE limit_key = 'login pair ann@example.org 198.51.100.9'", {});
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0][0], "5") << "only five of the concurrent guesses were checked";
+}
+
+TEST_F(Registration, TheLimitsSurviveARestart)
 {
     addUser("ann@example.org", "Ann", "secret1");
     for (int attempt = 0; attempt < 5; ++attempt)
         EXPECT_EQ(reply(gameForm("ann@example.org", "guess" + std::to_string(attempt), 100)), "200 3");
-    EXPECT_EQ(reply(gameForm("ann@example.org", "secret1", 100)), "200 5") << "even the right password waits";
-    EXPECT_TRUE(storedRegistrations().empty());
+    stopServer();
+    ServerConfig config;
+    config.listenPort = 0;
+    config.knownBuilds.add({buildIntegrity, buildLength});
+    ScoreDatabase again(testDatabase.url());
+    ScoreServer restarted(config, again, log);
+    ASSERT_TRUE(restarted.bind());
+    std::thread serving([&] { restarted.run(); });
+    httplib::Client other("127.0.0.1", restarted.port());
+    const httplib::Result result = other.Post("/r0005.asp", gameForm("ann@example.org", "secret1", 100),
+                                              "application/x-www-form-urlencoded");
+    restarted.stop();
+    serving.join();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->body, "3");
 }
 
 TEST_F(Registration, ALockedDatabaseAnswersUnavailableAndAcknowledgesNothing)
@@ -123,6 +212,21 @@ TEST_F(Registration, ALockedDatabaseAnswersUnavailableAndAcknowledgesNothing)
     holder->rollback();
     EXPECT_TRUE(storedRegistrations().empty());
     EXPECT_EQ(reply(gameForm("ann@example.org", "secret1", 500)), "200 1") << "served again once the lock is gone";
+}
+
+TEST_F(Registration, ARemovedWriteAheadLogAnswersUnavailable)
+{
+    if (testDatabase.onPostgres())
+        GTEST_SKIP() << "a file of SQLite's";
+    addUser("ann@example.org", "Ann", "secret1");
+    ASSERT_EQ(reply(gameForm("ann@example.org", "secret1", 100)), "200 1");
+    std::filesystem::remove(testDatabase.url() + "-wal");
+    EXPECT_EQ(post("/r0005.asp", gameForm("ann@example.org", "secret1", 500))->status, 503)
+        << "what went into the removed log would be lost at the next start";
+    stopServer();
+    std::string logged = log.str();
+    EXPECT_NE(logged.find("write-ahead log"), std::string::npos) << "the log says why:\n" << logged;
+    EXPECT_EQ(logged.find("secret"), std::string::npos);
 }
 
 TEST_F(Registration, ARemovedDatabaseFileAnswersUnavailable)

@@ -88,6 +88,40 @@ protected:
         return client->Post(path.c_str(), body, type);
     }
 
+    // A browser's view of a form page: its form cookie and the token of the form it shows.
+    struct FormSession
+    {
+        std::string cookies;
+        std::string token;
+    };
+    // Opens the page as a browser with these cookies would and reads its form.
+    FormSession openForm(const std::string& path, const std::string& cookies = {})
+    {
+        FormSession form{cookies, {}};
+        httplib::Headers headers;
+        if (!cookies.empty())
+            headers.emplace("Cookie", cookies);
+        const httplib::Result page = client->Get(path.c_str(), headers);
+        if (!page)
+            return form;
+        for (const auto& [name, value] : page->headers)
+            if (name == "Set-Cookie" && value.rfind("sandolin_form=", 0) == 0)
+                form.cookies += (form.cookies.empty() ? "" : "; ") + value.substr(0, value.find(';'));
+        const std::string marker = "name=\"form_token\" value=\"";
+        const std::size_t at = page->body.find(marker);
+        if (at != std::string::npos)
+            form.token = page->body.substr(at + marker.size(), page->body.find('"', at + marker.size()) - at - marker.size());
+        return form;
+    }
+    // Posts the fields with the form's token and cookies, and any further headers.
+    httplib::Result postForm(const std::string& path, const FormSession& form, const std::string& fields,
+                             httplib::Headers headers = {})
+    {
+        headers.emplace("Cookie", form.cookies);
+        return client->Post(path.c_str(), headers, fields + "&form_token=" + form.token,
+                            "application/x-www-form-urlencoded");
+    }
+
     TestDatabase testDatabase;
     std::unique_ptr<ScoreDatabase> database;
     std::unique_ptr<ScoreStore> store;

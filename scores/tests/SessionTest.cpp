@@ -74,6 +74,53 @@ TEST_F(AccountPage, AWrongPasswordLeadsToTheLoginFormAndIsLimited)
     const httplib::Result limited = client->Get(gameAddress("ann@example.org", "secret1").c_str());
     EXPECT_EQ(limited->get_header_value("Location"), "/user/default.asp?failed=limited");
     EXPECT_FALSE(limited->has_header("Set-Cookie"));
-    const httplib::Result other = post("/user/login", "loginname=bob%40example.org&loginpassword=x");
+    const httplib::Result other = postForm("/user/login", openForm("/user/default.asp"),
+                                           "loginname=bob%40example.org&loginpassword=x");
     EXPECT_EQ(other->get_header_value("Location"), "/user/default.asp?failed=login") << "other accounts still try";
+}
+
+TEST_F(AccountPage, LogoutEndsTheSession)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    const std::string session = sessionOf(client->Get(gameAddress("ann@example.org", "secret1").c_str()));
+    const FormSession account = openForm("/user/default.asp", session);
+    ASSERT_FALSE(account.token.empty());
+    const httplib::Result out = postForm("/user/logout", account, "");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->status, 303);
+    EXPECT_NE(out->get_header_value("Set-Cookie").find("Max-Age=0"), std::string::npos);
+    const httplib::Result after = client->Get("/user/default.asp", {{"Cookie", session}});
+    EXPECT_EQ(after->body.find("Name in the competition"), std::string::npos) << "the old cookie opens nothing";
+}
+
+namespace
+{
+class AccountPageBehindAProxy : public AccountPage
+{
+protected:
+    void configure(ServerConfig& config) override { config.trustedProxy = "127.0.0.1"; }
+};
+}
+
+TEST_F(AccountPageBehindAProxy, TheCookieIsSecureWhenTheProxyWasReachedOverHttps)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    const httplib::Result secure = client->Get(gameAddress("ann@example.org", "secret1").c_str(),
+                                               {{"X-Forwarded-Proto", "https"}, {"X-Forwarded-For", "203.0.113.5"}});
+    EXPECT_NE(secure->get_header_value("Set-Cookie").find("; Secure"), std::string::npos);
+    const httplib::Result plain = client->Get(gameAddress("ann@example.org", "secret1").c_str());
+    EXPECT_EQ(plain->get_header_value("Set-Cookie").find("Secure"), std::string::npos);
+}
+
+TEST_F(AccountPage, ForwardedHeadersOfAnUntrustedPeerAreIgnored)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    for (int attempt = 0; attempt < 5; ++attempt)
+        client->Get(gameAddress("ann@example.org", "wrong" + std::to_string(attempt)).c_str(),
+                    {{"X-Forwarded-For", "203.0.113." + std::to_string(attempt)}});
+    const httplib::Result result = client->Get(gameAddress("ann@example.org", "secret1").c_str(),
+                                               {{"X-Forwarded-Proto", "https"}, {"X-Forwarded-For", "198.51.100.1"}});
+    EXPECT_EQ(result->get_header_value("Location"), "/user/default.asp?failed=limited")
+        << "the guesses counted against the real peer, whatever it claimed";
+    EXPECT_FALSE(result->has_header("Set-Cookie"));
 }

@@ -54,5 +54,5 @@ std::unique_ptr<SqlConnection> TestDatabase::connect() const
 {
     if (onPostgres())
         return std::make_unique<PostgresConnection>(databaseUrl);
-    return std::make_unique<SqliteConnection>(databaseUrl, false, std::make_shared<std::mutex>());
+    return std::make_unique<SqliteConnection>(databaseUrl, false, std::make_shared<SqliteFileState>());
 }
