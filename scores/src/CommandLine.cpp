@@ -1,34 +1,12 @@
 #include "CommandLine.h"
 
 #include "AccountRules.h"
+#include "ClientAddress.h"
 #include "ScoreFormReader.h"
 
 namespace
 {
-bool takesValue(const std::string& name)
-{
-    return name == "--listen" || name == "--database" || name == "--scramble-key" || name == "--known-build" ||
-           name == "--current-version" || name == "--client-site" || name == "--maker-site" ||
-           name == "--public-url" || name == "--workers" || name == "--email" || name == "--name" ||
-           name == "--count";
-}
-
-bool allowedFor(Command::Kind kind, const std::string& name)
-{
-    if (name == "--database")
-        return true;
-    switch (kind)
-    {
-    case Command::Kind::Serve:
-        return name != "--email" && name != "--name" && name != "--count";
-    case Command::Kind::AddUser:
-        return name == "--email" || name == "--name";
-    case Command::Kind::Top:
-        return name == "--count";
-    default:
-        return false;
-    }
-}
+using Kind = Command::Kind;
 
 std::optional<std::int64_t> positive(const std::string& text, std::int64_t limit)
 {
@@ -37,6 +15,159 @@ std::optional<std::int64_t> positive(const std::string& text, std::int64_t limit
         return std::nullopt;
     return *value;
 }
+
+// "ADDRESS:PORT" (an IPv6 address in brackets); false when it is not one.
+bool hostAndPort(const std::string& value, std::string& host, std::uint16_t& port)
+{
+    const std::size_t colon = value.rfind(':');
+    const std::optional<std::uint32_t> number =
+        colon == std::string::npos ? std::nullopt : parseUnsigned32(value.substr(colon + 1));
+    if (!number || *number > 65535 || colon == 0)
+        return false;
+    host = value.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    port = static_cast<std::uint16_t>(*number);
+    return true;
+}
+
+bool noWhiteSpace(const std::string& value, std::string& error)
+{
+    if (value.find_first_of(" \r\n\t") == std::string::npos)
+        return true;
+    error = "a site address must not contain white space";
+    return false;
+}
+
+const std::vector<CommandOption> options = {
+    {"--listen", {Kind::Serve}, "ADDRESS:PORT", "where to serve HTTP (port 0 picks a free one)", false,
+     [](Command& command, const std::string& value, std::string& error) {
+         if (hostAndPort(value, command.server.listenHost, command.server.listenPort))
+             return true;
+         error = "--listen takes ADDRESS:PORT, not \"" + value + "\"";
+         return false;
+     }},
+    {"--database", {Kind::Serve, Kind::AddUser, Kind::Top, Kind::Outbox}, "URL",
+     "an SQLite file path, or postgresql://USER@HOST:PORT/DATABASE", false,
+     [](Command& command, const std::string& value, std::string&) {
+         command.server.databaseUrl = value;
+         return true;
+     }},
+    {"--scramble-key", {Kind::Serve}, "HEX", "the 16 hex digits of the form key the game uses (default: the game's own)",
+     false,
+     [](Command& command, const std::string& value, std::string& error) {
+         const std::optional<ScrambleKey> key = parseScrambleKey(value);
+         if (!key)
+         {
+             error = "--scramble-key takes 16 hexadecimal digits";
+             return false;
+         }
+         command.server.scrambleKey = *key;
+         return true;
+     }},
+    {"--known-build", {Kind::Serve}, "FILE", "a released program file; registrations from other builds are refused",
+     true,
+     [](Command& command, const std::string& value, std::string&) {
+         command.knownBuildFiles.push_back(value);
+         return true;
+     }},
+    {"--current-version", {Kind::Serve}, "N", "the newest release; above 1, every reply announces it to the game", false,
+     [](Command& command, const std::string& value, std::string& error) {
+         const std::optional<std::int64_t> version = positive(value, 1000000);
+         if (!version)
+         {
+             error = "--current-version takes a whole number from 1";
+             return false;
+         }
+         command.server.currentVersion = static_cast<std::int32_t>(*version);
+         return true;
+     }},
+    {"--client-site", {Kind::Serve}, "URL", "where the game's button for the client's site leads", false,
+     [](Command& command, const std::string& value, std::string& error) {
+         command.server.clientSite = value;
+         return noWhiteSpace(value, error);
+     }},
+    {"--maker-site", {Kind::Serve}, "URL", "where the game's button for the maker's site leads", false,
+     [](Command& command, const std::string& value, std::string& error) {
+         command.server.makerSite = value;
+         return noWhiteSpace(value, error);
+     }},
+    {"--public-url", {Kind::Serve}, "URL", "this server's address as mails name it (default: the listening address)",
+     false,
+     [](Command& command, const std::string& value, std::string& error) {
+         command.server.publicUrl = value;
+         return noWhiteSpace(value, error);
+     }},
+    {"--workers", {Kind::Serve}, "N", "requests worked on at the same time (default 16)", false,
+     [](Command& command, const std::string& value, std::string& error) {
+         const std::optional<std::int64_t> workers = positive(value, 1024);
+         if (!workers)
+         {
+             error = "--workers takes a number from 1 to 1024";
+             return false;
+         }
+         command.server.workers = static_cast<unsigned>(*workers);
+         return true;
+     }},
+    {"--trusted-proxy", {Kind::Serve}, "ADDRESS",
+     "the reverse proxy whose X-Forwarded-For and X-Forwarded-Proto are believed (default: none)", false,
+     [](Command& command, const std::string& value, std::string& error) {
+         command.server.trustedProxy = ClientAddress::canonical(value);
+         if (!command.server.trustedProxy.empty())
+             return true;
+         error = "--trusted-proxy takes a numeric IP address";
+         return false;
+     }},
+    {"--metrics-listen", {Kind::Serve}, "ADDRESS:PORT",
+     "where to serve /metrics (Prometheus) and /healthz apart from the public address (default: nowhere)", false,
+     [](Command& command, const std::string& value, std::string& error) {
+         std::uint16_t port = 0;
+         if (hostAndPort(value, command.server.metricsHost, port))
+         {
+             command.server.metricsPort = port;
+             command.server.serveMetrics = true;
+             return true;
+         }
+         error = "--metrics-listen takes ADDRESS:PORT, not \"" + value + "\"";
+         return false;
+     }},
+    {"--email", {Kind::AddUser}, "ADDRESS", "the new player's e-mail address", false,
+     [](Command& command, const std::string& value, std::string&) {
+         command.email = value;
+         return true;
+     }},
+    {"--name", {Kind::AddUser}, "NAME", "the name the competition shows", false,
+     [](Command& command, const std::string& value, std::string&) {
+         command.displayName = AccountRules::trimmedDisplayName(value);
+         return true;
+     }},
+    {"--count", {Kind::Top}, "N", "how many places to list (default 10)", false,
+     [](Command& command, const std::string& value, std::string& error) {
+         const std::optional<std::int64_t> count = positive(value, 100000);
+         if (!count)
+         {
+             error = "--count takes a number from 1";
+             return false;
+         }
+         command.count = *count;
+         return true;
+     }},
+};
+
+const CommandOption* optionFor(Kind kind, const std::string& name)
+{
+    for (const CommandOption& option : options)
+        if (option.name == name)
+            for (Kind allowed : option.for_)
+                if (allowed == kind)
+                    return &option;
+    return nullptr;
+}
+}
+
+const std::vector<CommandOption>& commandOptions()
+{
+    return options;
 }
 
 std::optional<Command> parseCommandLine(const std::vector<std::string>& arguments, std::string& error)
@@ -46,13 +177,13 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& argument
         return command;
     const std::string& verb = arguments[0];
     if (verb == "serve")
-        command.kind = Command::Kind::Serve;
+        command.kind = Kind::Serve;
     else if (verb == "add-user")
-        command.kind = Command::Kind::AddUser;
+        command.kind = Kind::AddUser;
     else if (verb == "top")
-        command.kind = Command::Kind::Top;
+        command.kind = Kind::Top;
     else if (verb == "outbox")
-        command.kind = Command::Kind::Outbox;
+        command.kind = Kind::Outbox;
     else
     {
         error = "unknown command \"" + verb + "\"";
@@ -63,10 +194,11 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& argument
         const std::string& name = arguments[i];
         if (name == "--help" || name == "-h")
         {
-            command.kind = Command::Kind::Help;
+            command.kind = Kind::Help;
             return command;
         }
-        if (!takesValue(name) || !allowedFor(command.kind, name))
+        const CommandOption* option = optionFor(command.kind, name);
+        if (!option)
         {
             error = "unknown option \"" + name + "\" for " + verb;
             return std::nullopt;
@@ -76,88 +208,15 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& argument
             error = name + " needs a value";
             return std::nullopt;
         }
-        const std::string& value = arguments[++i];
-        ServerConfig& server = command.server;
-        if (name == "--listen")
-        {
-            const std::size_t colon = value.rfind(':');
-            const std::optional<std::uint32_t> port =
-                colon == std::string::npos ? std::nullopt : parseUnsigned32(value.substr(colon + 1));
-            if (!port || *port > 65535 || colon == 0)
-            {
-                error = "--listen takes ADDRESS:PORT, not \"" + value + "\"";
-                return std::nullopt;
-            }
-            server.listenHost = value.substr(0, colon);
-            server.listenPort = static_cast<std::uint16_t>(*port);
-        }
-        else if (name == "--database")
-            server.databaseUrl = value;
-        else if (name == "--scramble-key")
-        {
-            const std::optional<ScrambleKey> key = parseScrambleKey(value);
-            if (!key)
-            {
-                error = "--scramble-key takes 16 hexadecimal digits";
-                return std::nullopt;
-            }
-            server.scrambleKey = *key;
-        }
-        else if (name == "--known-build")
-            command.knownBuildFiles.push_back(value);
-        else if (name == "--current-version")
-        {
-            const std::optional<std::int64_t> version = positive(value, 1000000);
-            if (!version)
-            {
-                error = "--current-version takes a whole number from 1";
-                return std::nullopt;
-            }
-            server.currentVersion = static_cast<std::int32_t>(*version);
-        }
-        else if (name == "--client-site")
-            server.clientSite = value;
-        else if (name == "--maker-site")
-            server.makerSite = value;
-        else if (name == "--public-url")
-            server.publicUrl = value;
-        else if (name == "--workers")
-        {
-            const std::optional<std::int64_t> workers = positive(value, 1024);
-            if (!workers)
-            {
-                error = "--workers takes a number from 1 to 1024";
-                return std::nullopt;
-            }
-            server.workers = static_cast<unsigned>(*workers);
-        }
-        else if (name == "--email")
-            command.email = value;
-        else if (name == "--name")
-            command.displayName = AccountRules::trimmedDisplayName(value);
-        else if (name == "--count")
-        {
-            const std::optional<std::int64_t> count = positive(value, 100000);
-            if (!count)
-            {
-                error = "--count takes a number from 1";
-                return std::nullopt;
-            }
-            command.count = *count;
-        }
+        if (!option->apply(command, arguments[++i], error))
+            return std::nullopt;
     }
     if (command.server.databaseUrl.empty())
     {
         error = verb + " needs --database FILE or --database postgresql://...";
         return std::nullopt;
     }
-    for (const std::string* url : {&command.server.clientSite, &command.server.makerSite})
-        if (url->find_first_of(" \r\n\t") != std::string::npos)
-        {
-            error = "a site address must not contain white space";
-            return std::nullopt;
-        }
-    if (command.kind == Command::Kind::AddUser)
+    if (command.kind == Kind::AddUser)
     {
         if (!AccountRules::isEmailAddress(command.email))
         {
@@ -173,22 +232,18 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& argument
     return command;
 }
 
-const char* usageText()
+std::string usageText()
 {
-    return "usage: sandolin-scores serve --listen ADDRESS:PORT --database URL [--scramble-key HEX]\n"
-           "                             [--known-build FILE]... [--current-version N] [--client-site URL]\n"
-           "                             [--maker-site URL] [--public-url URL] [--workers N]\n"
-           "       sandolin-scores add-user --database URL --email ADDRESS --name NAME   (password on stdin)\n"
-           "       sandolin-scores top --database URL [--count N]\n"
-           "       sandolin-scores outbox --database URL\n"
-           "The score server of Sandolin: the game's score registrations and the pages it opens.\n"
-           "  --listen ADDRESS:PORT  where to serve HTTP (port 0 picks a free one)\n"
-           "  --database URL     an SQLite file path, or postgresql://USER@HOST:PORT/DATABASE\n"
-           "  --scramble-key HEX the 16 hex digits of the form key the game uses (default: the game's own)\n"
-           "  --known-build FILE a released program file; registrations from other builds are refused\n"
-           "  --current-version N  the newest release; above 1, every reply announces it to the game\n"
-           "  --client-site URL, --maker-site URL  where the game's buttons for the two sites lead\n"
-           "  --public-url URL   this server's address as mails name it (default: the listening address)\n"
-           "  --workers N        requests served at the same time (default 16)\n"
-           "Exit codes: 0 done, 1 the database or the listening address cannot be used, 2 bad options.\n";
+    std::string text = "usage: sandolin-scores serve --listen ADDRESS:PORT --database URL [OPTION VALUE]...\n"
+                       "       sandolin-scores add-user --database URL --email ADDRESS --name NAME   (password on stdin)\n"
+                       "       sandolin-scores top --database URL [--count N]\n"
+                       "       sandolin-scores outbox --database URL\n"
+                       "The score server of Sandolin: the game's score registrations and the pages it opens.\n";
+    for (const CommandOption& option : options)
+    {
+        std::string line = std::string("  ") + option.name + " " + option.value;
+        line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
+        text += line + option.help + (option.repeatable ? " (repeatable)" : "") + "\n";
+    }
+    return text + "Exit codes: 0 done, 1 the database or the listening address cannot be used, 2 bad options.\n";
 }

@@ -19,7 +19,21 @@ struct Command
     std::int64_t count = 10;         // top
 };
 
+// One option that takes a value: the one table of them, so that whatever else reads options
+// (a configuration file) knows them all by the same names.
+struct CommandOption
+{
+    const char* name;                // "--listen"
+    std::vector<Command::Kind> for_; // the commands that take it
+    const char* value;               // "ADDRESS:PORT", for the usage text
+    const char* help;
+    bool repeatable;
+    // Applies the value; false with a message when it is not one the option takes.
+    bool (*apply)(Command& command, const std::string& value, std::string& error);
+};
+const std::vector<CommandOption>& commandOptions();
+
 // Reads the command line; nothing with a message when it is not a valid one. The known builds'
 // files are only named here; reading them is the caller's job.
 std::optional<Command> parseCommandLine(const std::vector<std::string>& arguments, std::string& error);
-const char* usageText();
+std::string usageText();

@@ -23,6 +23,7 @@ struct HttpServer::Request
     bool headerSeen = false;
     bool dispatched = false;
     bool answered = false;
+    std::chrono::steady_clock::time_point headerAt;
     std::mutex lock;
     HttpResponse response;
 };
@@ -215,6 +216,7 @@ int HttpServer::answer(MHD_Connection* connection, Request& request, const char*
     if (!request.headerSeen)
     {
         request.headerSeen = true;
+        request.headerAt = Clock::now();
         HttpRequest& message = request.message;
         MHD_get_connection_values(connection, MHD_HEADER_KIND, &collectHeader, &message.headers);
         message.path = pathOf(message.target);
@@ -316,7 +318,7 @@ void HttpServer::queue(MHD_Connection* connection, Request& request, const HttpR
     MHD_queue_response(connection, static_cast<unsigned>(response.status), reply);
     MHD_destroy_response(reply);
     if (logger)
-        logger(request.message, response);
+        logger(request.message, response, std::chrono::duration<double>(Clock::now() - request.headerAt).count());
 }
 
 void HttpServer::connectionStarted(MHD_Connection* connection, void** context)

@@ -27,8 +27,9 @@ class HttpServer
 {
 public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
-    // Called for every answer, the refusals of the layer itself among them.
-    using Logger = std::function<void(const HttpRequest&, const HttpResponse&)>;
+    // Called for every answer, the refusals of the layer itself among them, with the seconds
+    // from the complete header to the answer.
+    using Logger = std::function<void(const HttpRequest&, const HttpResponse&, double seconds)>;
 
     // trustedProxy: the address of a reverse proxy whose X-Forwarded-For and X-Forwarded-Proto
     // are believed; empty for none.

@@ -41,3 +41,12 @@ HttpResponse Router::answer(const HttpRequest& request) const
     response.status = 404;
     return response;
 }
+
+std::string Router::routeOf(const std::string& path) const
+{
+    for (bool prefixes : {false, true})
+        for (const Entry& entry : entries)
+            if (entry.prefix == prefixes && (prefixes ? path.rfind(entry.path, 0) == 0 : path == entry.path))
+                return entry.path;
+    return "other";
+}

@@ -19,6 +19,8 @@ public:
     void setNotFound(Route route) { notFound = std::move(route); }
 
     HttpResponse answer(const HttpRequest& request) const;
+    // The route's path (or prefix) that answers the path, or "other": a label of few values.
+    std::string routeOf(const std::string& path) const;
 
 private:
     struct Entry

@@ -93,10 +93,24 @@ ScoreServer::ScoreServer(ServerConfig serverConfig, ScoreDatabase& database, std
       tokens(store.sharedSecret("form key", PasswordHasher::newToken())),
       http(config.limits, config.workers, config.trustedProxy,
            [this](const HttpRequest& request) { return routes.answer(request); },
-           [this](const HttpRequest& request, const HttpResponse& response) {
+           [this](const HttpRequest& request, const HttpResponse& response, double seconds) {
+               metrics.countRequest(routes.routeOf(request.path), response.status, seconds);
                logLine(logged(request.method) + ' ' + logged(request.path) + ' ' + std::to_string(response.status));
            })
 {
+    if (config.serveMetrics)
+    {
+        metricsRoutes.add("GET", "/metrics", [this](const HttpRequest&) {
+            HttpResponse response = Replies::text(200, metrics.text());
+            response.headers = {};
+            response.headers.add("Content-Type", "text/plain; version=0.0.4; charset=utf-8");
+            return response;
+        });
+        metricsRoutes.add("GET", "/healthz", [this](const HttpRequest& request) { return health(request); });
+        metricsHttp = std::make_unique<HttpServer>(config.limits, 2, std::string(), [this](const HttpRequest& request) {
+            return metricsRoutes.answer(request);
+        }, nullptr);
+    }
     // Each hash takes 64 MiB: however many workers serve, only so many hash at once.
     PasswordHasher::limitConcurrentHashes(std::min(config.workers, std::max(1u, std::thread::hardware_concurrency())));
     addRoutes();
@@ -106,18 +120,36 @@ ScoreServer::~ScoreServer() = default;
 
 bool ScoreServer::bind()
 {
-    return http.bind(config.listenHost, config.listenPort);
+    return http.bind(config.listenHost, config.listenPort) &&
+           (!metricsHttp || metricsHttp->bind(config.metricsHost, config.metricsPort));
 }
 
 void ScoreServer::run()
 {
+    std::thread metricsServing;
+    if (metricsHttp)
+        metricsServing = std::thread([this] { metricsHttp->run(); });
     if (!http.run())
         logLine("the HTTP layer cannot start");
+    if (metricsHttp)
+    {
+        metricsHttp->stop();
+        metricsServing.join();
+    }
 }
 
 void ScoreServer::stop()
 {
     http.stop();
+    if (metricsHttp)
+        metricsHttp->stop();
+}
+
+HttpResponse ScoreServer::health(const HttpRequest&)
+{
+    if (store.answers())
+        return Replies::text(200, "ok\n");
+    return Replies::text(503, "the database does not answer\n");
 }
 
 void ScoreServer::logLine(const std::string& line)
@@ -142,6 +174,7 @@ HttpResponse ScoreServer::guarded(const HttpRequest& request, HttpResponse (Scor
     }
     catch (const SqlUnavailable& failure)
     {
+        metrics.countDatabaseError();
         logLine("unavailable " + logged(request.method) + ' ' + logged(request.path) + ": " + failure.what());
         HttpResponse response = plainText ? Replies::text(503, "the score database is unavailable\n")
                                           : Replies::message(request, 503, "unavailable_title", "unavailable_body");
@@ -161,6 +194,7 @@ void ScoreServer::addRoutes()
         return Replies::page(200, Pages::home(languageOf(request)));
     });
     routes.add("GET", "/competition", route(&ScoreServer::competition));
+    routes.add("GET", "/healthz", [this](const HttpRequest& request) { return health(request); });
     routes.add("GET", "/newuser", route(&ScoreServer::signUpForm));
     routes.add("POST", "/newuser", route(&ScoreServer::signUp));
     routes.add("GET", "/getpass.asp", route(&ScoreServer::passwordReminder));
@@ -280,6 +314,7 @@ HttpResponse ScoreServer::registration(const HttpRequest& request)
                                           wallClockMs(), login.attempts))
             code = ReplyCode::competitionBest;
     }
+    metrics.countRegistration(code);
     std::string reply = std::to_string(code);
     if (config.currentVersion > 1)
         reply += "\n" + std::to_string(config.currentVersion);

@@ -6,6 +6,7 @@
 
 #include "FormTokens.h"
 #include "HttpServer.h"
+#include "Metrics.h"
 #include "Router.h"
 #include "UrlQuery.h"
 #include "ScoreStore.h"
@@ -20,9 +21,11 @@ public:
     ScoreServer(ServerConfig config, ScoreDatabase& database, std::ostream& log);
     ~ScoreServer();
 
-    // Binds the listening socket; false when the address cannot be used.
+    // Binds the listening sockets; false when an address cannot be used.
     bool bind();
     std::uint16_t port() const { return http.port(); }
+    // The port of /metrics and /healthz, when they are served apart.
+    std::uint16_t metricsPort() const { return metricsHttp ? metricsHttp->port() : 0; }
     // Serves until stop() is called from another thread (or a signal handler's helper).
     void run();
     // Ends run(), also when it is called just before run() begins to serve or instead of it.
@@ -50,6 +53,7 @@ private:
     HttpResponse logout(const HttpRequest& request);
     // The account check shared by the account page's address and the login form.
     HttpResponse logIn(const HttpRequest& request, const std::string& name, const std::string& password);
+    HttpResponse health(const HttpRequest& request);
 
     // Whether name and password belong to an account. Every attempt takes its place under the
     // login limits before the password is checked (so that concurrent guesses count exactly); an
@@ -87,6 +91,9 @@ private:
     std::ostream& log;
     std::mutex logLock;
     FormTokens tokens;
+    Metrics metrics;
     Router routes;
     HttpServer http;
+    Router metricsRoutes;
+    std::unique_ptr<HttpServer> metricsHttp;
 };

@@ -60,6 +60,18 @@ std::int64_t wallClockMs()
         .count();
 }
 
+bool ScoreStore::answers()
+{
+    try
+    {
+        return withConnection(database, [](SqlConnection& sql) { return !sql.run("SELECT 1").empty(); });
+    }
+    catch (const SqlUnavailable&)
+    {
+        return false;
+    }
+}
+
 std::optional<Account> ScoreStore::findAccount(const std::string& email)
 {
     return withConnection(database, [&](SqlConnection& sql) -> std::optional<Account> {

@@ -78,6 +78,9 @@ class ScoreStore
 public:
     explicit ScoreStore(ScoreDatabase& database) : database(database) {}
 
+    // Whether the database answers a query now.
+    bool answers();
+
     // The e-mail address is compared in lower case.
     std::optional<Account> findAccount(const std::string& email);
     // Whether the address or the display name (without regard to case) is taken already.

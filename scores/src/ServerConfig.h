@@ -28,4 +28,8 @@ struct ServerConfig
     // A reverse proxy whose forwarded client address and scheme are believed; empty for none.
     std::string trustedProxy;
     HttpLimits limits;
+    // Whether, and where, /metrics and /healthz are served apart from the public address.
+    bool serveMetrics = false;
+    std::string metricsHost = "127.0.0.1";
+    std::uint16_t metricsPort = 0;
 };

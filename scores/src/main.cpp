@@ -47,10 +47,17 @@ int serve(Command& command, ScoreDatabase& database)
     if (!server.bind())
     {
         std::cerr << "sandolin-scores: cannot listen on " << command.server.listenHost << ":"
-                  << command.server.listenPort << "\n";
+                  << command.server.listenPort
+                  << (command.server.serveMetrics ? " or on the metrics address " + command.server.metricsHost + ":" +
+                                                        std::to_string(command.server.metricsPort)
+                                                  : std::string())
+                  << "\n";
         return exitUnusable;
     }
     std::cout << "listening on http://" << command.server.listenHost << ":" << server.port() << std::endl;
+    if (command.server.serveMetrics)
+        std::cout << "metrics on http://" << command.server.metricsHost << ":" << server.metricsPort() << "/metrics"
+                  << std::endl;
     const sigset_t signals = stopSignals();
     std::thread stopper([&server, signals] {
         int received = 0;

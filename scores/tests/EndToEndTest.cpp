@@ -318,6 +318,8 @@ TEST(ScoreServerProgram, RefusesBadOptionsAndAnUnusableDatabase)
         {{"serve", "--listen", "127.0.0.1"}, 2, "--listen takes ADDRESS:PORT"},
         {{"serve", "--listen", "127.0.0.1:0"}, 2, "needs --database"},
         {{"serve", "--database", database.url(), "--scramble-key", "12"}, 2, "16 hexadecimal digits"},
+        {{"serve", "--database", database.url(), "--trusted-proxy", "proxy.example"}, 2, "numeric IP address"},
+        {{"serve", "--database", database.url(), "--metrics-listen", "127.0.0.1"}, 2, "--metrics-listen takes"},
         {{"serve", "--database", database.url(), "--known-build", "/nonexistent"}, 2, "cannot read the known build"},
         {{"top", "--database", database.url(), "--listen", "x:1"}, 2, "unknown option"},
         {{"launch"}, 2, "unknown command"},
