@@ -46,7 +46,10 @@ def client(index, options, key, start, deadline, results):
         body = form(email, options.password, score, key, options.integrity, options.length)
         try:
             if connection is None:
-                connection = http.client.HTTPConnection("127.0.0.1", options.port, timeout=30)
+                # Each client from an address of its own, as real players are: the server limits
+                # the connections of one address.
+                connection = http.client.HTTPConnection("127.0.0.1", options.port, timeout=30,
+                                                        source_address=("127.0.%d.%d" % (1 + index // 250, 1 + index % 250), 0))
             connection.request("POST", "/r0005.asp", body, {"Content-Type": "application/x-www-form-urlencoded"})
             response = connection.getresponse()
             reply = response.read().decode("ascii", "replace").strip()
