@@ -262,3 +262,32 @@ TEST_F(Pages, ThePasswordPageSaysUntilWhenLoginsArePaused)
     EXPECT_NE(page.find(" UTC"), std::string::npos);
     EXPECT_EQ(get("/getpass.asp?mail=bob@example.org")->body.find("paused"), std::string::npos);
 }
+
+namespace
+{
+class PagesBehindAProxy : public Pages
+{
+protected:
+    void configure(ServerConfig& config) override
+    {
+        Pages::configure(config);
+        config.trustedProxy = "127.0.0.1";
+    }
+};
+}
+
+TEST_F(PagesBehindAProxy, SignUpsAreLimitedPerAddress)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    const FormSession form = openForm("/newuser");
+    const auto signUpFrom = [&](const std::string& address, const std::string& email) {
+        return postForm("/newuser", form, "email=" + email + "&name=Someone&password=secret1&password2=secret1",
+                        {{"X-Forwarded-For", address}})
+            ->status;
+    };
+    // Ten tries that find the address taken (and so cost no hash) use up the address's share.
+    for (int attempt = 0; attempt < 10; ++attempt)
+        EXPECT_EQ(signUpFrom("2001:db8:5:5::" + std::to_string(attempt + 1), "ann%40example.org"), 400);
+    EXPECT_EQ(signUpFrom("2001:db8:5:5::99", "bob%40example.org"), 429) << "the same /64";
+    EXPECT_EQ(signUpFrom("198.51.100.1", "bob%40example.org"), 200) << "another address";
+}
