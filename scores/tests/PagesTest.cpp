@@ -109,7 +109,7 @@ TEST_F(Pages, SignUpRefusesWhatTheGameCouldNotSend)
         {"dan@example.org", "\xE2\x80\xAE\xE2\x80\xAE\xE2\x80\xAE\xE2\x80\xAE", "secret1", 400}, // only overrides
         {"dan@example.org", "Dan\xE2\x80\xAEnaD", "secret1", 400},          // a right-to-left override
         {"dan@example.org", "D\xE2\x80\x8B" "an", "secret1", 400},          // a zero-width space
-        {"dan@example.org", "Dan\xC2\xA0Dan", "secret1", 400},               // a no-break space
+        {"dan@example.org", "Dan\xC2\xA0" "Dan", "secret1", 400},               // a no-break space
         {"dan@example.org", "D", "secret1", 400},                               // one character
         {"dan@example.org", "ddddddddddddddddddddddddd", "secret1", 400},
         {"dan@example.org", "dddddddddddddddddddddddd", "secret1", 200},
