@@ -53,9 +53,12 @@ TEST_F(AccountPage, TheGamesAddressIsTradedForASessionCookie)
     EXPECT_EQ(forged->body.find("Ann"), std::string::npos);
 
     client->Get("/user/%0a2026-01-01T00:00:00Z 10.0.0.1 GET /forged 200");
+    client->Get("/user/x%20200%20GET%20/forged");
     stopServer();
     const std::string logged = log.str();
     EXPECT_EQ(logged.find("\n2026-01-01"), std::string::npos) << "a decoded line feed forges no log line";
+    EXPECT_NE(logged.find("GET /user/x%20200%20GET%20/forged 404"), std::string::npos) << "nor a decoded space a field";
+    EXPECT_EQ(logged.find("127.0.0.1"), std::string::npos) << "no client address in the log";
     EXPECT_NE(logged.find("GET /user/default.asp 303"), std::string::npos) << logged;
     for (const char* secret : {"pa%", "loginpassword", "secret2", "?", "f3="})
         EXPECT_EQ(logged.find(secret), std::string::npos) << secret << " in the log:\n" << logged;
