@@ -3,6 +3,7 @@
 #include <csignal>
 #include <iostream>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,8 +30,21 @@ sigset_t stopSignals()
     return signals;
 }
 
+// Every connection held open is a file: the usual soft limit of 1024 would turn clients away
+// long before the server's own connection limit.
+void raiseOpenFileLimit()
+{
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max)
+    {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+}
+
 int serve(Command& command, ScoreDatabase& database)
 {
+    raiseOpenFileLimit();
     for (const std::string& file : command.knownBuildFiles)
     {
         const std::optional<ProgramFileCheck> build = KnownBuilds::ofFile(file);
