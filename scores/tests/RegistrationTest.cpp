@@ -176,6 +176,34 @@ TEST_F(RegistrationBehindAProxy, ConcurrentGuessesAreCountedExactly)
     EXPECT_EQ(used[0][0], "5") << "only five of the concurrent guesses were checked";
 }
 
+TEST_F(Registration, TheLimitsAreSharedByInstancesOnOneDatabase)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    ServerConfig config;
+    config.listenPort = 0;
+    config.knownBuilds.add({buildIntegrity, buildLength});
+    ScoreDatabase sameDatabase(testDatabase.url());
+    ScoreServer second(config, sameDatabase, log);
+    ASSERT_TRUE(second.bind());
+    std::thread serving([&] { second.run(); });
+    httplib::Client secondClient("127.0.0.1", second.port());
+    std::vector<std::string> replies;
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        const std::string form = gameForm("ann@example.org", "guess" + std::to_string(attempt), 100);
+        const httplib::Result result = attempt % 2 ? secondClient.Post("/r0005.asp", form, "application/x-www-form-urlencoded")
+                                                   : post("/r0005.asp", form);
+        replies.push_back(result ? result->body : "no answer");
+    }
+    const httplib::Result limited =
+        secondClient.Post("/r0005.asp", gameForm("ann@example.org", "secret1", 100), "application/x-www-form-urlencoded");
+    second.stop();
+    serving.join();
+    EXPECT_EQ(replies, std::vector<std::string>(5, "3"));
+    ASSERT_TRUE(limited);
+    EXPECT_EQ(limited->body, "3") << "five guesses split over two instances";
+}
+
 TEST_F(Registration, TheLimitsSurviveARestart)
 {
     addUser("ann@example.org", "Ann", "secret1");
