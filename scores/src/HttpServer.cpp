@@ -182,8 +182,9 @@ bool HttpServer::run()
     }
     // Stop taking connections, finish the requests in the workers' hands (each resumes its
     // connection), then close every connection.
-    if (daemon)
-        MHD_quiesce_daemon(daemon);
+    // The listening socket comes back to us; when it does not, the daemon closes it itself.
+    if (daemon && MHD_quiesce_daemon(daemon) == MHD_INVALID_SOCKET)
+        listening = -1;
     {
         std::lock_guard<std::mutex> guard(jobsLock);
         jobsClosed = true;
