@@ -68,11 +68,18 @@ bool Program::isRunning() const
 void Program::runPass()
 {
     gameWindow->pumpMessages();
+    // A menu is a modal dialog to the game: the time it was open is not caught up, and what was
+    // pressed in it stays there.
+    if (gameWindow->takeMenuClosed())
+    {
+        theGame->resyncClock();
+        theGame->input.keyboardController.holdBackDownKeys();
+    }
     theGame->tick();
     gameWindow->present();
     carryOut(gameWindow->takeCommand());
     shell.runDialogChecks();
-    if (keyDown(VirtualKey::f1))
+    if (theGame->input.keyboardController.sample(VirtualKey::f1))
         theGame->newGame();
 }
 

@@ -15,24 +15,30 @@ struct KeySample
     bool enter = false;
 };
 
-bool sampleKey(int virtualKey)
-{
-    return Service<KeySource>::installed() && Service<KeySource>::get().sample(virtualKey);
-}
-
 // Every sample reads all six keys in this order, so that each key's pressed-since-last-sample
 // latch is consumed once per tick.
-KeySample sampleKeys()
+KeySample sampleKeys(KeyboardController& keyboard)
 {
     KeySample keys;
-    keys.right = sampleKey(VirtualKey::right);
-    keys.down = sampleKey(VirtualKey::down);
-    keys.left = sampleKey(VirtualKey::left);
-    keys.up = sampleKey(VirtualKey::up);
-    keys.space = sampleKey(VirtualKey::space);
-    keys.enter = sampleKey(VirtualKey::enter);
+    keys.right = keyboard.sample(VirtualKey::right);
+    keys.down = keyboard.sample(VirtualKey::down);
+    keys.left = keyboard.sample(VirtualKey::left);
+    keys.up = keyboard.sample(VirtualKey::up);
+    keys.space = keyboard.sample(VirtualKey::space);
+    keys.enter = keyboard.sample(VirtualKey::enter);
     return keys;
 }
+}
+
+bool KeyboardController::sample(int virtualKey)
+{
+    return Service<KeySource>::installed() && heldBack.sample(Service<KeySource>::get(), virtualKey);
+}
+
+void KeyboardController::holdBackDownKeys()
+{
+    if (Service<KeySource>::installed())
+        heldBack.holdBackDownKeys(Service<KeySource>::get());
 }
 
 KeyboardController::KeyboardController() : InputController(false)
@@ -86,12 +92,12 @@ void KeyboardController::update()
         return;
     if (lockOut > 0)
     {
-        sampleKeys();
+        sampleKeys(*this);
         --lockOut;
         return;
     }
     lockOut = 0;
-    const KeySample keys = sampleKeys();
+    const KeySample keys = sampleKeys(*this);
 
     pressX = 0;
     pressY = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/InputController.h"
+#include "platform/KeyHoldBack.h"
 
 // The arrows, space (fire) and Enter (start), polled through the installed KeySource. Of two
 // opposite arrows held together, the one pressed more recently wins; when it is released, the
@@ -15,6 +16,10 @@ public:
 
     void update() override;
     void reset();
+    // The key's sample as the game may see it: a key held back reads as up (KeyHoldBack).
+    bool sample(int virtualKey);
+    // After a menu: keys down now are held back until they have been released.
+    void holdBackDownKeys();
 
     // Whether the game's window is the foreground window; the message pump refreshes it on every
     // pass. While it is false the keyboard is not read at all and keeps its last sample.
@@ -28,6 +33,8 @@ public:
     std::int32_t prevUp = 0;
 
 private:
+    KeyHoldBack heldBack;
+
     void pushKey(std::int32_t key);
     void removeKey(std::int32_t key);
     std::int32_t rank(std::int32_t key) const;

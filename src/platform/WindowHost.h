@@ -60,6 +60,10 @@ public:
     virtual bool mayBeMoved() = 0;
     // The user asked to close the window; it is destroyed right after.
     virtual void closing() = 0;
+    // One of the window's menus opened, or the last open one closed; while a menu is open it
+    // has the keyboard.
+    virtual void menuOpened() = 0;
+    virtual void menuClosed() = 0;
     virtual void destroyed() = 0;
     // buttons are PointerButton bits; a press or release reports the button and its new state.
     virtual void pointerButton(unsigned button, bool down) = 0;

@@ -5,6 +5,7 @@
 #include "gfx/FrameBuffer.h"
 #include "platform/InputState.h"
 #include "platform/Service.h"
+#include "platform/SystemClock.h"
 
 namespace
 {
@@ -18,6 +19,8 @@ constexpr int fullscreenOuterWidth = 646;
 constexpr int fullscreenOuterHeight = 486;
 // Refresh rates tried in turn; 0 and 1 mean the adapter's default.
 constexpr int refreshRates[] = { 60, 0, 1 };
+// How long the pump rests between two looks at the messages while a menu is open.
+constexpr std::uint32_t menuPollMs = 10;
 }
 
 GameWindow::GameWindow(std::string windowTitle)
@@ -75,6 +78,12 @@ void GameWindow::pumpMessages()
         input->keyboardController.windowInForeground = host.isForeground();
     if (created && !closed)
         host.pumpMessages();
+    // Where the platform's menus do not hold up the program themselves, the pump does.
+    while (menuOpen && created && !closed)
+    {
+        Service<SystemClock>::get().sleep(menuPollMs);
+        host.pumpMessages();
+    }
 }
 
 void GameWindow::present()
@@ -259,6 +268,17 @@ bool GameWindow::mayBeMoved()
 void GameWindow::closing()
 {
     leaveFullscreen();
+}
+
+void GameWindow::menuOpened()
+{
+    menuOpen = true;
+    menuWasOpen = true;
+}
+
+void GameWindow::menuClosed()
+{
+    menuOpen = false;
 }
 
 void GameWindow::destroyed()

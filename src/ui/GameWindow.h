@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/WindowHost.h"
@@ -34,8 +35,11 @@ public:
     // The game's input that the window feeds: the pointer from the mouse messages, the keyboard's
     // windowInForeground from the pump. Until one is attached, both are left alone.
     void attachInput(InputState* gameInput) { input = gameInput; }
-    // Refreshes windowInForeground and dispatches every queued message.
+    // Refreshes windowInForeground and dispatches every queued message. An open menu holds the
+    // program up as a modal dialog does: messages are dispatched until it has closed.
     void pumpMessages();
+    // Whether a menu was open during the last pumpMessages; the mark is cleared.
+    bool takeMenuClosed() { return std::exchange(menuWasOpen, false); }
     // Carries out a pending switch into or out of full screen and shows the frame buffer.
     void present();
 
@@ -76,6 +80,8 @@ private:
     void deactivated(bool otherWindowInFront) override;
     bool mayBeMoved() override;
     void closing() override;
+    void menuOpened() override;
+    void menuClosed() override;
     void destroyed() override;
     void pointerButton(unsigned button, bool down) override;
     void pointerMoved(int x, int y, unsigned buttons) override;
@@ -107,4 +113,6 @@ private:
     bool enlarged = false;
     std::uint16_t pendingCommand = 0;
     bool closed = false;
+    bool menuOpen = false;
+    bool menuWasOpen = false;
 };

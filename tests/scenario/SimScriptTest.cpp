@@ -51,7 +51,7 @@ TEST(SimScript, NamesTheFirstMalformedLine)
         { "1x down up\n", "line 1: the tick must be a whole number of at least 1, not \"1x\"" },
         { "99999999999 down up\n", "line 1: the tick must be a whole number of at least 1, not \"99999999999\"" },
         { "4\n", "line 1: a verb must follow the tick" },
-        { "4 jump up\n", "line 1: unknown verb \"jump\" (verbs: down, up, tap, command, focus)" },
+        { "4 jump up\n", "line 1: unknown verb \"jump\" (verbs: down, up, tap, command, focus, menu)" },
         { "4 down\n", "line 1: \"down\" takes exactly one argument" },
         { "4 down up left\n", "line 1: \"down\" takes exactly one argument" },
         { "4 down escape\n", "line 1: unknown key \"escape\" (keys: up, down, left, right, space, enter, f1)" },

@@ -117,7 +117,19 @@ bool readEvent(const std::vector<std::string_view>& words, SimEvent& event, std:
         event.argument = argument == "on" ? 1 : 0;
         return true;
     }
-    message = "unknown verb " + quoted(verb) + " (verbs: down, up, tap, command, focus)";
+    if (verb == "menu")
+    {
+        std::optional<std::uint32_t> milliseconds = numberOf(argument, 0xFFFFFFFFu);
+        if (!milliseconds)
+        {
+            message = "the menu is kept open for a number of milliseconds, not " + quoted(argument);
+            return false;
+        }
+        event.verb = SimEvent::Verb::Menu;
+        event.argument = *milliseconds;
+        return true;
+    }
+    message = "unknown verb " + quoted(verb) + " (verbs: down, up, tap, command, focus, menu)";
     return false;
 }
 }

@@ -9,11 +9,12 @@
 // One scripted event: what happens before the input sample of a game tick.
 struct SimEvent
 {
-    enum class Verb { Down, Up, Tap, Command, Focus };
+    enum class Verb { Down, Up, Tap, Command, Focus, Menu };
 
     std::uint32_t tick = 0;
     Verb verb = Verb::Down;
     // Down, Up, Tap: a Windows virtual-key code. Command: the command number. Focus: 1 on, 0 off.
+    // Menu: how many milliseconds the menu stays open.
     std::uint32_t argument = 0;
 };
 
@@ -30,6 +31,7 @@ struct SimScript
 //   down KEY, up KEY, tap KEY   KEY one of up, down, left, right, space, enter, f1
 //   command N                   N a command number, 0..65535
 //   focus on, focus off
+//   menu MS                     a menu opened and kept open for MS milliseconds
 // and answer lines without a tick, "dialog N ACTION TEXTS" or "messagebox ANSWER" (see SimAnswerLine.h).
 // Blank lines and lines whose first non-blank character is "#" are ignored.
 class SimScriptParser

@@ -135,6 +135,9 @@ void SimSession::apply(const SimEvent& event)
     case SimEvent::Verb::Command:
         running->window().postCommand(static_cast<std::uint16_t>(event.argument));
         break;
+    case SimEvent::Verb::Menu:
+        headless.window.holdMenuOpen(event.argument);
+        break;
     case SimEvent::Verb::Focus:
         // The message pump of this pass has already looked; the change counts from this sample on.
         headless.window.setForeground(event.argument != 0);

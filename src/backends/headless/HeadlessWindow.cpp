@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "backends/headless/HeadlessMenu.h"
+#include "platform/Service.h"
+#include "platform/SystemClock.h"
 #include "ui/GameWindow.h"
 #include "ui/MainMenu.h"
 
@@ -47,6 +49,11 @@ void HeadlessWindow::pumpMessages()
 {
     if (!events)
         return;
+    if (menuHeld && static_cast<std::int32_t>(Service<SystemClock>::get().milliseconds() - menuClosesAt) >= 0)
+    {
+        menuHeld = false;
+        events->menuClosed();
+    }
     // A message may queue further ones; they wait for the next pump, as posted messages do.
     std::size_t waiting = messages.size();
     for (std::size_t i = 0; i < waiting && !messages.empty(); ++i)
@@ -129,4 +136,15 @@ void HeadlessWindow::queue(std::function<void(WindowEvents&)> message)
 void HeadlessWindow::queueCommand(std::uint16_t command)
 {
     queue([command](WindowEvents& window) { window.commandMessage(command, nullptr); });
+}
+
+void HeadlessWindow::holdMenuOpen(std::uint32_t milliseconds, std::function<void()> whileOpen)
+{
+    queue([this, milliseconds, whileOpen = std::move(whileOpen)](WindowEvents& window) {
+        menuHeld = true;
+        menuClosesAt = Service<SystemClock>::get().milliseconds() + milliseconds;
+        window.menuOpened();
+        if (whileOpen)
+            whileOpen();
+    });
 }

@@ -36,6 +36,10 @@ public:
     // Delivered to the window's events at the next pump, in order.
     void queue(std::function<void(WindowEvents&)> message);
     void queueCommand(std::uint16_t command);
+    // At the next pump the user opens a menu and keeps it open for this long on the program's
+    // clock; whileOpen runs once it is open (say, a key pressed in the menu).
+    void holdMenuOpen(std::uint32_t milliseconds, std::function<void()> whileOpen = {});
+    bool isMenuOpen() const { return menuHeld; }
     void setForeground(bool inFront) { foreground = inFront; }
 
     // The screen before any mode change, and the modes it offers; before the game window exists.
@@ -60,6 +64,8 @@ private:
     Description created;
     std::unique_ptr<HeadlessMenu> menuBar;
     std::deque<std::function<void(WindowEvents&)>> messages;
+    bool menuHeld = false;
+    std::uint32_t menuClosesAt = 0;
     bool foreground = true;
     WindowSize desktop{ 1024, 768 };
     WindowSize screen{ 1024, 768 };

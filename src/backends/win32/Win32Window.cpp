@@ -308,6 +308,14 @@ LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         events->closing();
         break;
+    // The menu's modal loop runs inside the message dispatch; the game hears when it starts and
+    // ends.
+    case WM_ENTERMENULOOP:
+        events->menuOpened();
+        break;
+    case WM_EXITMENULOOP:
+        events->menuClosed();
+        break;
     case WM_DESTROY:
         events->destroyed();
         break;

@@ -56,6 +56,16 @@ bool DesktopWindow::create(const Description& description, WindowEvents& windowE
             events->commandMessage(command, nullptr);
     });
     gtk_box_pack_start(GTK_BOX(column), menuBar->widget(), FALSE, FALSE, 0);
+    GList* barItems = gtk_container_get_children(GTK_CONTAINER(menuBar->widget()));
+    for (GList* item = barItems; item != nullptr; item = item->next)
+    {
+        if (GtkWidget* popup = gtk_menu_item_get_submenu(GTK_MENU_ITEM(item->data)))
+        {
+            g_signal_connect(popup, "show", G_CALLBACK(onMenuShown), this);
+            g_signal_connect(popup, "hide", G_CALLBACK(onMenuHidden), this);
+        }
+    }
+    g_list_free(barItems);
 
     client = gtk_fixed_new();
     gtk_widget_set_has_window(client, TRUE);
@@ -381,6 +391,28 @@ void DesktopWindow::onSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self)
     auto* window = static_cast<DesktopWindow*>(self);
     if (window->frameScale() != window->placedScale)
         window->placeButtons();
+}
+
+// Walking from one popup to the next hides one and shows the other within one event: the menu
+// stays open to the program until the last popup is gone.
+void DesktopWindow::onMenuShown(GtkWidget*, gpointer self)
+{
+    auto* window = static_cast<DesktopWindow*>(self);
+    if (window->openMenus++ != 0)
+        return;
+    // The menu takes the keyboard: releases of keys held now go to it.
+    window->keys.releaseAll();
+    if (window->events != nullptr)
+        window->events->menuOpened();
+}
+
+void DesktopWindow::onMenuHidden(GtkWidget*, gpointer self)
+{
+    auto* window = static_cast<DesktopWindow*>(self);
+    if (window->openMenus == 0 || --window->openMenus != 0)
+        return;
+    if (window->events != nullptr)
+        window->events->menuClosed();
 }
 
 gboolean DesktopWindow::onKey(GtkWidget*, GdkEventKey* event, gpointer self)

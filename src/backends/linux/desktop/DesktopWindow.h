@@ -68,6 +68,8 @@ private:
     static gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
     static void onRealize(GtkWidget*, gpointer self);
     static void onSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self);
+    static void onMenuShown(GtkWidget*, gpointer self);
+    static void onMenuHidden(GtkWidget*, gpointer self);
 
     void waitUntilShown();
     // The whole-number scale the frame is drawn at in the current client area.
@@ -99,4 +101,6 @@ private:
     int windowedY = 0;
     WindowSize windowedClient;
     bool fullscreen = false;
+    // Popup menus of the menu bar now on the screen.
+    int openMenus = 0;
 };
