@@ -1,6 +1,7 @@
 #include "online/SettingsFile.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "online/HexText.h"
 
@@ -166,41 +167,47 @@ std::optional<SettingsValue> parseValue(std::string_view type, std::string_view 
 
 namespace SettingsFile
 {
-std::optional<SettingsValues> parse(std::string_view text)
+std::optional<Contents> parse(std::string_view text)
 {
-    if (text.size() > maximumSize || text.substr(0, header.size()) != header)
+    if (text.size() > maximumSize)
     {
         return std::nullopt;
     }
-    text.remove_prefix(header.size());
-    SettingsValues values;
+    Contents contents;
+    const std::string_view headerLine = header.substr(0, header.size() - 1);
+    bool first = true;
     while (!text.empty())
     {
         const std::size_t end = text.find('\n');
-        if (end == std::string_view::npos)
+        const std::size_t length = end == std::string_view::npos ? text.size() : end + 1;
+        const std::string_view whole = text.substr(0, length);
+        text.remove_prefix(length);
+        const bool wasFirst = std::exchange(first, false);
+        // A line cut short may have lost the end of its value.
+        const bool complete = end != std::string_view::npos;
+        const std::string_view line = whole.substr(0, complete ? whole.size() - 1 : whole.size());
+        if (wasFirst && complete && line == headerLine)
         {
-            return std::nullopt;
+            continue;
         }
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(end + 1);
         const std::size_t firstTab = line.find('\t');
         const std::size_t secondTab = firstTab == std::string_view::npos ? firstTab : line.find('\t', firstTab + 1);
-        if (secondTab == std::string_view::npos)
+        std::optional<std::string> name;
+        std::optional<SettingsValue> value;
+        if (complete && secondTab != std::string_view::npos)
         {
-            return std::nullopt;
+            name = unescaped(line.substr(0, firstTab));
+            value = parseValue(line.substr(firstTab + 1, secondTab - firstTab - 1), line.substr(secondTab + 1));
         }
-        std::optional<std::string> name = unescaped(line.substr(0, firstTab));
-        std::optional<SettingsValue> value =
-            parseValue(line.substr(firstTab + 1, secondTab - firstTab - 1), line.substr(secondTab + 1));
-        if (!name || name->empty() || !value || !values.emplace(std::move(*name), std::move(*value)).second)
+        if (!name || name->empty() || !value || !contents.values.emplace(std::move(*name), std::move(*value)).second)
         {
-            return std::nullopt;
+            contents.unreadLines.emplace_back(whole);
         }
     }
-    return values;
+    return contents;
 }
 
-std::string format(const SettingsValues& values)
+std::string format(const SettingsValues& values, const std::vector<std::string>& unreadLines)
 {
     std::string text(header);
     for (const auto& [name, value] : values)
@@ -224,6 +231,10 @@ std::string format(const SettingsValues& values)
             break;
         }
         text += '\n';
+    }
+    for (const std::string& line : unreadLines)
+    {
+        text += line;
     }
     return text;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/SettingsBackend.h"
 
@@ -25,8 +26,18 @@ namespace SettingsFile
 // Files larger than this are not settings files of the program.
 inline constexpr std::size_t maximumSize = 1 << 20;
 
-// The values, or nothing when the text is not a well-formed settings file (a wrong first line, an
-// unknown type, a bad number or escape, a name given twice, a missing final line feed).
-std::optional<SettingsValues> parse(std::string_view text);
-std::string format(const SettingsValues& values);
+// What a settings file holds: the value of every line that reads well, and every other line
+// (a wrong first line, an unknown type, a bad number or escape, a name given again, a last line
+// without its line feed) as it stands, line feed included, so that what a user or a later version
+// of the program wrote is written back unchanged.
+struct Contents
+{
+    SettingsValues values;
+    std::vector<std::string> unreadLines;
+};
+
+// The contents, or nothing for a text larger than maximumSize.
+std::optional<Contents> parse(std::string_view text);
+// The values, then the unread lines byte for byte.
+std::string format(const SettingsValues& values, const std::vector<std::string>& unreadLines = {});
 }

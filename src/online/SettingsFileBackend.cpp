@@ -1,6 +1,7 @@
 #include "online/SettingsFileBackend.h"
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -32,33 +33,44 @@ public:
 
     std::optional<SettingsValue> read(const std::string& name) override
     {
-        const SettingsValues values = load();
-        const auto found = values.find(name);
-        if (found == values.end())
+        const std::optional<SettingsFile::Contents> contents = load();
+        if (!contents)
+        {
+            return std::nullopt;
+        }
+        const auto found = contents->values.find(name);
+        if (found == contents->values.end())
         {
             return std::nullopt;
         }
         return found->second;
     }
 
+    // What could not be read is written back as it was; a file too large to be the program's is
+    // left alone.
     bool write(const std::string& name, const SettingsValue& value) override
     {
         if (name.empty())
         {
             return false;
         }
-        SettingsValues values = load();
-        values[name] = value;
-        return replaceFile(SettingsFile::format(values));
+        std::optional<SettingsFile::Contents> contents = load();
+        if (!contents)
+        {
+            return false;
+        }
+        contents->values[name] = value;
+        return replaceFile(SettingsFile::format(contents->values, contents->unreadLines));
     }
 
 private:
-    SettingsValues load() const
+    // A missing file holds nothing; nothing when the file is too large to be a settings file.
+    std::optional<SettingsFile::Contents> load()
     {
         std::ifstream in(file, std::ios::binary);
         if (!in)
         {
-            return {};
+            return SettingsFile::Contents{};
         }
         std::string text;
         char chunk[4096];
@@ -67,10 +79,17 @@ private:
             text.append(chunk, static_cast<std::size_t>(in.gcount()));
             if (text.size() > SettingsFile::maximumSize)
             {
-                return {};
+                return std::nullopt;
             }
         }
-        return SettingsFile::parse(text).value_or(SettingsValues{});
+        std::optional<SettingsFile::Contents> contents = SettingsFile::parse(text);
+        if (contents && !contents->unreadLines.empty() && !toldOfUnreadLines)
+        {
+            toldOfUnreadLines = true;
+            std::fprintf(stderr, "sandolin: %s: %zu line(s) cannot be read; they are skipped and kept as they are\n",
+                         file.string().c_str(), contents->unreadLines.size());
+        }
+        return contents;
     }
 
     bool replaceFile(const std::string& text) const
@@ -100,6 +119,7 @@ private:
     }
 
     std::filesystem::path file;
+    bool toldOfUnreadLines = false;
 };
 }
 

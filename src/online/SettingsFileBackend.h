@@ -10,8 +10,8 @@
 // "SOFTWARE\brimlo\Sandolin" is the file "brimlo/Sandolin/values" below the root (the leading
 // "SOFTWARE" is dropped: the root is already the place for programs' settings). Every write
 // replaces the file at once (a temporary file, flushed, then renamed over it), so an interrupted
-// write never leaves half a file; an unreadable or damaged file reads as no values, and the next
-// write replaces it.
+// write never leaves half a file. Of a damaged file every good line is read; the others are
+// skipped (said once on standard error) and written back unchanged.
 class SettingsFileBackend : public SettingsBackend
 {
 public:

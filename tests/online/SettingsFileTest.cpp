@@ -33,40 +33,122 @@ TEST(SettingsFileFormat, KeepsEveryTypeAndAwkwardBytes)
 
     const std::string text = SettingsFile::format(values);
     EXPECT_EQ(text.find('\r'), std::string::npos);
-    const std::optional<SettingsValues> parsed = SettingsFile::parse(text);
+    const std::optional<SettingsFile::Contents> parsed = SettingsFile::parse(text);
     ASSERT_TRUE(parsed);
-    EXPECT_EQ(*parsed, values);
+    EXPECT_EQ(parsed->values, values);
+    EXPECT_TRUE(parsed->unreadLines.empty());
 }
 
-TEST(SettingsFileFormat, RejectsDamagedFiles)
+TEST(SettingsFileFormat, SkipsEachLineItCannotReadAndKeepsItAsItStands)
 {
     const std::string head = "sandolin-settings 1\n";
+    const std::string good = "language\tnumber\t1\n";
+    const struct
+    {
+        const char* what;
+        std::string bad;
+    } damaged[] = {
+        {"other first line", "sandolin-settings 2\n"},
+        {"missing type", "language\t1\n"},
+        {"spaces for tabs", "time number 5\n"},
+        {"unknown type", "language\tfloat\t1\n"},
+        {"number too large", "time\tnumber\t4294967296\n"},
+        {"number with sign", "time\tnumber\t-1\n"},
+        {"empty number", "time\tnumber\t\n"},
+        {"odd binary", "ID\tbinary\tABC\n"},
+        {"bad hex", "ID\tbinary\tZZ\n"},
+        {"unknown escape", "lastLogin\tstring\ta\\qb\n"},
+        {"cut escape", "lastLogin\tstring\ta\\x4\n"},
+        {"raw control byte", "lastLogin\tstring\ta\x01" "b\n"},
+        {"name given again", "language\tnumber\t2\n"},
+        {"empty name", "\tnumber\t1\n"},
+        {"cut before the final line feed", "time\tnumber\t1"},
+    };
+    for (const auto& file : damaged)
+    {
+        SCOPED_TRACE(file.what);
+        const std::string text = file.what == std::string("other first line") ? file.bad + good : head + good + file.bad;
+        const std::optional<SettingsFile::Contents> contents = SettingsFile::parse(text);
+        ASSERT_TRUE(contents);
+        EXPECT_EQ(contents->values, (SettingsValues{{"language", SettingsValue::ofNumber(1)}}));
+        EXPECT_EQ(contents->unreadLines, std::vector<std::string>{file.bad});
+        EXPECT_EQ(SettingsFile::format(contents->values, contents->unreadLines), head + good + file.bad);
+    }
+    EXPECT_FALSE(SettingsFile::parse(head + "x\tstring\t" + std::string(SettingsFile::maximumSize, 'a') + "\n"))
+        << "too large to be a settings file";
+    EXPECT_TRUE(SettingsFile::parse("")->values.empty());
+}
+
+// The file the program found in use: the language, the user, a server, the play time, and one
+// damaged line wherever it may stand. Every good value is read, and a write keeps the damaged
+// line byte for byte.
+TEST(SettingsFileBackend, ADamagedLineCostsOnlyItselfAndTheNextWriteKeepsIt)
+{
+    const std::string head = "sandolin-settings 1\n";
+    const std::vector<std::string> lines{
+        "language\tnumber\t2\n",
+        "lastLogin\tstring\tanna@example.org\n",
+        "scoreServerHost\tstring\tscores.example.org\n",
+        "time\tnumber\t500000\n",
+    };
+    const std::string spaced = "makerWebHost string www.example.org\n";
     const struct
     {
         const char* what;
         std::string text;
+        std::string kept;
+        // The value the damage takes away, if any.
+        const char* lost;
     } damaged[] = {
-        {"empty file", ""},
-        {"other first line", "sandolin-settings 2\nlanguage\tnumber\t1\n"},
-        {"cut before the final line feed", head + "language\tnumber\t1"},
-        {"missing type", head + "language\t1\n"},
-        {"unknown type", head + "language\tfloat\t1\n"},
-        {"number too large", head + "time\tnumber\t4294967296\n"},
-        {"number with sign", head + "time\tnumber\t-1\n"},
-        {"empty number", head + "time\tnumber\t\n"},
-        {"odd binary", head + "ID\tbinary\tABC\n"},
-        {"bad hex", head + "ID\tbinary\tZZ\n"},
-        {"unknown escape", head + "lastLogin\tstring\ta\\qb\n"},
-        {"cut escape", head + "lastLogin\tstring\ta\\x4\n"},
-        {"raw control byte", head + "lastLogin\tstring\ta\x01" "b\n"},
-        {"name twice", head + "time\tnumber\t1\ntime\tnumber\t2\n"},
-        {"empty name", head + "\tnumber\t1\n"},
-        {"too large", head + "x\tstring\t" + std::string(SettingsFile::maximumSize, 'a') + "\n"},
+        {"bad line first", head + spaced + lines[0] + lines[1] + lines[2] + lines[3], spaced, nullptr},
+        {"bad line in the middle", head + lines[0] + lines[1] + spaced + lines[2] + lines[3], spaced, nullptr},
+        {"bad line last", head + lines[0] + lines[1] + lines[2] + lines[3] + spaced, spaced, nullptr},
+        {"truncated last line", head + lines[0] + lines[1] + lines[2] + "time\tnumber\t50", "time\tnumber\t50", "time"},
+        {"name given twice", head + lines[0] + lines[1] + lines[2] + lines[3] + "language\tnumber\t1\n",
+         "language\tnumber\t1\n", nullptr},
+        {"number that is none", head + lines[0] + lines[1] + lines[2] + "time\tnumber\tlots\n",
+         "time\tnumber\tlots\n", "time"},
     };
     for (const auto& file : damaged)
     {
-        EXPECT_FALSE(SettingsFile::parse(file.text)) << file.what;
+        SCOPED_TRACE(file.what);
+        TemporaryDirectory root;
+        SettingsFileBackend backend(root.path);
+        std::unique_ptr<SettingsKey> key = backend.openKey(settingsPath, "REG_DWORD");
+        ASSERT_TRUE(key);
+        replaceContents(backend.fileOfKey(settingsPath), file.text);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(key->read("language"), SettingsValue::ofNumber(2));
+        EXPECT_EQ(key->read("lastLogin"), SettingsValue::ofString("anna@example.org"));
+        EXPECT_EQ(key->read("scoreServerHost"), SettingsValue::ofString("scores.example.org"));
+        if (file.lost == nullptr)
+            EXPECT_EQ(key->read("time"), SettingsValue::ofNumber(500000));
+        else
+            EXPECT_FALSE(key->read(file.lost));
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find("cannot be read"), std::string::npos) << told;
+        EXPECT_EQ(told.find('\n'), told.size() - 1) << "said once: " << told;
+
+        EXPECT_TRUE(key->write("time", SettingsValue::ofNumber(600000)));
+        const std::string written = contentsOf(backend.fileOfKey(settingsPath));
+        EXPECT_EQ(written.substr(written.size() - file.kept.size()), file.kept) << written;
+        EXPECT_EQ(key->read("time"), SettingsValue::ofNumber(600000));
+        EXPECT_EQ(key->read("language"), SettingsValue::ofNumber(2));
+        EXPECT_EQ(key->read("scoreServerHost"), SettingsValue::ofString("scores.example.org"));
     }
+}
+
+TEST(SettingsFileBackend, AFileTooLargeToBeTheProgramsIsLeftAlone)
+{
+    TemporaryDirectory root;
+    SettingsFileBackend backend(root.path);
+    std::unique_ptr<SettingsKey> key = backend.openKey(settingsPath, "REG_DWORD");
+    ASSERT_TRUE(key);
+    const std::string large = std::string(SettingsFile::maximumSize + 1, 'a');
+    replaceContents(backend.fileOfKey(settingsPath), large);
+    EXPECT_FALSE(key->read("language"));
+    EXPECT_FALSE(key->write("time", SettingsValue::ofNumber(99)));
+    EXPECT_EQ(contentsOf(backend.fileOfKey(settingsPath)), large);
 }
 
 TEST(SettingsFileBackend, KeysAreFilesBelowTheRoot)
@@ -102,23 +184,6 @@ TEST(SettingsFileBackend, ValuesPersistAcrossRunsAndWritesLeaveNoTemporaryFile)
 
     const std::filesystem::path directory = root.path / "brimlo" / "Sandolin";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), {}), 1);
-}
-
-TEST(SettingsFileBackend, DamagedFileReadsAsEmptyAndTheNextWriteReplacesIt)
-{
-    TemporaryDirectory root;
-    SettingsFileBackend backend(root.path);
-    std::unique_ptr<SettingsKey> key = backend.openKey(settingsPath, "REG_DWORD");
-    ASSERT_TRUE(key);
-    key->write("language", SettingsValue::ofNumber(2));
-    const std::filesystem::path file = backend.fileOfKey(settingsPath);
-    replaceContents(file, contentsOf(file).substr(0, 25));
-
-    EXPECT_FALSE(key->read("language"));
-    EXPECT_TRUE(key->write("time", SettingsValue::ofNumber(99)));
-    EXPECT_EQ(key->read("time"), SettingsValue::ofNumber(99));
-    EXPECT_FALSE(key->read("language"));
-    EXPECT_TRUE(SettingsFile::parse(contentsOf(file)));
 }
 
 TEST(SettingsFileBackend, UnusableRootOpensNoKey)
