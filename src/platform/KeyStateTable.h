@@ -15,6 +15,12 @@ public:
     // Every key goes up, as when the window loses the keyboard; presses not yet sampled stay seen.
     void releaseAll();
     bool sample(int virtualKey);
+    // Down now; unlike a sample, asking changes nothing.
+    bool isDown(int virtualKey) const
+    {
+        const auto found = keys.find(virtualKey);
+        return found != keys.end() && found->second.down;
+    }
 
 private:
     struct KeyState

@@ -81,3 +81,28 @@ TEST(DesktopModal, AnOpenMenuHoldsThePlayAndWhatIsPressedInItStaysThere)
     pause(500ms);
     EXPECT_NE(frame.counters(desktop), opened) << "the game goes on once the menu is closed";
 }
+
+TEST(DesktopModal, AKeyHeldWhenADialogOpensDoesNotActInItUntilReleased)
+{
+    DesktopSession desktop;
+    ASSERT_TRUE(desktop.ready());
+    ASSERT_TRUE(startPlaying(desktop));
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(desktop.windowGeometry(x, y, width, height));
+    // Enter held (as the space is when serving) while "How to play" opens the information box:
+    // the held key and its repeats must not press the box's default button.
+    desktop.xdotool({ "keydown", "Return" });
+    pause(300ms);
+    desktop.clickAt(x + 480, y + height - frameHeight + 20);
+    pause(1500ms);
+    const auto informationBoxShown = [&] {
+        return !desktop.xdotool({ "search", "--onlyvisible", "--name", "How to play" }).empty();
+    };
+    EXPECT_TRUE(informationBoxShown()) << "open while Enter is held";
+    desktop.xdotool({ "keyup", "Return" });
+    pause(500ms);
+    EXPECT_TRUE(informationBoxShown()) << "its release does not press OK either";
+    // A fresh press does.
+    desktop.keys({ "Return" }, 800ms);
+    EXPECT_FALSE(informationBoxShown());
+}

@@ -13,6 +13,7 @@
 #include "backends/headless/HeadlessAnswers.h"
 #include "backends/headless/HeadlessButtonHost.h"
 #include "backends/headless/HeadlessDialogHost.h"
+#include "backends/headless/HeadlessKeySource.h"
 #include "backends/headless/HeadlessMenu.h"
 #include "backends/headless/HeadlessMessageBox.h"
 #include "backends/headless/HeadlessSettings.h"
@@ -103,7 +104,8 @@ protected:
     ScriptedInternet internet;
     HeadlessAnswers answers;
     HeadlessMessageBox messageBoxes{answers};
-    HeadlessDialogHost dialogs{answers};
+    HeadlessKeySource keys;
+    HeadlessDialogHost dialogs{answers, keys};
     HeadlessButtonHost buttonHost;
     ScopedService<SettingsBackend> installedSettings{settingsBackend};
     ScopedService<SystemInfo> installedSystem{system};

@@ -253,6 +253,37 @@ check 'the user name is stored as "lastLogin"' [ "$(reg_value "$settings" lastLo
 close_game
 
 # ---------------------------------------------------------------------------------------------
+section "an open menu and a held key, as modal dialogs"
+wine reg add "$settings" /v language /t REG_DWORD /d 0 /f >/dev/null 2>&1
+start_game
+keys space; sleep 1.5
+# Right of the counters, where the bartender stands; the customers are still far off.
+bartender_hash() {
+  local x y
+  read -r x y < <(probe origin)
+  import -window root -crop "90x240+$((x + 290))+$y" +repage "$work/bartender-$((++shots)).png"
+  convert "$work/bartender-$shots.png" rgb:- | md5sum | cut -d' ' -f1
+}
+standing=$(bartender_hash)
+menu_keys Down Down Up; keys Escape Escape
+check "arrows pressed in the menu do not move the bartender" [ "$(bartender_hash)" = "$standing" ]
+# Glasses on two counters, one customer in level 1: a glass falls within seconds of play.
+keys space Down space
+menu_keys; sleep 8
+xdotool key Escape Escape
+check "eight seconds in the menu cost no life when it closes" [ "$(band_hash)" = "$play_band" ]
+# Enter held while the information box opens: it does not press the box's OK button.
+read -r x y < <(probe origin)
+xdotool keydown Return; sleep 0.3
+xdotool mousemove $((x + 480)) $((y + 20)) click 1; sleep 1.5
+check "a key held as a dialog opens does not act in it" [ "$(dialog_caption)" = "How to play" ]
+xdotool keyup Return; sleep 0.5
+check "nor does its release" [ "$(dialog_caption)" = "How to play" ]
+xdotool key Return; sleep 0.8
+check "a fresh press does" [ -z "$(dialog_caption)" ]
+close_game
+
+# ---------------------------------------------------------------------------------------------
 section "texts on a Windows with a non-Western code page"
 russian=(LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8)
 check "the system code page is 1251" [ "$(env "${russian[@]}" wine "$work/probe.exe" codepage | tr -d '\r')" = 1251 ]

@@ -20,6 +20,8 @@ const std::vector<AnswerForm>& answerForms()
         {129, "ok", {0}},     {135, "yes", {0}},       {135, "no", {0}},     {131, "ok", {0, 2}},
         {131, "cancel", {0}}, {131, "newuser", {0}},   {380, "send", {2}},   {380, "cancel", {0}},
         {0, "yes", {0}},      {0, "no", {0}},          {0, "ok", {0}},       {0, "cancel", {0}},
+        {129, "key", {1}},    {135, "key", {1}},       {131, "key", {1}},    {380, "key", {1}},
+        {129, "release", {1}}, {135, "release", {1}},  {131, "release", {1}}, {380, "release", {1}},
     };
     return forms;
 }
@@ -124,6 +126,12 @@ std::optional<ScriptedAnswer> parseAnswerLine(std::string_view line, std::string
         if (std::find(counts.begin(), counts.end(), answer.arguments.size()) == counts.end())
         {
             error = "wrong number of texts for \"" + answer.action + "\"";
+            return std::nullopt;
+        }
+        if ((answer.action == "key" || answer.action == "release") && answer.arguments[0] != "space" &&
+            answer.arguments[0] != "enter")
+        {
+            error = "a key in a dialog is space or enter, not " + answer.arguments[0];
             return std::nullopt;
         }
         return answer;

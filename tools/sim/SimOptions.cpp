@@ -137,6 +137,7 @@ const char* SimOptionParser::usage()
            "                    answers without a tick, used in order whenever a dialog or message box opens:\n"
            "                    dialog 129 ok, dialog 135 yes|no, dialog 131 ok [USER PASSWORD],\n"
            "                    dialog 131 cancel|newuser, dialog 380 send SENDER RECIPIENT, dialog 380 cancel,\n"
+           "                    dialog N key|release space|enter (a key pressed or released in the dialog),\n"
            "                    messagebox yes|no|ok|cancel (texts with spaces in double quotes, \"\" is empty)\n"
            "                    (\"-\" reads standard input)\n"
            "  --state FILE      the game's state after every tick as JSON Lines (\"-\" for standard output)\n"

@@ -1,7 +1,11 @@
 #include "backends/headless/HeadlessDialogHost.h"
 
+#include <set>
+
 #include "backends/headless/HeadlessAnswers.h"
 #include "backends/headless/HeadlessDialog.h"
+#include "backends/headless/HeadlessKeySource.h"
+#include "platform/HeldKeyFilter.h"
 #include "ui/DialogTemplates.h"
 #include "ui/TextEncoding.h"
 
@@ -32,6 +36,27 @@ const std::vector<AnswerAction>& answerActions()
     return actions;
 }
 
+// The keys an answer may press or release in a dialog.
+int virtualKeyNamed(const std::string& name)
+{
+    if (name == "space")
+        return VirtualKey::space;
+    if (name == "enter")
+        return VirtualKey::enter;
+    return 0;
+}
+
+bool isPushButton(const DialogTemplate& dialogTemplate, int controlId)
+{
+    for (const DialogControl& control : dialogTemplate.controls)
+    {
+        if (control.id == controlId)
+            return control.kind == DialogControlKind::pushButton ||
+                   control.kind == DialogControlKind::defaultPushButton;
+    }
+    return false;
+}
+
 const AnswerAction* actionFor(const ScriptedAnswer& answer)
 {
     for (const AnswerAction& action : answerActions())
@@ -46,10 +71,29 @@ const AnswerAction* actionFor(const ScriptedAnswer& answer)
 void HeadlessDialogHost::run(const void*, const DialogTemplate& dialogTemplate, DialogProcedure& procedure)
 {
     HeadlessDialog dialog(dialogTemplate);
+    std::set<int> downAtOpening;
+    for (int key : { VirtualKey::space, VirtualKey::enter })
+    {
+        if (keys.isDown(key))
+            downAtOpening.insert(key);
+    }
+    HeldKeyFilter heldKeys(std::move(downAtOpening));
     procedure.opened(dialog);
     while (!dialog.ended())
     {
         std::optional<ScriptedAnswer> answer = answers.takeForDialog(dialogTemplate.id);
+        if (answer && (answer->action == "key" || answer->action == "release") && answer->arguments.size() == 1)
+        {
+            const int key = virtualKeyNamed(answer->arguments[0]);
+            const bool pressed = answer->action == "key";
+            if (pressed)
+                keys.press(key);
+            else
+                keys.release(key);
+            if (heldKeys.passes(key, pressed) && pressed && isPushButton(dialogTemplate, dialog.focus()))
+                procedure.command(dialog, dialog.focus());
+            continue;
+        }
         const AnswerAction* action = answer ? actionFor(*answer) : nullptr;
         if (action == nullptr)
         {

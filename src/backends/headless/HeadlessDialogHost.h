@@ -7,10 +7,13 @@
 #include "platform/DialogHost.h"
 
 class HeadlessAnswers;
+class HeadlessKeySource;
 
 // Runs dialogs without a screen: each reaction of the dialog comes from the next scripted answer
-// (typing into the edits the answer names, then pressing its button) until the dialog ends. When
-// no fitting answer is left the dialog is closed and the answers are marked failed.
+// (typing into the edits the answer names, then pressing its button; or a key pressed or released
+// in the dialog, where space and Enter press the focused button) until the dialog ends. Keys held
+// when the dialog opened do not act in it until released. When no fitting answer is left the
+// dialog is closed and the answers are marked failed.
 class HeadlessDialogHost : public DialogHost
 {
 public:
@@ -23,7 +26,7 @@ public:
         int focus;
     };
 
-    explicit HeadlessDialogHost(HeadlessAnswers& answers) : answers(answers) {}
+    HeadlessDialogHost(HeadlessAnswers& answers, HeadlessKeySource& keys) : answers(answers), keys(keys) {}
 
     void run(const void* ownerWindow, const DialogTemplate& dialogTemplate, DialogProcedure& procedure) override;
 
@@ -33,6 +36,7 @@ public:
 
 private:
     HeadlessAnswers& answers;
+    HeadlessKeySource& keys;
     std::vector<Closed> history;
     std::size_t reported = 0;
 };

@@ -15,6 +15,7 @@ public:
     void tap(int virtualKey);
 
     bool sample(int virtualKey) override { return keys.sample(virtualKey); }
+    bool isDown(int virtualKey) const { return keys.isDown(virtualKey); }
 
 private:
     KeyStateTable keys;

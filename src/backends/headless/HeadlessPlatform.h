@@ -62,7 +62,7 @@ public:
     HeadlessWindow window;
     HeadlessKeySource keys;
     HeadlessAnswers answers;
-    HeadlessDialogHost dialogs{ answers };
+    HeadlessDialogHost dialogs{ answers, keys };
     HeadlessMessageBox messageBoxes{ answers };
     HeadlessButtonHost buttons;
     HeadlessEffectPlayer effects;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "backends/win32/Win32HeldKeys.h"
 #include "backends/win32/Win32MessageBox.h"
 #include "backends/win32/Win32Text.h"
 #include "platform/ControlStyles.h"
@@ -119,6 +120,7 @@ bool Win32DialogWindow::isReadOnlyEdit(HWND control) const
 void Win32DialogHost::run(const void* ownerWindow, const DialogTemplate& dialogTemplate, DialogProcedure& procedure)
 {
     Win32DialogWindow window(dialogTemplate, procedure);
+    const Win32HeldKeys heldKeysKeptOut;
     DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(dialogTemplate.id),
                     static_cast<HWND>(const_cast<void*>(ownerWindow)), &Win32DialogWindow::procedureOf,
                     reinterpret_cast<LPARAM>(&window));

@@ -1,5 +1,6 @@
 #include "backends/linux/desktop/DesktopDialog.h"
 
+#include "backends/linux/desktop/DesktopKeyboard.h"
 #include "platform/ControlStyles.h"
 #include "platform/MessageBoxHost.h"
 #include "platform/Service.h"
@@ -179,6 +180,7 @@ GtkWidget* DesktopDialog::makeControl(const DialogControl& control, Control& mad
 
 void DesktopDialog::runModal()
 {
+    const DesktopKeyboard::DialogOpened heldKeysKeptOut;
     procedure.opened(*this);
     if (dialog == nullptr)
         return;

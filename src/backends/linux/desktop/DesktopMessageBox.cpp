@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include "backends/linux/desktop/DesktopKeyboard.h"
+
 #include "ui/TextEncoding.h"
 
 namespace
@@ -53,6 +55,7 @@ MessageBoxAnswer DesktopMessageBox::show(const void* owner, const std::string& t
         gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_YES);
         break;
     }
+    const DesktopKeyboard::DialogOpened heldKeysKeptOut;
     const gint response = gtk_dialog_run(GTK_DIALOG(box));
     gtk_widget_destroy(box);
     switch (response)

@@ -6,6 +6,7 @@
 #include "backends/linux/XdgSettings.h"
 #include "backends/linux/desktop/DesktopButtons.h"
 #include "backends/linux/desktop/DesktopDialogs.h"
+#include "backends/linux/desktop/DesktopKeyboard.h"
 #include "backends/linux/desktop/DesktopMessageBox.h"
 #include "backends/linux/desktop/DesktopWindow.h"
 #include "backends/linux/desktop/LinuxClock.h"
@@ -48,6 +49,7 @@ private:
     GamepadKeySource keysAndPads{ keys };
     // Started on this thread before the sound starts SDL's audio on a thread of its own.
     SdlGamepads gamepads{ keysAndPads };
+    DesktopKeyboard keyboard;
     DesktopWindow window{ keys };
     DesktopButtons buttons{ window };
     DesktopDialogs dialogs;

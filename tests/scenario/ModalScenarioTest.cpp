@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Scenario.h"
+#include "SimRecording.h"
 
 namespace
 {
@@ -66,4 +67,21 @@ TEST(MenuScenario, TheScriptsMenuVerbKeepsTheMenuOpenOnTheVirtualClock)
     scenario.runTicks(1);
     EXPECT_LE(scenario.game().ticksRun(), ticksBefore + 3);
     EXPECT_EQ(scenario.game().lives().get(), livesBefore);
+}
+
+// The space still held from play as the best-score prompt opens with Yes focused: its repeats
+// and its release do not answer; a fresh press does.
+TEST(DialogScenario, AKeyHeldAsTheBestScorePromptOpensDoesNotAnswerItUntilReleased)
+{
+    SimOptions options;
+    options.ticks = ticksPastThatGame;
+    SimRecording run(gameEndingWith65() + "590 down space\n"
+                                          "dialog 135 key space\n"
+                                          "dialog 135 release space\n"
+                                          "dialog 135 key space\n"
+                                          "dialog 131 cancel\n",
+                     options);
+    run.run();
+    EXPECT_FALSE(run.session.answersFailed()) << run.session.error();
+    EXPECT_EQ(run.dialogs(), (std::vector<int>{ 135, 131 })) << "Yes, by the fresh press";
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <set>
+#include <vector>
+
+#include "platform/HeldKeyFilter.h"
+
+// Every key event of the program's windows passes here before GTK dispatches it: the keys now
+// down are known whichever window has the keyboard, and the innermost open dialog or message box
+// does not see the keys that were held when it opened (HeldKeyFilter).
+class DesktopKeyboard
+{
+public:
+    DesktopKeyboard();
+    ~DesktopKeyboard();
+    DesktopKeyboard(const DesktopKeyboard&) = delete;
+    DesktopKeyboard& operator=(const DesktopKeyboard&) = delete;
+
+    // For as long as it lives, the dialog opened with it keeps held keys out.
+    class DialogOpened
+    {
+    public:
+        DialogOpened();
+        ~DialogOpened();
+        DialogOpened(const DialogOpened&) = delete;
+        DialogOpened& operator=(const DialogOpened&) = delete;
+    };
+
+private:
+    static void dispatch(GdkEvent* event, gpointer self);
+    bool passes(const GdkEventKey& key);
+
+    std::set<int> down;
+    std::vector<HeldKeyFilter> openDialogs;
+};
