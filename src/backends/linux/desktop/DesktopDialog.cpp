@@ -1,5 +1,7 @@
 #include "backends/linux/desktop/DesktopDialog.h"
 
+#include <algorithm>
+
 #include "backends/linux/desktop/DesktopKeyboard.h"
 #include "platform/ControlStyles.h"
 #include "platform/MessageBoxHost.h"
@@ -38,6 +40,16 @@ std::string kept(const char* utf8)
         text += *at;
     }
     return utf8ToWindows1252(text);
+}
+
+// As many lines as fit the height in the label's font (known once it is in the dialog), at least one.
+void limitLines(GtkLabel* label, int height)
+{
+    PangoLayout* layout = gtk_widget_create_pango_layout(GTK_WIDGET(label), "Xg");
+    int lineHeight = 0;
+    pango_layout_get_pixel_size(layout, nullptr, &lineHeight);
+    g_object_unref(layout);
+    gtk_label_set_lines(label, lineHeight > 0 ? std::max(1, height / lineHeight) : 1);
 }
 
 std::string cut(std::string text, std::size_t maxCharacters)
@@ -88,8 +100,14 @@ DesktopDialog::~DesktopDialog()
 
 void DesktopDialog::build(const DialogTemplate& dialogTemplate)
 {
-    layout = gtk_fixed_new();
-    gtk_widget_set_size_request(layout, pixelsAcross(dialogTemplate.width), pixelsDown(dialogTemplate.height));
+    // A layout asks for its own size only, whatever its controls would like (a fixed container
+    // would grow the dialog to the full width of every caption); each control gets the
+    // template's size.
+    const int width = pixelsAcross(dialogTemplate.width);
+    const int height = pixelsDown(dialogTemplate.height);
+    layout = gtk_layout_new(nullptr, nullptr);
+    gtk_layout_set_size(GTK_LAYOUT(layout), static_cast<guint>(width), static_cast<guint>(height));
+    gtk_widget_set_size_request(layout, width, height);
     GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
     gtk_container_set_border_width(GTK_CONTAINER(content), 0);
     gtk_box_pack_start(GTK_BOX(content), layout, TRUE, TRUE, 0);
@@ -98,7 +116,9 @@ void DesktopDialog::build(const DialogTemplate& dialogTemplate)
         Control made{ control.kind, nullptr, nullptr };
         GtkWidget* widget = makeControl(control, made);
         gtk_widget_set_size_request(widget, pixelsAcross(control.width), pixelsDown(control.height));
-        gtk_fixed_put(GTK_FIXED(layout), widget, pixelsAcross(control.x), pixelsDown(control.y));
+        gtk_layout_put(GTK_LAYOUT(layout), widget, pixelsAcross(control.x), pixelsDown(control.y));
+        if (control.kind == DialogControlKind::staticText)
+            limitLines(GTK_LABEL(made.text), pixelsDown(control.height));
         made.widget = widget;
         controls[control.id] = made;
         if (control.id == 2 && (control.kind == DialogControlKind::pushButton ||
@@ -115,6 +135,8 @@ GtkWidget* DesktopDialog::makeControl(const DialogControl& control, Control& mad
     case DialogControlKind::pushButton: {
         GtkWidget* button = gtk_button_new_with_label(shown(control.text).c_str());
         made.text = gtk_bin_get_child(GTK_BIN(button));
+        // A caption too long for its button is cut, as the button keeps the template's size.
+        gtk_label_set_ellipsize(GTK_LABEL(made.text), PANGO_ELLIPSIZE_END);
         if (control.kind == DialogControlKind::defaultPushButton)
         {
             gtk_widget_set_can_default(button, TRUE);
@@ -163,6 +185,8 @@ GtkWidget* DesktopDialog::makeControl(const DialogControl& control, Control& mad
     }
     case DialogControlKind::groupBox: {
         GtkWidget* frame = gtk_frame_new(shown(control.text).c_str());
+        if (GtkWidget* label = gtk_frame_get_label_widget(GTK_FRAME(frame)))
+            gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
         made.text = frame;
         return frame;
     }
@@ -173,7 +197,12 @@ GtkWidget* DesktopDialog::makeControl(const DialogControl& control, Control& mad
     gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
     gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
     gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    // A word longer than the line (a host name) is broken where it must be.
+    gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
     gtk_label_set_max_width_chars(GTK_LABEL(label), 1);
+    // Wrapped text beyond the lines that fit the template's height ends in an ellipsis; it never
+    // makes the label, and so the dialog, taller (limitLines).
+    gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
     made.text = label;
     return label;
 }
