@@ -50,16 +50,23 @@ TEST(SoundFontChoice, TheSettingFirstThenFluidSynthsDefaultThenTheSystemsSoundfo
     const std::filesystem::path folder = pattern;
     const std::string configured = (folder / "mine.sf2").string();
     const std::string fluids = (folder / "fluid.sf2").string();
-    std::ofstream(configured) << "x";
-    std::ofstream(fluids) << "x";
+    // The head of a soundfont file: a RIFF chunk of form "sfbk".
+    const std::string soundFontHead = std::string("RIFF\x04\0\0\0sfbk", 12);
+    std::ofstream(configured, std::ios::binary) << soundFontHead;
+    std::ofstream(fluids, std::ios::binary) << soundFontHead;
     const std::string missing = (folder / "missing.sf2").string();
+    const std::string notOne = (folder / "notes.txt").string();
+    std::ofstream(notOne) << "not a soundfont at all";
 
     EXPECT_EQ(chooseSoundFont(configured, fluids), configured);
     EXPECT_EQ(chooseSoundFont("", fluids), fluids);
     EXPECT_EQ(chooseSoundFont(missing, fluids), fluids) << "a named file that is not there is passed over";
     EXPECT_EQ(chooseSoundFont(folder.string(), fluids), fluids) << "a folder is no soundfont";
+    EXPECT_EQ(chooseSoundFont(notOne, fluids), fluids) << "nor is a file of another kind";
+    EXPECT_EQ(chooseSoundFont(configured, notOne), configured);
     // Without either, the system's General MIDI soundfont if the machine has one.
     const std::string system = chooseSoundFont(missing, "");
+    EXPECT_EQ(chooseSoundFont(notOne, notOne), system) << "past files of another kind to the system's";
     EXPECT_TRUE(system.empty() || system == "/usr/share/sounds/sf3/default-GM.sf3" ||
                 system == "/usr/share/sounds/sf2/default-GM.sf2")
         << system;

@@ -1,5 +1,7 @@
 #include "backends/linux/desktop/SoundFontChoice.h"
 
+#include <fluidsynth.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -14,7 +16,9 @@ std::string chooseSoundFont(const std::string& setting, const std::string& fluid
     for (const std::string& candidate : candidates)
     {
         std::error_code error;
-        if (!candidate.empty() && std::filesystem::is_regular_file(candidate, error))
+        // A file that is there but holds no soundfont is passed over like a missing one.
+        if (!candidate.empty() && std::filesystem::is_regular_file(candidate, error) &&
+            fluid_is_soundfont(candidate.c_str()))
             return candidate;
     }
     return {};
