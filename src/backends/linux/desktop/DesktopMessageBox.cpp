@@ -36,25 +36,21 @@ MessageBoxAnswer DesktopMessageBox::show(const void* owner, const std::string& t
 {
     GtkWindow* parent = owner != nullptr ? GTK_WINDOW(const_cast<void*>(owner)) : nullptr;
     const bool question = buttons != MessageBoxButtons::Ok;
+    // GTK's own button sets carry the desktop's translated labels.
+    GtkButtonsType offered = GTK_BUTTONS_OK;
+    gint preferred = GTK_RESPONSE_OK;
+    if (buttons == MessageBoxButtons::OkCancel)
+        offered = GTK_BUTTONS_OK_CANCEL;
+    if (buttons == MessageBoxButtons::YesNo)
+    {
+        offered = GTK_BUTTONS_YES_NO;
+        preferred = GTK_RESPONSE_YES;
+    }
     GtkWidget* box = gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                            question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s",
+                                            question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, offered, "%s",
                                             shown(text).c_str());
     gtk_window_set_title(GTK_WINDOW(box), shown(caption).c_str());
-    switch (buttons)
-    {
-    case MessageBoxButtons::Ok:
-        gtk_dialog_add_button(GTK_DIALOG(box), "_OK", GTK_RESPONSE_OK);
-        gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
-        break;
-    case MessageBoxButtons::OkCancel:
-        gtk_dialog_add_buttons(GTK_DIALOG(box), "_Cancel", GTK_RESPONSE_CANCEL, "_OK", GTK_RESPONSE_OK, nullptr);
-        gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
-        break;
-    case MessageBoxButtons::YesNo:
-        gtk_dialog_add_buttons(GTK_DIALOG(box), "_No", GTK_RESPONSE_NO, "_Yes", GTK_RESPONSE_YES, nullptr);
-        gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_YES);
-        break;
-    }
+    gtk_dialog_set_default_response(GTK_DIALOG(box), preferred);
     const DesktopKeyboard::DialogOpened heldKeysKeptOut;
     const gint response = gtk_dialog_run(GTK_DIALOG(box));
     gtk_widget_destroy(box);

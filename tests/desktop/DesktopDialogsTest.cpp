@@ -7,6 +7,7 @@
 
 #include "DesktopSession.h"
 #include "backends/linux/desktop/DesktopDialog.h"
+#include "backends/linux/desktop/DesktopMessageBox.h"
 #include "backends/linux/desktop/DesktopStyle.h"
 #include "online/OnlineConfig.h"
 #include "ui/BuiltInTables.h"
@@ -88,18 +89,43 @@ private:
     DialogWindow* shown = nullptr;
     int attempts = 0;
 };
+
+// GTK opens its display once per process: the dialogs of every test go to one desktop, a German
+// one for the desktop's own labels.
+class DesktopDialogs : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        desktop = new DesktopSession;
+        if (!desktop->ready())
+            return;
+        setenv("DISPLAY", desktop->displayName().c_str(), 1);
+        setenv("GDK_BACKEND", "x11", 1);
+        setenv("LANGUAGE", "de", 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        displayOpen = gtk_init_check(nullptr, nullptr);
+        installDesktopStyle();
+    }
+    static void TearDownTestSuite()
+    {
+        delete desktop;
+        desktop = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(displayOpen) << "no virtual X server"; }
+
+    static DesktopSession* desktop;
+    static bool displayOpen;
+};
+
+DesktopSession* DesktopDialogs::desktop = nullptr;
+bool DesktopDialogs::displayOpen = false;
 }
 
 // The dialogs' controls sit in a layout of the template's size, in dialog units of the 8-point
 // font: the dialog has exactly that size, whatever the language's texts.
-TEST(DesktopDialogs, EveryDialogIsTheSizeOfItsTemplateInEveryLanguage)
+TEST_F(DesktopDialogs, EveryDialogIsTheSizeOfItsTemplateInEveryLanguage)
 {
-    DesktopSession desktop;
-    ASSERT_TRUE(desktop.ready());
-    setenv("DISPLAY", desktop.displayName().c_str(), 1);
-    setenv("GDK_BACKEND", "x11", 1);
-    ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
-    installDesktopStyle();
     const TableNames names = tableNamesOf(OnlineConfig{});
     for (Language language : { Language::english, Language::french, Language::german })
     {
@@ -115,5 +141,50 @@ TEST(DesktopDialogs, EveryDialogIsTheSizeOfItsTemplateInEveryLanguage)
             EXPECT_EQ(procedure.width, shape->width * 3 / 2);
             EXPECT_EQ(procedure.height, shape->height * 13 / 8);
         }
+    }
+}
+
+// The desktop's own labels on a message box's buttons, as the system's message boxes have them on
+// Windows: German ones on a German desktop.
+TEST_F(DesktopDialogs, MessageBoxButtonsCarryTheDesktopsTranslatedLabels)
+{
+    const struct
+    {
+        MessageBoxButtons buttons;
+        std::vector<std::pair<GtkResponseType, const char*>> labels;
+    } boxes[] = {
+        { MessageBoxButtons::YesNo, { { GTK_RESPONSE_YES, "_Ja" }, { GTK_RESPONSE_NO, "_Nein" } } },
+        { MessageBoxButtons::OkCancel, { { GTK_RESPONSE_OK, "_OK" }, { GTK_RESPONSE_CANCEL, "_Abbrechen" } } },
+        { MessageBoxButtons::Ok, { { GTK_RESPONSE_OK, "_OK" } } },
+    };
+    for (const auto& box : boxes)
+    {
+        struct Seen
+        {
+            std::vector<std::pair<GtkResponseType, const char*>> expected;
+            std::vector<std::string> labels;
+        } seen{ box.labels, {} };
+        g_timeout_add(100, +[](gpointer data) -> gboolean {
+            auto* seen = static_cast<Seen*>(data);
+            for (GList* list = gtk_window_list_toplevels(), *at = list; at != nullptr; at = at->next)
+            {
+                if (!GTK_IS_MESSAGE_DIALOG(at->data) || !gtk_widget_get_mapped(GTK_WIDGET(at->data)))
+                    continue;
+                for (const auto& [response, label] : seen->expected)
+                {
+                    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(at->data), response);
+                    seen->labels.push_back(button != nullptr ? gtk_button_get_label(GTK_BUTTON(button)) : "");
+                }
+                gtk_dialog_response(GTK_DIALOG(at->data), seen->expected.back().first);
+                g_list_free(list);
+                return G_SOURCE_REMOVE;
+            }
+            return G_SOURCE_CONTINUE;
+        }, &seen);
+        DesktopMessageBox().show(nullptr, "text", "caption", box.buttons);
+        std::vector<std::string> expected;
+        for (const auto& [response, label] : box.labels)
+            expected.emplace_back(label);
+        EXPECT_EQ(seen.labels, expected);
     }
 }
