@@ -2,6 +2,9 @@
 
 #include "DesktopSession.h"
 
+#include <cstdio>
+#include <fstream>
+
 namespace
 {
 using namespace std::chrono_literals;
@@ -105,4 +108,33 @@ TEST(DesktopModal, AKeyHeldWhenADialogOpensDoesNotActInItUntilReleased)
     // A fresh press does.
     desktop.keys({ "Return" }, 800ms);
     EXPECT_FALSE(informationBoxShown());
+}
+
+// At twice the desktop's scale a 1280 x 800 screen is 640 x 400 to the window, too small for it
+// at its place (100, 100): it moves up and left until its frame, borders and caption included,
+// lies within the screen.
+TEST(DesktopPlacement, WithADesktopScaleOfTwoOnASmallScreenTheWindowFitsTheScreen)
+{
+    DesktopSession desktop(1280, 800);
+    ASSERT_TRUE(desktop.ready());
+    ASSERT_TRUE(desktop.startProgram({ "GDK_SCALE=2" }));
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(desktop.windowGeometry(x, y, width, height));
+    EXPECT_EQ(width, 2 * 547);
+    // The window manager's frame around the window: left, right, top, bottom.
+    const std::string window = desktop.xdotool({ "search", "--onlyvisible", "--name", "^Sandolin$" });
+    ChildProcess query({ "xprop", "-display", desktop.displayName(), "-id", window.substr(0, window.find('\n')),
+                         "_NET_FRAME_EXTENTS" },
+                       {}, desktop.home() / "extents");
+    query.waitForExit(5s);
+    std::ifstream answer(desktop.home() / "extents");
+    std::string line;
+    std::getline(answer, line);
+    int left = 0, right = 0, top = 0, bottom = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &left, &right, &top, &bottom), 4)
+        << line;
+    EXPECT_GE(x - left, 0);
+    EXPECT_GE(y - top, 0);
+    EXPECT_LE(x + width + right, 1280);
+    EXPECT_LE(y + height + bottom, 800) << "the bottom of the window's frame on the screen";
 }

@@ -90,8 +90,33 @@ bool DesktopWindow::create(const Description& description, WindowEvents& windowE
 
     gtk_widget_show_all(GTK_WIDGET(topLevel));
     waitUntilShown();
+    fitIntoWorkArea();
     keys.windowCreated();
     return true;
+}
+
+// Where the window would reach past the screen's work area (a large desktop scale on a small
+// screen), it moves up and left as far as it must, but never past the area's top left corner.
+void DesktopWindow::fitIntoWorkArea()
+{
+    GdkWindow* surface = topLevel != nullptr ? gtk_widget_get_window(GTK_WIDGET(topLevel)) : nullptr;
+    GdkDisplay* display = gdk_display_get_default();
+    if (surface == nullptr || display == nullptr)
+        return;
+    GdkMonitor* monitor = gdk_display_get_monitor_at_window(display, surface);
+    if (monitor == nullptr)
+        return;
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    GdkRectangle outer;
+    gdk_window_get_frame_extents(surface, &outer);
+    const int x = std::max(area.x, std::min(windowedX, area.x + area.width - outer.width));
+    const int y = std::max(area.y, std::min(windowedY, area.y + area.height - outer.height));
+    if (x == windowedX && y == windowedY)
+        return;
+    windowedX = x;
+    windowedY = y;
+    gtk_window_move(topLevel, x, y);
 }
 
 // A window is on the screen once it has been created and shown, so that the first frame the

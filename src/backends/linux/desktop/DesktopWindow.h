@@ -72,6 +72,7 @@ private:
     static void onMenuHidden(GtkWidget*, gpointer self);
 
     void waitUntilShown();
+    void fitIntoWorkArea();
     // The whole-number scale the frame is drawn at in the current client area.
     int frameScale() const;
     WindowSize realClientSize() const;
