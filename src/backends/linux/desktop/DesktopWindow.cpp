@@ -1,5 +1,7 @@
 #include "backends/linux/desktop/DesktopWindow.h"
 
+#include <gdk/gdkwayland.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -330,9 +332,31 @@ bool DesktopWindow::changeDisplayMode(const DisplayMode& mode, unsigned fields)
     if (!fullscreen)
     {
         fullscreen = true;
+        holdWindowedSize(false);
         gtk_window_fullscreen(topLevel);
     }
     return true;
+}
+
+// A Wayland compositor hands a window that leaves full screen the size it remembers for it, which
+// need not be the size of its contents; the window takes what the compositor gives unless its
+// largest size says otherwise. Out of full screen that largest size is the contents' size. (An X11
+// window manager would refuse to maximize a window of fixed size, so there the window keeps its
+// size by its contents alone.)
+void DesktopWindow::holdWindowedSize(bool hold)
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (topLevel == nullptr || display == nullptr || !GDK_IS_WAYLAND_DISPLAY(display))
+        return;
+    GdkGeometry hints{};
+    if (hold)
+    {
+        GtkRequisition contents;
+        gtk_widget_get_preferred_size(GTK_WIDGET(topLevel), &contents, nullptr);
+        hints.max_width = contents.width;
+        hints.max_height = contents.height;
+    }
+    gtk_window_set_geometry_hints(topLevel, nullptr, &hints, hold ? GDK_HINT_MAX_SIZE : static_cast<GdkWindowHints>(0));
 }
 
 void DesktopWindow::restoreDisplayMode()
@@ -344,8 +368,9 @@ void DesktopWindow::restoreDisplayMode()
         return;
     gtk_window_unfullscreen(topLevel);
     // Back to the size the contents ask for.
-    gtk_window_resize(topLevel, 1, 1);
     placeButtons();
+    holdWindowedSize(true);
+    gtk_window_resize(topLevel, 1, 1);
 }
 
 GtkWidget* DesktopWindow::addButton(const std::string& utf8Caption, bool multiLine, int x, int y, int width,
@@ -504,8 +529,17 @@ gboolean DesktopWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gp
         if (window->fullscreen)
             events->deactivated(true);
         // Back at the place and the size of the window, whatever the window manager remembered.
+        window->holdWindowedSize(true);
         gtk_window_resize(window->topLevel, 1, 1);
         gtk_window_move(window->topLevel, window->windowedX, window->windowedY);
+        // The compositor's own idea of the size may come after this state change: once that has
+        // arrived the window asks for its own size again.
+        g_timeout_add(200, +[](gpointer data) {
+            auto* shown = static_cast<DesktopWindow*>(data);
+            if (shown->topLevel != nullptr && !shown->fullscreen)
+                gtk_window_resize(shown->topLevel, 1, 1);
+            return G_SOURCE_REMOVE;
+        }, window);
     }
     return FALSE;
 }

@@ -73,6 +73,7 @@ private:
 
     void waitUntilShown();
     void fitIntoWorkArea();
+    void holdWindowedSize(bool hold);
     // The whole-number scale the frame is drawn at in the current client area.
     int frameScale() const;
     WindowSize realClientSize() const;
