@@ -441,6 +441,12 @@ void DesktopWindow::onSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self)
     auto* window = static_cast<DesktopWindow*>(self);
     if (window->frameScale() != window->placedScale)
         window->placeButtons();
+    // The compositor's idea of the size may come after the window left full screen: out of full
+    // screen the window asks for the size of its contents again whenever it got more.
+    const WindowSize real = window->realClientSize();
+    if (!window->fullscreen && window->topLevel != nullptr &&
+        (real.width > window->windowedClient.width || real.height > window->windowedClient.height))
+        gtk_window_resize(window->topLevel, 1, 1);
 }
 
 // Walking from one popup to the next hides one and shows the other within one event: the menu
@@ -532,14 +538,6 @@ gboolean DesktopWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gp
         window->holdWindowedSize(true);
         gtk_window_resize(window->topLevel, 1, 1);
         gtk_window_move(window->topLevel, window->windowedX, window->windowedY);
-        // The compositor's own idea of the size may come after this state change: once that has
-        // arrived the window asks for its own size again.
-        g_timeout_add(200, +[](gpointer data) {
-            auto* shown = static_cast<DesktopWindow*>(data);
-            if (shown->topLevel != nullptr && !shown->fullscreen)
-                gtk_window_resize(shown->topLevel, 1, 1);
-            return G_SOURCE_REMOVE;
-        }, window);
     }
     return FALSE;
 }

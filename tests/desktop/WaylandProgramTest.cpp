@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "WaylandSession.h"
+
+// The main scenarios of the desktop program on Wayland. The start-up wait for a released Enter
+// asks the X server for the keyboard and so has nothing to ask here: on Wayland the program
+// starts at once, which is accepted.
+namespace
+{
+using namespace std::chrono_literals;
+
+constexpr int frameWidth = 420;
+constexpr int frameHeight = 263;
+constexpr int panelWidth = 127;
+const std::vector<std::uint32_t> introCycle{ 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71 };
+
+bool showsOneOf(WaylandSession& wayland, const std::vector<Picture>& frames)
+{
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        if (std::find(frames.begin(), frames.end(), wayland.frameArea(frameWidth, frameHeight)) != frames.end())
+            return true;
+        pause(50ms);
+    }
+    return false;
+}
+
+// The menus by the pointer: a popup of the menu bar, then its n-th item. (On weston the
+// keyboard's F10 opens no popup.)
+void chooseFromMenu(WaylandSession& wayland, int barX, int item)
+{
+    const int barY = wayland.frameY() - 13;
+    wayland.desktop().clickAt(wayland.frameX() + barX, barY);
+    pause(500ms);
+    wayland.desktop().clickAt(wayland.frameX() + barX + 20, barY + 25 + 25 * item);
+    pause(300ms);
+    wayland.desktop().xdotool({ "mousemove", "2", "790" });
+}
+
+// Where the menu bar's entries lie, from the frame's left edge.
+constexpr int gameMenu = 20;
+constexpr int languageMenu = 300;
+
+class WaylandProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(wayland.ready()) << "no weston on the virtual X server";
+        ASSERT_FALSE(intro.front().pixels.empty());
+        ASSERT_TRUE(wayland.startProgram(intro)) << "the intro on the screen";
+    }
+
+    const std::vector<Picture> intro = headlessFrames(introCycle);
+    WaylandSession wayland;
+};
+}
+
+TEST_F(WaylandProgram, ShowsTheIntroAsTheHeadlessProgramDrawsItAndStartsWithSpace)
+{
+    EXPECT_TRUE(showsOneOf(wayland, intro));
+    const Picture bar = headlessFrames({ 60 }, "20 tap space\n").front().crop(0, 240, frameWidth, 23);
+    wayland.desktop().keys({ "space" });
+    pause(1500ms);
+    EXPECT_EQ(wayland.frameArea(frameWidth, 23, 0, 240), bar);
+}
+
+TEST_F(WaylandProgram, TheLanguageChosenFromTheMenuIsKeptAndQuitStoresThePlayTime)
+{
+    const Picture englishPanel = wayland.frameArea(panelWidth, frameHeight, frameWidth);
+    chooseFromMenu(wayland, languageMenu, 2);
+    pause(800ms);
+    EXPECT_NE(wayland.frameArea(panelWidth, frameHeight, frameWidth), englishPanel);
+    ASSERT_TRUE(wayland.desktop().readSetting("language").has_value());
+    EXPECT_EQ(wayland.desktop().readSetting("language")->number, 2u);
+
+    chooseFromMenu(wayland, gameMenu, 2);
+    EXPECT_EQ(wayland.program().waitForExit(10s), 0);
+    EXPECT_TRUE(wayland.desktop().readSetting("time").has_value()) << "the play time is written at exit";
+}
+
+TEST_F(WaylandProgram, LeavingFullScreenBringsBackTheWindowsSizeAndItsPanel)
+{
+    const int x = wayland.frameX();
+    const int y = wayland.frameY();
+    const Picture panel = wayland.frameArea(panelWidth, frameHeight, frameWidth);
+    // A double click on the caption maximizes the window, which is the program's full screen.
+    wayland.desktop().xdotool({ "mousemove", std::to_string(x + 250), std::to_string(y - 46), "click", "--repeat", "2",
+                                "--delay", "100", "1" });
+    pause(2s);
+    int shownX = 0, shownY = 0;
+    EXPECT_FALSE(wayland.findFrame(intro, shownX, shownY)) << "the frame is drawn larger in full screen";
+
+    // Another window takes the focus: the program leaves full screen, and is back at its size.
+    {
+        ChildProcess other = wayland.startClient({ "weston-terminal" });
+        pause(2s);
+    }
+    pause(1500ms);
+    ASSERT_TRUE(wayland.findFrame(intro, shownX, shownY)) << "the frame at its own size again";
+    const Picture screen = wayland.desktop().screenshot();
+    EXPECT_NE(screen.at(shownX + frameWidth + panelWidth + 3, shownY + 100), 0u) << "no black margin on the right";
+    EXPECT_NE(screen.at(shownX + 100, shownY + frameHeight + 3), 0u) << "no black margin below";
+    // Back in front, the panel is drawn as it was.
+    wayland.desktop().clickAt(shownX + 100, shownY + 100);
+    pause(800ms);
+    EXPECT_EQ(wayland.frameArea(panelWidth, frameHeight, frameWidth), panel);
+}
