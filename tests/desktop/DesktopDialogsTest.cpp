@@ -48,11 +48,10 @@ const DialogTexts dialogs[] = {
 class MeasuringProcedure : public DialogProcedure
 {
 public:
-    explicit MeasuringProcedure(const DialogTexts& texts) : texts(texts) {}
+    MeasuringProcedure(const DialogTexts& texts, const StringTable& table) : texts(texts), table(table) {}
 
     void opened(DialogWindow& dialog) override
     {
-        const StringTable& table = StringTable::instance();
         dialog.setCaption(table.lookup(texts.caption));
         for (const auto& [id, key] : texts.controls)
             dialog.setControlText(id, table.lookup(key));
@@ -86,6 +85,7 @@ private:
     }
 
     const DialogTexts& texts;
+    const StringTable& table;
     DialogWindow* shown = nullptr;
     int attempts = 0;
 };
@@ -129,14 +129,15 @@ TEST_F(DesktopDialogs, EveryDialogIsTheSizeOfItsTemplateInEveryLanguage)
     const TableNames names = tableNamesOf(OnlineConfig{});
     for (Language language : { Language::english, Language::french, Language::german })
     {
-        StringTable::instance().load(builtInTable(language, names));
+        StringTable table;
+        table.load(builtInTable(language, names));
         for (const DialogTexts& texts : dialogs)
         {
             SCOPED_TRACE("dialog " + std::to_string(texts.id) + " in language " +
                          std::to_string(static_cast<int>(language)));
             const DialogTemplate* shape = dialogTemplate(texts.id);
             ASSERT_NE(shape, nullptr);
-            MeasuringProcedure procedure(texts);
+            MeasuringProcedure procedure(texts, table);
             DesktopDialog(nullptr, *shape, procedure).runModal();
             EXPECT_EQ(procedure.width, shape->width * 3 / 2);
             EXPECT_EQ(procedure.height, shape->height * 13 / 8);
