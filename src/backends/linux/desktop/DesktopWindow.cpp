@@ -1,9 +1,6 @@
 #include "backends/linux/desktop/DesktopWindow.h"
 
-#include <gdk/gdkwayland.h>
-
 #include <algorithm>
-#include <cstring>
 
 #include "backends/linux/desktop/DesktopIcons.h"
 #include "backends/linux/desktop/DesktopMenu.h"
@@ -16,9 +13,6 @@ namespace
 // The window's dispatch loop gives up after this many events in one pump, so that a flood of
 // events cannot hold up the game.
 constexpr int eventsPerPump = 1000;
-// The only mode the program asks for; the window's full-screen state stands for it.
-constexpr DisplayMode fullscreenMode{ 640, 480, 32, 60 };
-
 constexpr guint modifierKeys = GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
 // How long creating the window waits for the window manager to show it.
 constexpr guint showLimitMs = 2000;
@@ -35,8 +29,6 @@ DesktopWindow::~DesktopWindow()
         events = nullptr;
         gtk_widget_destroy(GTK_WIDGET(topLevel));
     }
-    if (frame != nullptr)
-        cairo_surface_destroy(frame);
 }
 
 bool DesktopWindow::create(const Description& description, WindowEvents& windowEvents)
@@ -70,6 +62,7 @@ bool DesktopWindow::create(const Description& description, WindowEvents& windowE
     g_list_free(barItems);
 
     client = gtk_fixed_new();
+    view.attach(client);
     gtk_widget_set_has_window(client, TRUE);
     gtk_widget_set_size_request(client, description.clientSize.width, description.clientSize.height);
     gtk_widget_add_events(client, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
@@ -183,16 +176,7 @@ void DesktopWindow::repaint()
     events->paintRequested();
     if (client == nullptr)
         return;
-    // Only the frame changes from pass to pass; the panel is drawn when it changes itself. When
-    // the frame moved, the whole client area is drawn again for the black around it.
-    const int scale = frameScale();
-    if (frameX == paintedX && frameY == paintedY && scale == paintedScale)
-        gtk_widget_queue_draw_area(client, frameX, frameY, frameWidth * scale, frameHeight * scale);
-    else
-        gtk_widget_queue_draw(client);
-    paintedX = frameX;
-    paintedY = frameY;
-    paintedScale = scale;
+    view.queueRepaint();
     // The frame reaches the screen before present returns, as the program's loop expects; the
     // toolkit's own frame clock would show it only at a later pass.
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -202,87 +186,25 @@ void DesktopWindow::repaint()
 
 void DesktopWindow::drawFrame(const std::uint32_t* pixels, int width, int height, int x, int y)
 {
-    if (width <= 0 || height <= 0)
-        return;
-    // An image the X server shares with the program where it can (shared memory), so that
-    // showing the frame does not push it through the connection. 0xAARRGGBB words are cairo's
-    // native RGB24 layout; the alpha byte is ignored.
-    if (frame == nullptr || frameWidth != width || frameHeight != height)
-    {
-        if (frame != nullptr)
-            cairo_surface_destroy(frame);
-        GdkWindow* target = client != nullptr ? gtk_widget_get_window(client) : nullptr;
-        frame = target != nullptr ? gdk_window_create_similar_image_surface(target, CAIRO_FORMAT_RGB24, width, height, 1)
-                                  : cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-        frameWidth = width;
-        frameHeight = height;
-    }
-    cairo_surface_flush(frame);
-    unsigned char* rows = cairo_image_surface_get_data(frame);
-    if (rows == nullptr)
-        return;
-    const int stride = cairo_image_surface_get_stride(frame);
-    for (int row = 0; row < height; ++row)
-        std::memcpy(rows + static_cast<std::ptrdiff_t>(row) * stride, pixels + static_cast<std::ptrdiff_t>(row) * width,
-                    static_cast<std::size_t>(width) * 4);
-    cairo_surface_mark_dirty(frame);
-    frameX = x;
-    frameY = y;
+    view.copy(pixels, width, height, x, y);
 }
 
-gboolean DesktopWindow::onDraw(GtkWidget* widget, cairo_t* cr, gpointer self)
+gboolean DesktopWindow::onDraw(GtkWidget*, cairo_t* cr, gpointer self)
 {
-    auto* window = static_cast<DesktopWindow*>(self);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_rectangle(cr, 0, 0, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
-    cairo_fill(cr);
-    if (window->frame == nullptr)
-        return FALSE;
-    const int scale = window->frameScale();
-    cairo_save(cr);
-    cairo_translate(cr, window->frameX, window->frameY);
-    cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, window->frame, 0, 0);
-    // Sharp pixels at every scale, the desktop's own included.
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(cr, 0, 0, window->frameWidth, window->frameHeight);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    static_cast<DesktopWindow*>(self)->view.draw(cr);
     // The buttons are drawn by the default handler after this one.
     return FALSE;
-}
-
-WindowSize DesktopWindow::realClientSize() const
-{
-    if (client == nullptr)
-        return {};
-    GtkAllocation allocation;
-    gtk_widget_get_allocation(client, &allocation);
-    return { allocation.width, allocation.height };
-}
-
-int DesktopWindow::frameScale() const
-{
-    if (frameWidth == 0 || frameHeight == 0 || !fullscreen)
-        return 1;
-    const WindowSize real = realClientSize();
-    int panelWidth = 0;
-    for (const Button& button : buttons)
-        panelWidth = std::max(panelWidth, button.x + button.width - frameWidth);
-    const int across = (real.width - panelWidth) / frameWidth;
-    const int down = real.height / frameHeight;
-    return std::max(1, std::min(across, down));
 }
 
 // Out of full screen the client area keeps the size the window was made with, also while the
 // window manager is still bringing the window back to it.
 WindowSize DesktopWindow::clientSize() const
 {
-    if (!fullscreen)
+    if (!fullscreen.isOn())
         return windowedClient;
-    const WindowSize real = realClientSize();
-    const int grown = frameScale() - 1;
-    return { real.width - grown * frameWidth, real.height - grown * frameHeight };
+    const WindowSize real = view.realSize();
+    const int grown = view.scale() - 1;
+    return { real.width - grown * view.width(), real.height - grown * view.height() };
 }
 
 WindowSize DesktopWindow::screenSize() const
@@ -307,7 +229,7 @@ WindowSize DesktopWindow::screenSize() const
 // The window keeps the size its contents ask for; in full screen the window manager places it.
 void DesktopWindow::placeWindow(int x, int y, int, int, bool toTop)
 {
-    if (topLevel == nullptr || fullscreen)
+    if (topLevel == nullptr || fullscreen.isOn())
         return;
     windowedX = x;
     windowedY = y;
@@ -318,58 +240,27 @@ void DesktopWindow::placeWindow(int x, int y, int, int, bool toTop)
 
 std::vector<DisplayMode> DesktopWindow::displayModes() const
 {
-    return { fullscreenMode };
+    return DesktopFullscreen::modes();
 }
 
 bool DesktopWindow::changeDisplayMode(const DisplayMode& mode, unsigned fields)
 {
-    if (topLevel == nullptr)
+    if (!fullscreen.enter(topLevel, mode, fields))
         return false;
-    if ((fields & DisplayModeField::width) && mode.width != fullscreenMode.width)
-        return false;
-    if ((fields & DisplayModeField::height) && mode.height != fullscreenMode.height)
-        return false;
-    if (!fullscreen)
-    {
-        fullscreen = true;
-        holdWindowedSize(false);
-        gtk_window_fullscreen(topLevel);
-    }
+    view.setFullscreen(true);
     return true;
-}
-
-// A Wayland compositor hands a window that leaves full screen the size it remembers for it, which
-// need not be the size of its contents; the window takes what the compositor gives unless its
-// largest size says otherwise. Out of full screen that largest size is the contents' size. (An X11
-// window manager would refuse to maximize a window of fixed size, so there the window keeps its
-// size by its contents alone.)
-void DesktopWindow::holdWindowedSize(bool hold)
-{
-    GdkDisplay* display = gdk_display_get_default();
-    if (topLevel == nullptr || display == nullptr || !GDK_IS_WAYLAND_DISPLAY(display))
-        return;
-    GdkGeometry hints{};
-    if (hold)
-    {
-        GtkRequisition contents;
-        gtk_widget_get_preferred_size(GTK_WIDGET(topLevel), &contents, nullptr);
-        hints.max_width = contents.width;
-        hints.max_height = contents.height;
-    }
-    gtk_window_set_geometry_hints(topLevel, nullptr, &hints, hold ? GDK_HINT_MAX_SIZE : static_cast<GdkWindowHints>(0));
 }
 
 void DesktopWindow::restoreDisplayMode()
 {
-    if (!fullscreen)
+    if (!fullscreen.leave(topLevel))
         return;
-    fullscreen = false;
+    view.setFullscreen(false);
     if (topLevel == nullptr)
         return;
-    gtk_window_unfullscreen(topLevel);
     // Back to the size the contents ask for.
     placeButtons();
-    holdWindowedSize(true);
+    DesktopFullscreen::holdWindowedSize(topLevel, true);
     gtk_window_resize(topLevel, 1, 1);
 }
 
@@ -394,6 +285,7 @@ GtkWidget* DesktopWindow::addButton(const std::string& utf8Caption, bool multiLi
                              }),
                              this);
     buttons.push_back(Button{ button, x, y, width, height });
+    notePanelRight();
     gtk_fixed_put(GTK_FIXED(client), button, x, y);
     gtk_widget_show_all(button);
     return button;
@@ -412,10 +304,11 @@ void DesktopWindow::moveButton(GtkWidget* widget, int x, int y, int width, int h
         if (button.widget != widget)
             continue;
         button = Button{ widget, x, y, width, height };
+        notePanelRight();
         placeButton(button);
     }
     // Out of full screen the window shrinks back around the panel wherever it was moved.
-    if (topLevel != nullptr && !fullscreen)
+    if (topLevel != nullptr && !fullscreen.isOn())
         gtk_window_resize(topLevel, 1, 1);
 }
 
@@ -424,14 +317,22 @@ void DesktopWindow::placeButton(const Button& button)
 {
     if (client == nullptr)
         return;
-    const int grown = (frameScale() - 1) * frameWidth;
+    const int grown = (view.scale() - 1) * view.width();
     gtk_widget_set_size_request(button.widget, button.width, button.height);
     gtk_fixed_move(GTK_FIXED(client), button.widget, button.x + grown, button.y);
 }
 
+void DesktopWindow::notePanelRight()
+{
+    int right = 0;
+    for (const Button& button : buttons)
+        right = std::max(right, button.x + button.width);
+    view.setPanelRight(right);
+}
+
 void DesktopWindow::placeButtons()
 {
-    placedScale = frameScale();
+    placedScale = view.scale();
     for (const Button& button : buttons)
         placeButton(button);
 }
@@ -439,12 +340,12 @@ void DesktopWindow::placeButtons()
 void DesktopWindow::onSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self)
 {
     auto* window = static_cast<DesktopWindow*>(self);
-    if (window->frameScale() != window->placedScale)
+    if (window->view.scale() != window->placedScale)
         window->placeButtons();
     // The compositor's idea of the size may come after the window left full screen: out of full
     // screen the window asks for the size of its contents again whenever it got more.
-    const WindowSize real = window->realClientSize();
-    if (!window->fullscreen && window->topLevel != nullptr &&
+    const WindowSize real = window->view.realSize();
+    if (!window->fullscreen.isOn() && window->topLevel != nullptr &&
         (real.width > window->windowedClient.width || real.height > window->windowedClient.height))
         gtk_window_resize(window->topLevel, 1, 1);
 }
@@ -532,10 +433,10 @@ gboolean DesktopWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gp
     {
         // The window manager may leave full screen by itself: the program learns it as a
         // deactivation.
-        if (window->fullscreen)
+        if (window->fullscreen.isOn())
             events->deactivated(true);
         // Back at the place and the size of the window, whatever the window manager remembered.
-        window->holdWindowedSize(true);
+        DesktopFullscreen::holdWindowedSize(window->topLevel, true);
         gtk_window_resize(window->topLevel, 1, 1);
         gtk_window_move(window->topLevel, window->windowedX, window->windowedY);
     }
@@ -557,8 +458,10 @@ void DesktopWindow::onDestroy(GtkWidget*, gpointer self)
     window->menuBar->forget();
     window->buttons.clear();
     window->client = nullptr;
+    window->view.attach(nullptr);
     window->topLevel = nullptr;
-    window->fullscreen = false;
+    window->fullscreen.forget();
+    window->view.setFullscreen(false);
     if (events != nullptr)
         events->destroyed();
 }
@@ -590,14 +493,7 @@ gboolean DesktopWindow::onMotion(GtkWidget*, GdkEventMotion* event, gpointer sel
         buttons |= PointerButton::middle;
     int x = 0;
     int y = 0;
-    window->pointerAt(event->x, event->y, x, y);
+    window->view.pointerAt(event->x, event->y, x, y);
     window->events->pointerMoved(x, y, buttons);
     return TRUE;
-}
-
-void DesktopWindow::pointerAt(double x, double y, int& gameX, int& gameY) const
-{
-    const int scale = frameScale();
-    gameX = frameX + static_cast<int>((x - frameX) / scale);
-    gameY = frameY + static_cast<int>((y - frameY) / scale);
 }

@@ -7,19 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "backends/linux/desktop/DesktopFrameView.h"
+#include "backends/linux/desktop/DesktopFullscreen.h"
 #include "platform/WindowHost.h"
 
 class DesktopMenu;
 class LinuxKeySource;
 
-// The program's top-level GTK window: the menu bar, and below it the client area with the frame
-// and the panel's buttons. The frame is drawn with nearest-neighbour filtering at the desktop's
-// scale factor and, in full screen, at the largest whole-number scale that fits beside the
-// panel; to the game window the client area keeps the frame's own size, so its rules for
-// centring frame and panel work unchanged and the scaling stays in here.
-//
-// Full screen is the window's full-screen state: the screen's own mode is never changed, so the
-// one display mode offered is the 640 x 480 one that the program asks for.
+// The program's top-level GTK window and its signals: the menu bar, and below it the client area
+// with the frame (DesktopFrameView) and the panel's buttons. To the game window the client area
+// keeps the frame's own size at any scale, so its rules for centring frame and panel work
+// unchanged and the scaling stays in the frame view. Full screen is the window's full-screen state
+// (DesktopFullscreen).
 class DesktopWindow : public WindowHost
 {
 public:
@@ -73,14 +72,9 @@ private:
 
     void waitUntilShown();
     void fitIntoWorkArea();
-    void holdWindowedSize(bool hold);
-    // The whole-number scale the frame is drawn at in the current client area.
-    int frameScale() const;
-    WindowSize realClientSize() const;
     void placeButton(const Button& button);
     void placeButtons();
-    // From real client pixels to the game window's.
-    void pointerAt(double x, double y, int& gameX, int& gameY) const;
+    void notePanelRight();
 
     LinuxKeySource& keys;
     WindowEvents* events = nullptr;
@@ -88,21 +82,13 @@ private:
     GtkWidget* client = nullptr;
     std::unique_ptr<DesktopMenu> menuBar;
     std::vector<Button> buttons;
-    cairo_surface_t* frame = nullptr;
-    int frameWidth = 0;
-    int frameHeight = 0;
-    int frameX = 0;
-    int frameY = 0;
+    DesktopFrameView view;
+    DesktopFullscreen fullscreen;
     int placedScale = 1;
-    // Where the frame was drawn at the last repaint.
-    int paintedX = -1;
-    int paintedY = -1;
-    int paintedScale = 0;
     // Where the window goes when it is not in full screen.
     int windowedX = 0;
     int windowedY = 0;
     WindowSize windowedClient;
-    bool fullscreen = false;
     // Popup menus of the menu bar now on the screen.
     int openMenus = 0;
 };
