@@ -9,6 +9,10 @@ target_compile_definitions(test_desktop PRIVATE
 # Each test starts its own X server and the real program; they run one at a time, so that
 # their timing is not disturbed by each other or by other tests.
 set(extra_test_properties RUN_SERIAL TRUE)
+# Some of them open GTK in the test process itself: in a sanitizer build, what GTK keeps until
+# exit is no leak of the program.
+list(APPEND extra_test_properties ENVIRONMENT
+     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/desktop/lsan-gtk.supp:print_suppressions=0")
 
 # What cmake --install puts in place for a desktop.
 add_test(NAME DesktopInstall.ProgramEntryAndIcons
