@@ -170,25 +170,32 @@ const std::vector<CommandOption>& commandOptions()
     return options;
 }
 
+std::optional<Command::Kind> commandOfVerb(const std::string& verb)
+{
+    if (verb == "serve")
+        return Kind::Serve;
+    if (verb == "add-user")
+        return Kind::AddUser;
+    if (verb == "top")
+        return Kind::Top;
+    if (verb == "outbox")
+        return Kind::Outbox;
+    return std::nullopt;
+}
+
 std::optional<Command> parseCommandLine(const std::vector<std::string>& arguments, std::string& error)
 {
     Command command;
     if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help")
         return command;
     const std::string& verb = arguments[0];
-    if (verb == "serve")
-        command.kind = Kind::Serve;
-    else if (verb == "add-user")
-        command.kind = Kind::AddUser;
-    else if (verb == "top")
-        command.kind = Kind::Top;
-    else if (verb == "outbox")
-        command.kind = Kind::Outbox;
-    else
+    const std::optional<Kind> kind = commandOfVerb(verb);
+    if (!kind)
     {
         error = "unknown command \"" + verb + "\"";
         return std::nullopt;
     }
+    command.kind = *kind;
     for (std::size_t i = 1; i < arguments.size(); ++i)
     {
         const std::string& name = arguments[i];
@@ -245,5 +252,8 @@ std::string usageText()
         line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
         text += line + option.help + (option.repeatable ? " (repeatable)" : "") + "\n";
     }
-    return text + "Exit codes: 0 done, 1 the database or the listening address cannot be used, 2 bad options.\n";
+    return text + "Every command also takes --config FILE: options from FILE, one \"key = value\" a line, the key\n"
+                  "  an option's name without its dashes; each command takes the keys of its own options, and\n"
+                  "  options given on the command line win.\n"
+                  "Exit codes: 0 done, 1 the database or the listening address cannot be used, 2 bad options.\n";
 }

@@ -37,3 +37,5 @@ const std::vector<CommandOption>& commandOptions();
 // files are only named here; reading them is the caller's job.
 std::optional<Command> parseCommandLine(const std::vector<std::string>& arguments, std::string& error);
 std::string usageText();
+// The command a verb of the command line names ("serve"), or nothing for an unknown one.
+std::optional<Command::Kind> commandOfVerb(const std::string& verb);

@@ -10,6 +10,7 @@
 
 #include "AccountRules.h"
 #include "CommandLine.h"
+#include "ConfigFile.h"
 #include "PasswordHasher.h"
 #include "ScoreServer.h"
 #include "ScoreStore.h"
@@ -141,7 +142,9 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     std::string error;
-    std::optional<Command> command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    const std::optional<std::vector<std::string>> arguments =
+        withConfigFile(std::vector<std::string>(argv + 1, argv + argc), error);
+    std::optional<Command> command = arguments ? parseCommandLine(*arguments, error) : std::nullopt;
     if (!command)
     {
         std::cerr << "sandolin-scores: " << error << "\n" << usageText();
