@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Builds every artefact of a release from the committed tree into dist/, with SHA256SUMS:
+#   sandolin_VERSION_amd64.deb, sandolin-scores_VERSION_amd64.deb   the Debian packages
+#   sandolin-VERSION-setup.exe                                       the Windows installer (NSIS)
+#   sandolin-VERSION-windows.zip                                     the portable Windows program
+#   THIRD-PARTY-NOTICES.txt                                          what each of them links and bundles
+# The version is the CMake project's. The artefacts are checked (lintian, appstreamcli,
+# desktop-file-validate, systemd-analyze, the Windows version information) and installed the way
+# a user installs them: the Debian packages with apt-get on this machine (then purged), the
+# installer and the zip under wine. Any failure stops the script with the name of the step, and
+# dist/ is only replaced once everything has passed. With SOURCE_DATE_EPOCH unset, the commit's
+# time is used, so two runs on the same commit give the same Debian packages and zip.
+#
+# usage: tools/release.sh            (as root or with sudo, for the install test; SANDOLIN_JOBS=6)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${SANDOLIN_JOBS:-6}
+work=$(mktemp -d)
+staging=
+cleanup() {
+  rm -rf "$work"
+  [ -n "$staging" ] && rm -rf "$staging"
+}
+trap cleanup EXIT
+
+failed() {
+  echo "release: FAILED: $1" >&2
+  [ -n "${2:-}" ] && [ -s "$2" ] && { echo "---- last lines of $(basename "$2")" >&2; tail -n 40 "$2" >&2; }
+  exit 1
+}
+# step NAME COMMAND...: runs the command with its output in a log; stops the release if it fails.
+step() {
+  local name=$1 log
+  shift
+  log="$work/log-$(tr -c 'a-zA-Z0-9-' '-' <<<"$name" | head -c 60).txt"
+  printf '== %s\n' "$name"
+  "$@" >"$log" 2>&1 || failed "$name" "$log"
+}
+
+cd "$root"
+[ -z "$(git status --porcelain --untracked-files=normal)" ] ||
+  failed "clean tree: the working tree has uncommitted changes; commit or stash them first"
+commit=$(git rev-parse HEAD)
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct "$commit")}
+export TZ=UTC LC_ALL=C.UTF-8
+umask 022
+
+# The committed tree alone, in a folder whose name does not reach the artefacts.
+src=$work/src
+mkdir -p "$src"
+git archive "$commit" | tar -x -C "$src"
+# Paths of the build machine are written as /build/... into the programs' debug information and
+# assertion texts.
+prefix_map="-ffile-prefix-map=$work=/build"
+
+# ---- Linux: the programs and the Debian packages
+linux=$work/linux
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+step "Linux build: configure" env \
+  CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS) $prefix_map" \
+  CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) $prefix_map" \
+  LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  cmake -S "$src" -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSANDOLIN_TESTS=OFF -DSANDOLIN_BENCH=OFF \
+  -DSANDOLIN_INSTALL_GAMESDIR=games
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$linux/CMakeCache.txt")
+[[ "$version" =~ ^[0-9]+(\.[0-9]+){1,3}$ ]] || failed "version: the CMake project version \"$version\" is not N.N[.N[.N]]"
+echo "   Sandolin $version, commit $commit, SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH"
+step "Linux build" cmake --build "$linux" -j "$jobs"
+step "Debian packages (CPack)" bash -c "cd '$linux' && cpack -G DEB"
+
+# ---- Windows: sandolin.exe, the zip and the installer
+mingw=$work/mingw
+step "Windows build: configure" env CFLAGS="$prefix_map" CXXFLAGS="$prefix_map" \
+  cmake -S "$src" -B "$mingw" -G Ninja --toolchain "$src/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DSANDOLIN_TESTS=OFF \
+  "-DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp -Wl,-Map=$mingw/sandolin.map"
+step "Windows build" cmake --build "$mingw" -j "$jobs" --target sandolin
+exe=$mingw/src/backends/win32/sandolin.exe
+
+out=$work/out
+mkdir -p "$out"
+cp "$linux"/sandolin_"$version"_amd64.deb "$linux"/sandolin-scores_"$version"_amd64.deb "$out"/ ||
+  failed "Debian packages: CPack did not write sandolin_${version}_amd64.deb and sandolin-scores_${version}_amd64.deb"
+
+step "third-party notices" /usr/bin/python3 "$src/tools/release/third_party_notices.py" \
+  --table "$src/packaging/third-party.txt" --resources "$src/resources" --out "$out/THIRD-PARTY-NOTICES.txt" \
+  --elf "sandolin_${version}_amd64.deb=$linux/src/backends/linux/desktop/sandolin" \
+  --elf "sandolin-scores_${version}_amd64.deb=$linux/scores/sandolin-scores" \
+  --dlopen "sandolin_${version}_amd64.deb=libcurl.so.4" \
+  --pe-map "sandolin.exe (installer and zip)=$exe=$mingw/sandolin.map" --build-root "$work"
+
+zip_name=sandolin-$version-windows
+files=$work/$zip_name
+mkdir -p "$files"
+cp "$exe" "$files/sandolin.exe"
+crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
+sed "s/@VERSION@/$version/g" "$src/packaging/windows/README.txt" >"$work/README.txt"
+crlf "$work/README.txt" "$files/README.txt"
+crlf "$src/LICENSE" "$files/LICENSE.txt"
+crlf "$out/THIRD-PARTY-NOTICES.txt" "$files/THIRD-PARTY-NOTICES.txt"
+chmod 644 "$files"/*
+touch -h -d "@$SOURCE_DATE_EPOCH" "$files" "$files"/*
+step "portable zip" bash -c "cd '$work' && find '$zip_name' -print | sort | zip -X -D -9 -q '$out/$zip_name.zip' -@"
+
+version4=$(awk -F. '{ printf "%d.%d.%d.%d", $1, $2, $3, $4 }' <<<"$version")
+step "Windows installer (makensis)" makensis -V2 -DVERSION="$version" -DVERSION4="$version4" -DFILES="$files" \
+  -DICON="$src/resources/icon-340.ico" -DOUTFILE="$out/sandolin-$version-setup.exe" \
+  "$src/packaging/windows/sandolin.nsi"
+
+# ---- checks of the artefacts as files
+check_pe="$src/packaging/windows/check-pe.py"
+step "version information and icon of sandolin.exe" "$check_pe" "$exe" "$version"
+step "version information and icon of the installer" "$check_pe" "$out/sandolin-$version-setup.exe" "$version"
+for package in sandolin sandolin-scores; do
+  deb=$out/${package}_${version}_amd64.deb
+  step "lintian $package" bash -c "set -o pipefail; lintian --fail-on error '$deb' | tee '$work/lintian-$package.txt'"
+  grep -q . "$work/lintian-$package.txt" && sed 's/^/   /' "$work/lintian-$package.txt"
+done
+unpacked=$work/unpacked
+dpkg-deb -x "$out/sandolin_${version}_amd64.deb" "$unpacked"
+dpkg-deb -x "$out/sandolin-scores_${version}_amd64.deb" "$unpacked"
+step "AppStream metainfo (appstreamcli validate --no-net)" \
+  appstreamcli validate --no-net "$unpacked/usr/share/metainfo/example.brimlo.Sandolin.metainfo.xml"
+grep -q "<release version=\"$version\"" "$unpacked/usr/share/metainfo/example.brimlo.Sandolin.metainfo.xml" ||
+  failed "AppStream metainfo: no release $version"
+step "desktop entry (desktop-file-validate)" desktop-file-validate "$unpacked/usr/share/applications/sandolin.desktop"
+step "manual pages" bash -c "man -l '$unpacked/usr/share/man/man6/sandolin.6.gz' >/dev/null &&
+                             man -l '$unpacked/usr/share/man/man8/sandolin-scores.8.gz' >/dev/null"
+
+# ---- installed the way users install them
+step "install test of the Debian packages" "$src/tests/packaging/debian-install.sh" "$out" "$version"
+step "install test of the Windows installer and zip under wine" \
+  "$src/tests/packaging/windows-install.sh" "$out" "$version"
+
+( cd "$out" && sha256sum -- * >SHA256SUMS )
+# dist/ is replaced in one rename, from a folder beside it on the same file system.
+staging=$(mktemp -d "$root/.dist-XXXXXX")
+cp -p "$out"/* "$staging"/
+chmod 755 "$staging"
+rm -rf "$root/dist"
+mv "$staging" "$root/dist"
+staging=
+echo "release $version written to dist/:"
+( cd "$root/dist" && sed 's/^/   /' SHA256SUMS )
