@@ -130,8 +130,10 @@ step "manual pages" bash -c "man -l '$unpacked/usr/share/man/man6/sandolin.6.gz'
 
 # ---- installed the way users install them
 step "install test of the Debian packages" "$src/tests/packaging/debian-install.sh" "$out" "$version"
+grep -E '^  (ok|FAIL) |pulled in' "$work"/log-install-test-of-the-Debian-packages*.txt | sed 's/^/ /'
 step "install test of the Windows installer and zip under wine" \
   "$src/tests/packaging/windows-install.sh" "$out" "$version"
+grep -E '^  (ok|FAIL) ' "$work"/log-install-test-of-the-Windows*.txt | sed 's/^/ /'
 
 ( cd "$out" && sha256sum -- * >SHA256SUMS )
 # dist/ is replaced in one rename, from a folder beside it on the same file system.

@@ -119,7 +119,7 @@ apt_get purge -y sandolin sandolin-scores >"$work/purge.log" 2>&1 || { cat "$wor
 installed=
 file_list >"$work/files-after"
 # Files of the packages that apt-get pulled in, and of anything another user installed meanwhile.
-comm -13 "$work/packages-before" "$work/packages-installed" >"$work/pulled-in"
+comm -13 "$work/packages-before" "$work/packages-installed" | grep -vx -e sandolin -e sandolin-scores >"$work/pulled-in" || true
 comm -3 "$work/files-before" "$work/files-after" | sed 's/^\t//' >"$work/differences"
 : >"$work/left"
 while IFS= read -r path; do
