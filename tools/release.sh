@@ -20,7 +20,7 @@ work=$(mktemp -d)
 staging=
 cleanup() {
   rm -rf "$work"
-  [ -n "$staging" ] && rm -rf "$staging"
+  if [ -n "$staging" ]; then rm -rf "$staging"; fi
 }
 trap cleanup EXIT
 

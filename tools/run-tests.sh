@@ -78,6 +78,9 @@ TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/test_audio --gtest_brief=1 --gtest
 step "Tests"
 ctest --preset default
 
+step "Packaging metadata: desktop entry, AppStream file, manual pages, licence table"
+tests/packaging/check-metadata.sh build/default
+
 step "Score server tests against PostgreSQL"
 scores/tests/run-postgres-tests.sh build/default/scores/tests/test_scores
 
