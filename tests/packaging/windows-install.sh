@@ -3,7 +3,8 @@
 # Xvfb display with openbox: the installer silently (/S), which must put sandolin.exe and the
 # Start-menu shortcut in the user's folders and the "Apps and features" entry in the registry;
 # the installed program must start and show its window; the silent uninstall must remove them.
-# The portable zip must hold the same program with its readme and licences.
+# Uninstalled by hand, it asks whether to keep the settings; answered No, it removes them. The
+# portable zip must hold the same program with its readme and licences.
 #
 # usage: tests/packaging/windows-install.sh DIST_DIR VERSION
 set -euo pipefail
@@ -100,6 +101,25 @@ check "the program's folder is removed" until_true 60 test ! -e "$install_dir"
 check "the shortcut is removed" until_true 10 test ! -e "$shortcut"
 check "the Apps and features entry is removed" until_true 10 bash -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
 check "the settings are kept" bash -c "wine reg query 'HKCU\SOFTWARE\brimlo\Sandolin' /v language 2>/dev/null | grep -q 0x1"
+
+echo "-- uninstall by hand, not keeping the settings"
+wine "$installer" /S
+wineserver -w
+# At least N windows of the uninstaller on the screen.
+uninstaller_windows() { [ "$(xdotool search --onlyvisible --name '^Sandolin Uninstall' 2>/dev/null | wc -l)" -ge "$1" ]; }
+( wine "$install_dir/uninstall.exe" >"$work/uninstall.log" 2>&1 ) &
+check "the uninstaller shows its window" until_true 60 uninstaller_windows 1
+# Its first page asks to confirm: Enter presses "Uninstall". Then it asks whether to keep the
+# settings, in a message box of the same title: "n" answers No.
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Sandolin Uninstall' | head -1)" 2>/dev/null || true
+xdotool key Return
+check "it asks whether to keep the settings" until_true 60 uninstaller_windows 2
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Sandolin Uninstall' | tail -1)" 2>/dev/null || true
+xdotool key n
+check "answered No, the settings are removed" \
+  until_true 60 bash -c "! wine reg query 'HKCU\SOFTWARE\brimlo\Sandolin' >/dev/null 2>&1"
+check "and the program" until_true 30 test ! -e "$install_dir/sandolin.exe"
+wineserver -k 2>/dev/null || true
 
 [ "$failures" -eq 0 ] || { echo "$failures checks failed" >&2; exit 1; }
 echo "every check passed"
