@@ -3,8 +3,8 @@
 # Windows cross build of the portable libraries, a short run of every fuzz target, the unit and
 # scenario tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (a build
 # with warnings as errors), the graphics tests on the compositor's scalar path, the music
-# player's tests under ThreadSanitizer, the score server against PostgreSQL, and sandolin.exe
-# with the cross-built tests under wine.
+# player's tests under ThreadSanitizer, the packaging metadata, the score server against
+# PostgreSQL, and sandolin.exe with the cross-built tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
