@@ -127,6 +127,7 @@ grep -q "<release version=\"$version\"" "$unpacked/usr/share/metainfo/example.br
 step "desktop entry (desktop-file-validate)" desktop-file-validate "$unpacked/usr/share/applications/sandolin.desktop"
 step "manual pages" bash -c "man -l '$unpacked/usr/share/man/man6/sandolin.6.gz' >/dev/null &&
                              man -l '$unpacked/usr/share/man/man8/sandolin-scores.8.gz' >/dev/null"
+step "packaging metadata (tests/packaging/check-metadata.sh)" "$src/tests/packaging/check-metadata.sh" "$linux"
 
 # ---- installed the way users install them
 step "install test of the Debian packages" "$src/tests/packaging/debian-install.sh" "$out" "$version"
