@@ -24,7 +24,10 @@ python3 scores/deploy/check_deployment.py --http-port "$http_port" --https-port 
 
 unit=scores/deploy/sandolin-scores.service
 if [ -f "$unit" ] && command -v systemd-analyze >/dev/null; then
-  systemd-analyze verify "$unit" && echo "ok    systemd-analyze verify $unit"
+  # The unit starts the installed program and names its manual page; verified here with the
+  # program of this build instead, as the Debian package is not installed.
+  sed -e "s|/usr/sbin/sandolin-scores|$PWD/$server_program|" -e '/^Documentation=/d' "$unit" >"$work/sandolin-scores.service"
+  systemd-analyze verify "$work/sandolin-scores.service" && echo "ok    systemd-analyze verify $unit"
 else
   echo "not checked: $unit or systemd-analyze is missing"
 fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The cheap checks of what the release packages, on an ordinary build (the default preset): the
-# desktop entry, the AppStream file, the manual pages (rendered without warnings, the server's
-# naming every option of its --help), and the licence table covering every library the Linux
-# programs link and every bundled data file. tools/release.sh checks the real packages.
+# desktop entry, the AppStream file, the server's systemd unit, the manual pages (rendered
+# without warnings, the server's naming every option of its --help), and the licence table
+# covering every library the Linux programs link and every bundled data file. tools/release.sh
+# checks the real packages.
 #
 # usage: tests/packaging/check-metadata.sh BUILD_DIR
 set -euo pipefail
@@ -21,6 +22,15 @@ check "desktop entry" quiet desktop-file-validate "$root/src/backends/linux/desk
 check "AppStream file" quiet appstreamcli validate --no-net "$build/packaging/example.brimlo.Sandolin.metainfo.xml"
 check "man page sandolin(6) renders without warnings" renders_cleanly "$root/packaging/linux/sandolin.6"
 check "man page sandolin-scores(8) renders without warnings" renders_cleanly "$root/packaging/scores/sandolin-scores.8"
+# The unit as installed, but starting the program of this build (and without its manual page,
+# which systemd-analyze would look up): its directives and hardening options must be valid.
+unit_work=$(mktemp -d)
+trap 'rm -rf "$unit_work"' EXIT
+sed -e "s|/usr/sbin/sandolin-scores|$build/scores/sandolin-scores|" -e '/^Documentation=/d' \
+  "$root/scores/deploy/sandolin-scores.service" >"$unit_work/sandolin-scores.service"
+if command -v systemd-analyze >/dev/null; then
+  check "systemd-analyze verify accepts the server's unit" systemd-analyze verify "$unit_work/sandolin-scores.service"
+fi
 page=$(MANWIDTH=200 man -l "$root/packaging/scores/sandolin-scores.8" 2>/dev/null)
 for option in $("$build/scores/sandolin-scores" --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
   check "sandolin-scores(8) describes $option" grep -q -- "$option" <<<"$page"
