@@ -60,10 +60,15 @@ openbox >"$work/openbox.log" 2>&1 &
 openbox_pid=$!
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
-wineboot -i >"$work/wineboot.log" 2>&1
+# Each step of the set-up says what failed, with its log.
+setup_failed() { echo "wine set-up failed: $1" >&2; [ -s "${2:-}" ] && tail -20 "$2" >&2; exit 1; }
+wineboot -i >"$work/wineboot.log" 2>&1 || setup_failed "wineboot -i" "$work/wineboot.log"
 wineserver -w
-wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d '' /f >/dev/null 2>&1
-user_dir=$(ls -d "$WINEPREFIX/drive_c/users/"* | grep -v '/Public$' | head -1)
+# No audio driver: the program runs silently, as on machines without a sound card.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d '' /f >"$work/reg.log" 2>&1 ||
+  setup_failed "wine reg add (the audio driver)" "$work/reg.log"
+user_dir=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -1)
+[ -n "$user_dir" ] || setup_failed "no user folder in the new prefix"
 install_dir=$user_dir/AppData/Local/Programs/Sandolin
 shortcut="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Sandolin.lnk"
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sandolin'
