@@ -109,7 +109,7 @@ step "Windows installer (makensis)" makensis -V2 -DVERSION="$version" -DVERSION4
   "$src/packaging/windows/sandolin.nsi"
 
 # ---- checks of the artefacts as files
-check_pe="$src/packaging/windows/check-pe.py"
+check_pe="$src/tools/release/check_pe.py"
 step "version information and icon of sandolin.exe" "$check_pe" "$exe" "$version"
 step "version information and icon of the installer" "$check_pe" "$out/sandolin-$version-setup.exe" "$version"
 for package in sandolin sandolin-scores; do

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks that a Windows program carries the release's version information and an icon.
 
-usage: check-pe.py FILE VERSION
+usage: check_pe.py FILE VERSION
 
 Exits 0 when FILE is a 64-bit PE file whose version resource says ProductVersion VERSION with a
 fixed version that starts with VERSION's numbers, and which holds an icon group; else prints what
