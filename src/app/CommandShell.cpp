@@ -5,9 +5,14 @@
 #include "app/Commands.h"
 #include "app/StartupSettings.h"
 #include "game/Game.h"
+#include "game/ReplayFile.h"
+#include "online/ReplayFolder.h"
 #include "online/OnlineConfig.h"
 #include "online/SettingsStore.h"
 #include "ui/GameWindow.h"
+#include "platform/ReplayStore.h"
+#include "platform/Service.h"
+#include "platform/SystemInfo.h"
 
 CommandShell::CommandShell(std::string programTitle, SettingsStore& store)
     : title(std::move(programTitle)), settings(store)
@@ -77,4 +82,21 @@ void CommandShell::runDialogChecks()
 void CommandShell::savePlayTime()
 {
     ::savePlayTime(settings, storedTime, game.runPlayTime());
+}
+
+void CommandShell::keepFinishedGame()
+{
+    std::optional<Replay> replay = attachedGame->takeFinishedReplay();
+    if (!replay)
+        return;
+    if (!programCheck)
+    {
+        programCheck = Service<SystemInfo>::installed() ? ProgramFileCheck::of(Service<SystemInfo>::get().programFilePath())
+                                                        : ProgramFileCheck{};
+    }
+    replay->programIntegrity = programCheck->integrity;
+    replay->programLength = programCheck->length;
+    dialogRequests.lastGameReplay = ReplayFile::encode(*replay);
+    if (Service<ReplayStore>::installed())
+        Service<ReplayStore>::get().save(lastReplayName(), dialogRequests.lastGameReplay);
 }

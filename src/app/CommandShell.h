@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/CommandGameAccess.h"
 #include "objects/GuardedCounter.h"
+#include "online/ProgramFileCheck.h"
 #include "online/RegistrationRecord.h"
 #include "ui/DialogRequests.h"
 #include "ui/StringTable.h"
@@ -42,6 +44,10 @@ public:
     void runDialogChecks();
 
     void savePlayTime();
+    // The replay of a game that just ended becomes the last game: kept beside the settings and
+    // remembered, so that a best score it set can send it with its registration.
+    void keepFinishedGame();
+    const std::string& lastGameReplay() const { return dialogRequests.lastGameReplay; }
 
     std::uint32_t storedPlayTime() const { return storedTime; }
     StringTable& strings() { return table; }
@@ -64,4 +70,6 @@ private:
     CommandGameAccess game;
     DialogRequests dialogRequests;
     std::uint32_t storedTime = 0;
+    // The program file's check, made once, when the first game ends.
+    std::optional<ProgramFileCheck> programCheck;
 };

@@ -127,6 +127,7 @@ void runDialogChecks(const CommandContext& context)
     {
         dialogs.bestScore.set(game.score());
         requests.bestScorePlayTime = game.gamePlayTime();
+        requests.bestScoreReplay = requests.lastGameReplay;
         requests.bestScorePrompt = true;
     }
     if (requests.bestScorePrompt)

@@ -1,6 +1,10 @@
 #include "app/Program.h"
 
+#include <fstream>
+#include <utility>
+
 #include "game/Game.h"
+#include "game/ReplayFile.h"
 #include "online/SettingsStore.h"
 #include "ui/GameWindow.h"
 #include "platform/KeySource.h"
@@ -16,6 +20,9 @@ constexpr int frameWidth = 420;
 constexpr int frameHeight = 263;
 // How often a held Enter is looked at again while the program waits for its release.
 constexpr std::uint32_t enterPollMs = 10;
+// A watched game's end stays on the screen for a while: the game-over title drops in and settles.
+constexpr std::uint32_t watchedEndTicks = 200;
+
 
 bool keyDown(int virtualKey)
 {
@@ -46,7 +53,9 @@ Program::Program(SettingsStore& settings) : shell(title, settings)
 
 Program::~Program()
 {
-    shell.savePlayTime();
+    // A watched game's play time is the recorded one, not the user's.
+    if (!watching)
+        shell.savePlayTime();
     // The panel goes with the window; translations must not be written back into it afterwards.
     shell.strings().attachButtons(nullptr);
     gameWindow.reset();
@@ -67,6 +76,11 @@ bool Program::isRunning() const
 
 void Program::runPass()
 {
+    if (watching)
+    {
+        runWatchingPass();
+        return;
+    }
     gameWindow->pumpMessages();
     // A menu is a modal dialog to the game: the time it was open is not caught up, and what was
     // pressed in it stays there.
@@ -76,11 +90,39 @@ void Program::runPass()
         theGame->input.keyboardController.holdBackDownKeys();
     }
     theGame->tick();
+    shell.keepFinishedGame();
     gameWindow->present();
     carryOut(gameWindow->takeCommand());
     shell.runDialogChecks();
     if (theGame->input.keyboardController.sample(VirtualKey::f1))
         theGame->newGame();
+}
+
+void Program::watch(Replay replay)
+{
+    replayToStart = std::make_unique<Replay>(std::move(replay));
+    watching = true;
+}
+
+void Program::runWatchingPass()
+{
+    gameWindow->pumpMessages();
+    if (replayToStart && theGame->currentScene() == &theGame->introScene())
+    {
+        theGame->playBack(std::move(*replayToStart));
+        replayToStart.reset();
+    }
+    theGame->tick();
+    if (theGame->outside.playingBack() && !theGame->outside.ticksLeft() && !replayToStart &&
+        theGame->currentScene() != &theGame->introScene())
+        theGame->endPlayback();
+    if (theGame->outside.playbackEnded() && !watchedEnd)
+        watchedEnd = theGame->ticksRun();
+    gameWindow->present();
+    // Only quitting is carried out: the watched game must not be disturbed.
+    if (gameWindow->takeCommand() == menuCommand::quit || keyDown(VirtualKey::escape) ||
+        (watchedEnd && theGame->ticksRun() - *watchedEnd >= watchedEndTicks))
+        gameWindow->markClosed();
 }
 
 void Program::carryOut(std::uint16_t command)
@@ -106,6 +148,40 @@ void Program::carryOut(std::uint16_t command)
 int runProgram()
 {
     Program program(SettingsStore::instance());
+    while (program.isRunning())
+        program.runPass();
+    return 0;
+}
+
+namespace
+{
+bool readReplayFile(const std::filesystem::path& path, Replay& replay, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        error = "cannot read the replay file " + path.string();
+        return false;
+    }
+    // One byte more than a replay may have is enough to tell that it is too large.
+    std::string bytes(ReplayFile::maxSize + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (!ReplayFile::decode(bytes, replay, error))
+        return false;
+    error = ReplayFile::versionProblem(replay);
+    return error.empty();
+}
+
+}
+
+int runProgramWatching(const std::filesystem::path& replayFile, std::string& error)
+{
+    Replay replay;
+    if (!readReplayFile(replayFile, replay, error))
+        return 1;
+    Program program(SettingsStore::instance());
+    program.watch(std::move(replay));
     while (program.isRunning())
         program.runPass();
     return 0;

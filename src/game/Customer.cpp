@@ -5,8 +5,6 @@
 #include "game/CounterDisplay.h"
 #include "game/GameWideValues.h"
 #include "game/Glass.h"
-#include "platform/Service.h"
-#include "platform/SystemClock.h"
 
 namespace
 {
@@ -118,7 +116,7 @@ void Customer::think()
 
 void Customer::leaveBar()
 {
-    std::uint32_t elapsed = Service<SystemClock>::get().milliseconds() - static_cast<std::uint32_t>(values.levelStartTime.get());
+    std::uint32_t elapsed = values.readClock(ClockUse::timeBonus) - static_cast<std::uint32_t>(values.levelStartTime.get());
     if (elapsed == 0)
     {
         elapsed = 1;

@@ -16,6 +16,7 @@ SystemClock& systemClock()
 
 Engine::Engine() : clockOrigin(systemClock().milliseconds())
 {
+    input.keyboardController.sampler = &outside;
     resyncClock();
 }
 
@@ -66,12 +67,14 @@ void Engine::runOneTick()
     std::uint32_t number = ticksRunCount + 1;
     if (observer)
         observer->beforeInputSample(number);
+    outside.beginTick(input.keyboardController);
     input.keyboardController.update();
     input.pointerController.update();
     if (observer)
         observer->afterInputSample(number);
     switchSceneIfAllowed();
     update();
+    outside.endTick();
     ticksRunCount = number;
     if (observer)
         observer->tickDone(number);
@@ -100,6 +103,7 @@ void Engine::drawCurrentScene()
         return;
     FrameBuffer::instance().setPalette(current->palette);
     current->draw();
+    outside.noteDraw();
     if (observer)
         observer->frameDrawn();
 }
@@ -126,6 +130,7 @@ void Engine::resetForNewGame()
 {
     // A game left for a new one in the middle of play still counts in the run's play time.
     stopPlayClock();
+    finishGame(false);
     tamperFlag = false;
     gamePlayTime = 0;
     playClockStart = 0;
@@ -138,14 +143,56 @@ void Engine::resetForNewGame()
 void Engine::startPlayClock()
 {
     if (playClockStart == 0)
-        playClockStart = systemClock().milliseconds();
+        playClockStart = outside.clock(ClockUse::playClock);
 }
 
 void Engine::stopPlayClock()
 {
     if (playClockStart == 0)
         return;
-    gamePlayTime += systemClock().milliseconds() - playClockStart;
-    runPlayTime += systemClock().milliseconds() - playClockStart;
+    gamePlayTime += outside.clock(ClockUse::playClock) - playClockStart;
+    runPlayTime += outside.clock(ClockUse::playClock) - playClockStart;
     playClockStart = 0;
+    // The game's record ends with its play time: when the play clock stops after the game over.
+    if (gameFinished)
+        finishGame(true);
+}
+
+void Engine::finishGame(bool gameOver)
+{
+    if (!outside.inGame())
+        return;
+    ReplayOutcome outcome;
+    outcome.gameOver = gameOver;
+    outcome.playTimeMs = gamePlayTime;
+    describeOutcome(outcome);
+    outside.endGame(outcome);
+}
+
+bool Engine::playRecordedTick(bool draw)
+{
+    if (!outside.ticksLeft())
+        return false;
+    if (draw)
+    {
+        for (std::uint32_t frame = outside.nextDraws(); frame > 0; --frame)
+            drawCurrentScene();
+    }
+    runTickNow();
+    return true;
+}
+
+void Engine::runTickNow()
+{
+    runOneTick();
+    ticksDone += 1;
+    followPlayScene();
+}
+
+void Engine::endPlayback()
+{
+    if (!outside.playingBack())
+        return;
+    stopPlayClock();
+    finishGame(gameFinished);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/OutsideReads.h"
 #include "platform/InputState.h"
 
 class Scene;
@@ -38,6 +39,17 @@ public:
 
     void setObserver(TickObserver* tickObserver) { observer = tickObserver; }
 
+    // A replay's ticks, one at a time and without the clock: the frames drawn before the tick
+    // (when draw is set), the tick, the play clock. False once no recorded tick is left.
+    bool playRecordedTick(bool draw);
+    // One tick now, as the clock would run it, and the play clock after it.
+    void runTickNow();
+    void drawFrame() { drawCurrentScene(); }
+    // A played-back game whose ticks are all used up ends here, as its recording ended.
+    void endPlayback();
+    // The replay of the last game that ended (by game over, or left for a new one), once.
+    std::optional<Replay> takeFinishedReplay() { return outside.takeFinished(); }
+
     // The start command arrived while the intro was current.
     bool startRequested = false;
     // The intro is current and not frozen, so the start command is accepted.
@@ -55,12 +67,18 @@ public:
     bool tamperFlag = false;
     // Sampled once per tick; the window feeds the pointer and the foreground state.
     InputState input;
+    // Everything the game reads from outside goes through here, to be recorded or played back.
+    OutsideReads outside;
 
     static constexpr std::uint32_t defaultTickPeriodMs = 40;
 
 protected:
     // The game logic of one tick.
     virtual void update() = 0;
+    // Where the game stands (score, level, lives), for the record of a game that ends.
+    virtual void describeOutcome(ReplayOutcome&) {}
+    // A game being recorded or played back has ended.
+    void finishGame(bool gameOver);
 
 private:
     // The play clock runs while the play scene is current, measured at the edges of the ticks.

@@ -11,8 +11,6 @@
 #include "platform/ProgramResourceIds.h"
 #include "platform/ResourceArchive.h"
 #include "platform/ResourceStream.h"
-#include "platform/Service.h"
-#include "platform/SystemClock.h"
 #include "ui/MainMenu.h"
 
 namespace
@@ -36,11 +34,6 @@ constexpr float lockVelocityY = -8;
 
 constexpr std::uint32_t gameOverTitleSettled = 160;
 
-std::uint32_t clockNow()
-{
-    return Service<SystemClock>::get().milliseconds();
-}
-
 // The title drops in from above, overshoots to y 250 at tick 100 and settles at y 70.
 float gameOverTitleY(std::int32_t n)
 {
@@ -51,7 +44,9 @@ float gameOverTitleY(std::int32_t n)
 Game::Game(GameWindow& gameWindow) : window(gameWindow), content(wide)
 {
     wide.levelStartTime.reportTamperingTo(&tamperFlag);
-    wide.random.seed(clockNow());
+    wide.outside = &outside;
+    outside.watchSwitches(wide.musicOn, wide.soundEffectsOn);
+    wide.random.seed(outside.clock(ClockUse::seed));
     clearLevelLists(wide);
     openArchive(spriteArchiveId);
     content.loadPictures();
@@ -91,10 +86,10 @@ void Game::startLevel()
     if (lives().get() <= 0)
         return;
     content.play.reset();
-    wide.levelStartTime.set(static_cast<std::int32_t>(clockNow()));
+    wide.levelStartTime.set(static_cast<std::int32_t>(outside.clock(ClockUse::levelStart)));
     clearLevelLists(wide);
     std::int32_t count = level().get();
-    wide.random.seed(clockNow());
+    wide.random.seed(outside.clock(ClockUse::seed));
     for (std::int32_t i = 0; i < count; ++i)
     {
         std::int32_t kind = customerKind(count, i);
@@ -109,6 +104,21 @@ std::int32_t Game::customerKind(std::int32_t level, std::int32_t index)
     if (level == 9 || level == 15)
         return index % 3 == 0 ? index % 4 : 4;
     return static_cast<std::int32_t>(wide.random.next() % 4);
+}
+
+void Game::playBack(Replay replay)
+{
+    content.play.frozen = replay.playFrozen;
+    content.play.freezeTicks = replay.playFreezeTicks;
+    outside.play(std::move(replay));
+    startRequested = true;
+}
+
+void Game::describeOutcome(ReplayOutcome& outcome)
+{
+    outcome.score = score().get();
+    outcome.level = level().get();
+    outcome.lives = lives().get();
 }
 
 void Game::update()
@@ -142,6 +152,7 @@ void Game::updateIntro()
     {
         startRequested = false;
         gameFinished = false;
+        outside.beginGame(content.play.frozen, content.play.freezeTicks);
         startLevel();
         setNextScene(&content.play);
         return;

@@ -27,6 +27,9 @@ public:
     void newGame();
     // Lays out the current level in the play scene; nothing once no life is left.
     void startLevel();
+    // Starts the replay's game from the intro, which must be current: the next tick starts it
+    // and the ticks after it are the recorded ones.
+    void playBack(Replay replay);
 
     Scene& introScene() { return content.intro; }
     Scene& playScene() { return content.play; }
@@ -41,6 +44,7 @@ public:
 
 protected:
     void update() override;
+    void describeOutcome(ReplayOutcome& outcome) override;
 
 private:
     void loadMusic();

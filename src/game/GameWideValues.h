@@ -3,11 +3,13 @@
 #include <array>
 
 #include "game/GameRandom.h"
+#include "game/Replay.h"
 #include "objects/GuardedCounter.h"
 #include "objects/ObjectList.h"
 
 class Bartender;
 class CounterDisplay;
+class OutsideReads;
 
 // The bar has four counters, numbered 0 (top) to 3 (bottom).
 inline constexpr int barCount = 4;
@@ -23,11 +25,15 @@ struct GameWideValues
 
     // Plays one effect unless the effects are switched off.
     void playEffect(int resourceId) const;
+    // The millisecond clock as the rules read it: through the game's outside reads when it has
+    // them, so that a replay sees the same readings.
+    std::uint32_t readClock(ClockUse use) const;
 
     // The player's sprite; customers and glasses raise his flags.
     Bartender* bartender = nullptr;
     // Points of the current game, shown in the play and game-over scenes.
     CounterDisplay* score = nullptr;
+    OutsideReads* outside = nullptr;
     // Set when a life is lost, cleared by the first play tick after the freeze that follows; the
     // bartender ignores the keys while it is set.
     bool playHalted = false;

@@ -64,6 +64,12 @@ bool HttpClient::connect(InternetResult& result)
 
 bool HttpClient::postForm(const std::string& path, const std::string& body, InternetResult& result, std::string& reply)
 {
+    return post(path, formHeader, body, result, reply);
+}
+
+bool HttpClient::post(const std::string& path, const std::string& headers, const std::string& body,
+                      InternetResult& result, std::string& reply)
+{
     reply.clear();
     InternetLibrary& library = Service<InternetLibrary>::get();
     InternetHandle request = library.openRequest(connection, "POST", path);
@@ -73,7 +79,7 @@ bool HttpClient::postForm(const std::string& path, const std::string& body, Inte
         return false;
     }
     bool answered = false;
-    if (!library.sendRequest(request, formHeader, body))
+    if (!library.sendRequest(request, headers, body))
     {
         recordLastError(result);
     }

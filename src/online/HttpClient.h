@@ -29,6 +29,9 @@ public:
     // come. True with the reply when the server answered with status 200; otherwise result says
     // why and reply is empty.
     bool postForm(const std::string& path, const std::string& body, InternetResult& result, std::string& reply);
+    // The same with other header lines (CR LF separated), such as another content type.
+    bool post(const std::string& path, const std::string& headers, const std::string& body, InternetResult& result,
+              std::string& reply);
     // The address in canonical form, or the address itself when it cannot be canonicalised.
     std::string canonicalizeUrl(const std::string& address);
     // Puts the library's last failure into result.

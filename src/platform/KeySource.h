@@ -4,6 +4,7 @@
 namespace VirtualKey
 {
 inline constexpr int enter = 0x0D;
+inline constexpr int escape = 0x1B;
 inline constexpr int space = 0x20;
 inline constexpr int left = 0x25;
 inline constexpr int up = 0x26;

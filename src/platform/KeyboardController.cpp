@@ -3,31 +3,21 @@
 #include "platform/KeySource.h"
 #include "platform/Service.h"
 
-namespace
-{
-struct KeySample
-{
-    bool right = false;
-    bool down = false;
-    bool left = false;
-    bool up = false;
-    bool space = false;
-    bool enter = false;
-};
-
-// Every sample reads all six keys in this order, so that each key's pressed-since-last-sample
-// latch is consumed once per tick.
-KeySample sampleKeys(KeyboardController& keyboard)
+KeySample KeyboardController::sampleKeys()
 {
     KeySample keys;
-    keys.right = keyboard.sample(VirtualKey::right);
-    keys.down = keyboard.sample(VirtualKey::down);
-    keys.left = keyboard.sample(VirtualKey::left);
-    keys.up = keyboard.sample(VirtualKey::up);
-    keys.space = keyboard.sample(VirtualKey::space);
-    keys.enter = keyboard.sample(VirtualKey::enter);
+    keys.right = sample(VirtualKey::right);
+    keys.down = sample(VirtualKey::down);
+    keys.left = sample(VirtualKey::left);
+    keys.up = sample(VirtualKey::up);
+    keys.space = sample(VirtualKey::space);
+    keys.enter = sample(VirtualKey::enter);
     return keys;
 }
+
+KeySample KeyboardController::nextSample()
+{
+    return sampler ? sampler->sampleKeys(*this) : sampleKeys();
 }
 
 bool KeyboardController::sample(int virtualKey)
@@ -92,12 +82,12 @@ void KeyboardController::update()
         return;
     if (lockOut > 0)
     {
-        sampleKeys(*this);
+        nextSample();
         --lockOut;
         return;
     }
     lockOut = 0;
-    const KeySample keys = sampleKeys(*this);
+    const KeySample keys = nextSample();
 
     pressX = 0;
     pressY = 0;

@@ -18,4 +18,8 @@ struct DialogRequests
     bool bestScorePrompt = false;
     // Milliseconds played in the game that set the best score.
     std::uint32_t bestScorePlayTime = 0;
+    // The replay file of the game that ended last, and of the game that set the best score; the
+    // registration sends the latter once the server has accepted the score. Empty for none.
+    std::string lastGameReplay;
+    std::string bestScoreReplay;
 };

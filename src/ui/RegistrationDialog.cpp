@@ -4,10 +4,14 @@
 #include "online/GameNumber.h"
 #include "online/OnlineConfig.h"
 #include "online/RegistrationRecord.h"
+#include "online/ReplayFolder.h"
+#include "online/ReplayUpload.h"
 #include "online/ScoreSubmission.h"
 #include "online/SettingsStore.h"
 #include "online/WebPages.h"
 #include "platform/OpenUrl.h"
+#include "platform/ReplayStore.h"
+#include "platform/Service.h"
 #include "ui/DialogRequests.h"
 #include "ui/DialogTemplates.h"
 #include "ui/GameAccess.h"
@@ -70,6 +74,7 @@ void RegistrationDialog::submit(DialogWindow& dialog)
     record.tampered = context.game.tampered();
     dialog.setControlText(controlId::ok, text("[reg_sending_btn]"));
     submitScore(record);
+    registeredScore = record.submittedScore;
     record.submittedScore = 0;
 
     if (record.versionNotice > 1)
@@ -109,7 +114,21 @@ void RegistrationDialog::accepted(DialogWindow& dialog)
     const MessageBoxAnswer answer =
         dialog.messageBox(text("[regok_body]"), text("[regok_head]"), MessageBoxButtons::OkCancel);
     context.settings.writeString("lastLogin", record.userName);
+    keepBestReplay();
     if (answer == MessageBoxAnswer::Ok)
         openAccountPage(gameNumber, record.userName, record.password);
     dialog.end();
+}
+
+// The accepted score's game goes beside the settings as this user's best, and to the server that
+// accepted it, which can prove the score by playing it again. Neither shows anything: an old
+// server without replays answers 404 and the registration stands as it was.
+void RegistrationDialog::keepBestReplay()
+{
+    const std::string& replay = context.requests.bestScoreReplay;
+    if (replay.empty())
+        return;
+    if (Service<ReplayStore>::installed())
+        Service<ReplayStore>::get().save(bestReplayName(context.record.userName), replay);
+    uploadReplay(context.record, registeredScore, replay);
 }

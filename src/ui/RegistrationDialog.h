@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "ui/GameDialog.h"
 
 // Registers the best score with the score server under the user's name and password, and reacts
@@ -19,4 +21,8 @@ public:
 private:
     void submit(DialogWindow& dialog);
     void accepted(DialogWindow& dialog);
+    void keepBestReplay();
+
+    // The score as the last submission sent it (negated when tampered).
+    std::int32_t registeredScore = 0;
 };

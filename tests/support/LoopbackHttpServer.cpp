@@ -86,6 +86,12 @@ std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests()
     return received;
 }
 
+std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::replayUploads()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return uploads;
+}
+
 std::uint16_t LoopbackHttpServer::refusingPort()
 {
     // A bound socket that never listens keeps the port taken by nobody else, and refuses.
@@ -109,7 +115,8 @@ bool LoopbackHttpServer::waitReadable(int fd, std::chrono::steady_clock::time_po
 
 void LoopbackHttpServer::serve(std::vector<Reply> replies, std::chrono::steady_clock::time_point deadline)
 {
-    for (const Reply& reply : replies)
+    // Past the scripted replies it goes on answering uploads until its lifetime is over.
+    for (std::size_t next = 0;;)
     {
         if (!waitReadable(listener, deadline))
         {
@@ -143,6 +150,23 @@ void LoopbackHttpServer::serve(std::vector<Reply> replies, std::chrono::steady_c
             request.head = data.substr(0, headEnd);
             request.body = data.substr(headEnd + 4);
         }
+        // Like a score server that predates replays, it knows no "/replay" and answers 404.
+        if (request.head.rfind("POST /replay", 0) == 0)
+        {
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                uploads.push_back(request);
+            }
+            sendAll(client, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            close(client);
+            continue;
+        }
+        if (next == replies.size())
+        {
+            close(client);
+            continue;
+        }
+        const Reply& reply = replies[next++];
         {
             std::lock_guard<std::mutex> guard(lock);
             received.push_back(request);

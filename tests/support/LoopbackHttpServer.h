@@ -8,7 +8,9 @@
 #include <vector>
 
 // A tiny HTTP server on 127.0.0.1 for tests: it serves one connection per scripted reply, in
-// order, and then stops by itself; it also stops when its lifetime is over or it is destroyed.
+// order, and closes any further one unanswered; it stops when its lifetime is over or it is
+// destroyed. Like a score server older than replays, it answers every upload to "/replay" with
+// 404, beside the scripted replies.
 class LoopbackHttpServer
 {
 public:
@@ -42,6 +44,8 @@ public:
     std::uint16_t port() const { return boundPort; }
     // The requests received so far.
     std::vector<Request> requests();
+    // The replay uploads received so far.
+    std::vector<Request> replayUploads();
 
     // A port on 127.0.0.1 where nothing listens: connections to it are refused.
     static std::uint16_t refusingPort();
@@ -56,5 +60,6 @@ private:
     std::uint16_t boundPort = 0;
     std::mutex lock;
     std::vector<Request> received;
+    std::vector<Request> uploads;
     std::thread worker;
 };

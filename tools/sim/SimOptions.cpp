@@ -52,9 +52,15 @@ std::optional<SimOptions> SimOptionParser::parse(const std::vector<std::string>&
             options.helpWanted = true;
             continue;
         }
+        if (name == "--verify")
+        {
+            options.verify = true;
+            continue;
+        }
         bool known = name == "--ticks" || name == "--script" || name == "--state" || name == "--frames" ||
                      name == "--frame-at" || name == "--pass-ms" || name == "--clock-start" ||
-                     name == "--settings" || name == "--score-server" || name == "--answer-ms";
+                     name == "--settings" || name == "--score-server" || name == "--answer-ms" ||
+                     name == "--replay" || name == "--record";
         if (!known)
         {
             error = "unknown option \"" + name + "\"";
@@ -66,6 +72,16 @@ std::optional<SimOptions> SimOptionParser::parse(const std::vector<std::string>&
             return std::nullopt;
         }
         const std::string& value = arguments[++i];
+        if (name == "--replay" || name == "--record")
+        {
+            if (value.empty())
+            {
+                error = name + " needs a file name";
+                return std::nullopt;
+            }
+            (name == "--replay" ? options.replayPath : options.recordPath) = value;
+            continue;
+        }
         if (name == "--script" || name == "--state" || name == "--frames" || name == "--settings")
         {
             if (value.empty())
@@ -117,6 +133,28 @@ std::optional<SimOptions> SimOptionParser::parse(const std::vector<std::string>&
         else
             options.passMs = *number;
     }
+    if (!options.replayPath.empty())
+    {
+        if (!options.scriptPath.empty() || !options.recordPath.empty() || !options.statePath.empty())
+        {
+            error = "--replay goes without --script, --state and --record";
+            return std::nullopt;
+        }
+        if (frameListGiven && options.framesDirectory.empty())
+        {
+            error = "--frame-at needs --frames";
+            return std::nullopt;
+        }
+        // A replay's frames are all written unless a list picks some.
+        if (!options.framesDirectory.empty() && !frameListGiven)
+            options.everyFrame = true;
+        return options;
+    }
+    if (options.verify)
+    {
+        error = "--verify goes with --replay";
+        return std::nullopt;
+    }
     if (frameListGiven != !options.framesDirectory.empty())
     {
         error = "--frames and --frame-at go together";
@@ -129,8 +167,9 @@ const char* SimOptionParser::usage()
 {
     return "usage: sandolin-sim [--ticks N] [--script FILE] [--state FILE] [--frames DIR] [--frame-at LIST]\n"
            "                    [--pass-ms MS] [--clock-start MS] [--settings DIR] [--score-server HOST:PORT]\n"
-           "                    [--answer-ms MS]\n"
-           "Runs the game on a virtual clock with scripted input.\n"
+           "                    [--answer-ms MS] [--record FILE]\n"
+           "       sandolin-sim --replay FILE [--verify] [--frames DIR [--frame-at LIST]]\n"
+           "Runs the game on a virtual clock with scripted input, or plays a recorded game again.\n"
            "  --ticks N         stop once N game ticks have run (default 250)\n"
            "  --script FILE     events, one per line: TICK down|up|tap KEY, TICK command N, TICK focus on|off,\n"
            "                    TICK menu MS (a menu kept open for MS milliseconds);\n"
@@ -150,6 +189,11 @@ const char* SimOptionParser::usage()
            "  --score-server HOST:PORT  the score server of this run (default: no network at all)\n"
            "  --answer-ms MS    virtual milliseconds each dialog or message box stays open before its answer\n"
            "                    (default 0)\n"
+           "  --record FILE     write the replay of the last game that ended in the run\n"
+           "  --replay FILE     play the recorded game and print its final state (score, level, lives, ticks,\n"
+           "                    play time) as JSON; --frames writes every frame (or those of --frame-at)\n"
+           "  --verify          exit 0 only when the replay reproduces its recorded outcome\n"
            "Exit codes: 0 the run completed, 1 a file could not be read or written, 2 bad options or script,\n"
-           "3 a dialog or message box found no fitting answer.\n";
+           "3 a dialog or message box found no fitting answer, 4 the replay does not reproduce its outcome,\n"
+           "5 the file is no replay this program plays (damaged, cut short, too large, another version).\n";
 }

@@ -36,6 +36,11 @@ struct SimOptions
     // Virtual milliseconds each dialog or message box stays open before it is answered.
     std::uint32_t answerMs = 0;
     bool helpWanted = false;
+    // A replay file to play instead of a script; verify checks that it reproduces its outcome.
+    std::string replayPath;
+    bool verify = false;
+    // Where the replay of the last game that ended is written at the end of a scripted run.
+    std::string recordPath;
 
     bool wantsFrameAt(std::uint32_t tick) const { return everyFrame || frameTicks.count(tick) != 0; }
 };

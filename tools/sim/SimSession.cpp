@@ -221,3 +221,9 @@ std::string SimSession::frameFileName(std::uint32_t tick)
     std::snprintf(name, sizeof name, "tick-%05u.png", static_cast<unsigned>(tick));
     return name;
 }
+
+const std::string& SimSession::lastGameReplay()
+{
+    start();
+    return running->commands().lastGameReplay();
+}

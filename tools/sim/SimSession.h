@@ -52,6 +52,8 @@ public:
     bool answersFailed() const { return headless.answers.failed(); }
     std::uint32_t ticksRun() const { return lastTick; }
     const std::filesystem::path& settingsDirectory() const { return settingsFiles.path(); }
+    // The replay file of the last game that ended in the run, empty when none has.
+    const std::string& lastGameReplay();
 
     // Called after every tick, after the state was written, with the program in that state and
     // what happened around it since the previous tick.

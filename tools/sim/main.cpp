@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SimOptions.h"
+#include "SimReplay.h"
 #include "SimScript.h"
 #include "SimSession.h"
 
@@ -17,6 +18,50 @@ constexpr int exitCompleted = 0;
 constexpr int exitFileError = 1;
 constexpr int exitUsageError = 2;
 constexpr int exitNoAnswer = 3;
+constexpr int exitNotReproduced = 4;
+constexpr int exitRefused = 5;
+
+int playReplay(const SimOptions& options)
+{
+    SimReplayResult result = SimReplay::playFile(options, options.replayPath);
+    switch (result.status)
+    {
+    case SimReplayResult::Status::fileError:
+        std::cerr << "sandolin-sim: " << result.problem << "\n";
+        return exitFileError;
+    case SimReplayResult::Status::refused:
+        std::cerr << "sandolin-sim: " << options.replayPath << ": " << result.problem << "\n";
+        return exitRefused;
+    case SimReplayResult::Status::played:
+        break;
+    }
+    std::cout << SimReplay::json(result, options.verify) << "\n";
+    if (options.verify && !result.reproduced)
+    {
+        std::cerr << "sandolin-sim: the replay does not reproduce its outcome: " << result.problem << "\n";
+        return exitNotReproduced;
+    }
+    return exitCompleted;
+}
+
+bool writeRecording(SimSession& session, const std::string& path)
+{
+    const std::string& bytes = session.lastGameReplay();
+    if (bytes.empty())
+    {
+        std::cerr << "sandolin-sim: no game ended in the run, so there is no replay to write\n";
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+    {
+        std::cerr << "sandolin-sim: cannot write the replay file " << path << "\n";
+        return false;
+    }
+    return true;
+}
 
 bool settingsDirectoryUsable(const std::string& path)
 {
@@ -71,6 +116,8 @@ int main(int argc, char** argv)
 
     // Registrations carry this executable as the program file, as the desktop program carries its own.
     options->programFile = "/proc/self/exe";
+    if (!options->replayPath.empty())
+        return playReplay(*options);
 
     int exitCode = exitCompleted;
     std::optional<SimScript> script = readScript(options->scriptPath, exitCode);
@@ -112,5 +159,7 @@ int main(int argc, char** argv)
         std::cerr << "sandolin-sim: " << (written ? "cannot write the state" : session.error()) << "\n";
         return exitFileError;
     }
+    if (!options->recordPath.empty() && !writeRecording(session, options->recordPath))
+        return exitFileError;
     return exitCompleted;
 }

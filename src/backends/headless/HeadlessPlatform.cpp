@@ -23,4 +23,5 @@ void HeadlessPlatform::makeCurrent()
     Service<SystemInfo>::install(&system);
     Service<InternetLibrary>::install(internetInUse);
     Service<ProgramResources>::install(resourcesInUse);
+    Service<ReplayStore>::install(&replays);
 }

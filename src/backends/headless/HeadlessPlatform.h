@@ -11,6 +11,7 @@
 #include "backends/headless/HeadlessKeySource.h"
 #include "backends/headless/HeadlessMessageBox.h"
 #include "backends/headless/HeadlessMidiStream.h"
+#include "backends/headless/HeadlessReplayStore.h"
 #include "backends/headless/HeadlessSettings.h"
 #include "backends/headless/HeadlessSystemInfo.h"
 #include "backends/headless/HeadlessUrlLauncher.h"
@@ -23,6 +24,7 @@
 #include "platform/MessageBoxHost.h"
 #include "platform/MidiStream.h"
 #include "platform/ProgramResources.h"
+#include "platform/ReplayStore.h"
 #include "platform/Service.h"
 #include "platform/SettingsBackend.h"
 #include "platform/SystemClock.h"
@@ -71,6 +73,7 @@ public:
     HeadlessUrlLauncher urls;
     HeadlessSystemInfo system;
     HeadlessInternetLibrary internet;
+    HeadlessReplayStore replays;
 
 private:
     SettingsBackend* settingsInUse = &settings;
@@ -93,4 +96,5 @@ private:
     ScopedService<SystemInfo> systemService{ system };
     ScopedService<InternetLibrary> internetService{ internet };
     ScopedService<ProgramResources> resourceService{ *resourcesInUse };
+    ScopedService<ReplayStore> replayService{ replays };
 };

@@ -18,3 +18,18 @@ std::filesystem::path XdgSettings::configDirectory()
     }
     return {};
 }
+
+std::filesystem::path XdgSettings::dataDirectory()
+{
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/')
+    {
+        return dataHome;
+    }
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+    {
+        return std::filesystem::path(home) / ".local" / "share";
+    }
+    return {};
+}

@@ -13,4 +13,7 @@ public:
 
     // The configuration directory, or empty when neither variable gives one.
     static std::filesystem::path configDirectory();
+    // The data directory: $XDG_DATA_HOME when it is an absolute path, otherwise ~/.local/share;
+    // empty when neither gives one.
+    static std::filesystem::path dataDirectory();
 };

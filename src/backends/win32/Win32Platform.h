@@ -5,6 +5,7 @@
 #include "backends/win32/Win32ButtonHost.h"
 #include "backends/win32/Win32Clock.h"
 #include "backends/win32/Win32DialogHost.h"
+#include "backends/win32/Win32Folders.h"
 #include "backends/win32/Win32EffectPlayer.h"
 #include "backends/win32/Win32Gamepads.h"
 #include "backends/win32/Win32InternetLibrary.h"
@@ -16,7 +17,9 @@
 #include "backends/win32/Win32SystemInfo.h"
 #include "backends/win32/Win32UrlLauncher.h"
 #include "backends/win32/Win32Window.h"
+#include "online/ReplayFolder.h"
 #include "platform/GamepadKeySource.h"
+#include "platform/ReplayStore.h"
 #include "platform/Service.h"
 
 // Every service of the operating system over the Win32 API, installed for the lifetime of the
@@ -43,6 +46,9 @@ public:
     Win32SystemInfo system;
     Win32InternetLibrary internet;
     Win32ProgramResources resources;
+    // Beside the settings, in the user's local application data.
+    ReplayFolder replays{ localAppDataFolder().empty() ? std::filesystem::path()
+                                                      : localAppDataFolder() / "brimlo" / "Sandolin" / "replays" };
 
 private:
     ScopedService<SystemClock> clockService{ clock };
@@ -58,4 +64,5 @@ private:
     ScopedService<SystemInfo> systemService{ system };
     ScopedService<InternetLibrary> internetService{ internet };
     ScopedService<ProgramResources> resourceService{ resources };
+    ScopedService<ReplayStore> replayService{ replays };
 };

@@ -4,6 +4,7 @@
 #include "backends/linux/LinuxSystemInfo.h"
 #include "backends/linux/LinuxUrlLauncher.h"
 #include "backends/linux/XdgSettings.h"
+#include "online/ReplayFolder.h"
 #include "backends/linux/desktop/DesktopButtons.h"
 #include "backends/linux/desktop/DesktopDialogs.h"
 #include "backends/linux/desktop/DesktopKeyboard.h"
@@ -23,6 +24,7 @@
 #include "platform/MessageBoxHost.h"
 #include "platform/MidiStream.h"
 #include "platform/ProgramResources.h"
+#include "platform/ReplayStore.h"
 #include "platform/Service.h"
 #include "platform/SettingsBackend.h"
 #include "platform/SystemClock.h"
@@ -59,6 +61,8 @@ private:
     LinuxUrlLauncher urls;
     LinuxSystemInfo system;
     CurlInternetLibrary internet;
+    // Beside the settings, in the XDG data directory.
+    ReplayFolder replays{ XdgSettings::dataDirectory() / "sandolin" / "replays" };
 
     ScopedService<SystemClock> clockService{ clock };
     ScopedService<WindowHost> windowService{ window };
@@ -72,4 +76,5 @@ private:
     ScopedService<UrlLauncher> urlService{ urls };
     ScopedService<SystemInfo> systemService{ system };
     ScopedService<InternetLibrary> internetService{ internet };
+    ScopedService<ReplayStore> replayService{ replays };
 };

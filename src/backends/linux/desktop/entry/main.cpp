@@ -1,6 +1,8 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "app/Program.h"
 #include "backends/linux/desktop/LinuxPlatform.h"
@@ -13,6 +15,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "sandolin: cannot open the display; start it from a desktop session (DISPLAY)\n");
         return 1;
     }
+    const bool watching = argc == 3 && std::strcmp(argv[1], "--replay") == 0;
+    if (argc != 1 && !watching)
+    {
+        std::fprintf(stderr, "usage: sandolin [--replay FILE]\n"
+                             "  --replay FILE  shows the recorded game as it was played; Escape ends it\n");
+        return 2;
+    }
     LinuxPlatform platform;
-    return runProgram();
+    if (!watching)
+        return runProgram();
+    std::string error;
+    const int exitCode = runProgramWatching(argv[2], error);
+    if (!error.empty())
+        std::fprintf(stderr, "sandolin: %s\n", error.c_str());
+    return exitCode;
 }
