@@ -67,14 +67,15 @@ public:
         }
         return value;
     }
-    // At most five bytes, and the fifth may carry only the top four bits.
+    // At most five bytes, the fifth carrying only the top four bits, and no needless zero byte
+    // at the end: every number has one spelling, so a file reads back to the same bytes.
     std::optional<std::uint32_t> number()
     {
         std::uint32_t value = 0;
         for (int i = 0; i < 5; ++i)
         {
             std::optional<std::uint8_t> next = byte();
-            if (!next || (i == 4 && *next > 0x0Fu))
+            if (!next || (i == 4 && *next > 0x0Fu) || (i > 0 && *next == 0))
                 return std::nullopt;
             value |= static_cast<std::uint32_t>(*next & 0x7Fu) << (7 * i);
             if ((*next & 0x80u) == 0)
