@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     colon == std::string_view::npos ? std::string() : std::string(line.substr(colon + 1)));
         at = end + 1;
     }
-    const int refusal = refusalBeforeBody("POST", headers, HttpLimits{});
+    const int refusal = refusalBeforeBody("POST", "/r0005.asp", headers, HttpLimits{});
     if (refusal != 0 && refusal != 400 && refusal != 411 && refusal != 413 && refusal != 415 && refusal != 431)
         std::abort();
     const std::string forwarded = ClientAddress::forwardedClient(input);

@@ -131,6 +131,59 @@ const std::vector<CommandOption> options = {
          error = "--metrics-listen takes ADDRESS:PORT, not \"" + value + "\"";
          return false;
      }},
+    {"--verifier", {Kind::Serve}, "PATH",
+     "the game's headless program that plays uploaded replays again (default: the sandolin-sim beside this "
+     "program or built with it; empty for none)",
+     false,
+     [](Command& command, const std::string& value, std::string&) {
+         command.server.verifier = value;
+         command.verifierGiven = true;
+         return true;
+     }},
+    {"--verifier-cpu-seconds", {Kind::Serve}, "N", "CPU time one verification may take (default 30)", false,
+     [](Command& command, const std::string& value, std::string& error) {
+         const std::optional<std::int64_t> seconds = positive(value, 3600);
+         if (!seconds)
+         {
+             error = "--verifier-cpu-seconds takes a number from 1 to 3600";
+             return false;
+         }
+         command.server.verifierCpuSeconds = static_cast<unsigned>(*seconds);
+         return true;
+     }},
+    {"--verifier-memory-mb", {Kind::Serve}, "N", "address space one verification may take (default 1024)", false,
+     [](Command& command, const std::string& value, std::string& error) {
+         const std::optional<std::int64_t> megabytes = positive(value, 65536);
+         if (!megabytes)
+         {
+             error = "--verifier-memory-mb takes a number from 1 to 65536";
+             return false;
+         }
+         command.server.verifierMemoryMb = static_cast<unsigned>(*megabytes);
+         return true;
+     }},
+    {"--verifiers", {Kind::Serve}, "N", "verifications run at once (default: one per core); more uploads queue", false,
+     [](Command& command, const std::string& value, std::string& error) {
+         const std::optional<std::int64_t> count = positive(value, 1024);
+         if (!count)
+         {
+             error = "--verifiers takes a number from 1 to 1024";
+             return false;
+         }
+         command.server.verifiers = static_cast<unsigned>(*count);
+         return true;
+     }},
+    {"--rank", {Kind::Serve}, "all|verified-only",
+     "whether the competition ranks every accepted score or only those its replay proved (default all)", false,
+     [](Command& command, const std::string& value, std::string& error) {
+         if (value != "all" && value != "verified-only")
+         {
+             error = "--rank takes all or verified-only";
+             return false;
+         }
+         command.server.rankVerifiedOnly = value == "verified-only";
+         return true;
+     }},
     {"--email", {Kind::AddUser}, "ADDRESS", "the new player's e-mail address", false,
      [](Command& command, const std::string& value, std::string&) {
          command.email = value;

@@ -14,6 +14,7 @@ struct Command
     Kind kind = Kind::Help;
     ServerConfig server;             // serve; databaseUrl for every command
     std::vector<std::string> knownBuildFiles;
+    bool verifierGiven = false;      // serve: --verifier named one (or none, with an empty value)
     std::string email;               // add-user
     std::string displayName;         // add-user
     std::int64_t count = 10;         // top

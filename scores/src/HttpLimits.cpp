@@ -2,7 +2,13 @@
 
 #include <cstdint>
 
-int refusalBeforeBody(const std::string& method, const HttpHeaders& headers, const HttpLimits& limits)
+std::size_t HttpLimits::maximumBodyFor(const std::string& path) const
+{
+    return path == replayUploadPath ? maximumReplayBody : maximumBody;
+}
+
+int refusalBeforeBody(const std::string& method, const std::string& path, const HttpHeaders& headers,
+                      const HttpLimits& limits)
 {
     if (headers.size() > limits.maximumHeaderLines)
         return 431;
@@ -16,5 +22,5 @@ int refusalBeforeBody(const std::string& method, const HttpHeaders& headers, con
         return method == "POST" || method == "PUT" || method == "PATCH" ? 411 : 0;
     if (length->empty() || length->size() > 18 || length->find_first_not_of("0123456789") != std::string::npos)
         return 400;
-    return std::stoull(*length) > limits.maximumBody ? 413 : 0;
+    return std::stoull(*length) > limits.maximumBodyFor(path) ? 413 : 0;
 }

@@ -10,6 +10,8 @@
 struct HttpLimits
 {
     std::size_t maximumBody = 16 * 1024;
+    // A replay upload carries a whole game.
+    std::size_t maximumReplayBody = 256 * 1024;
     std::size_t maximumHeaderLines = 100;
     // The whole header must arrive within this time of the connection's start (or of the previous
     // request's end on a kept-alive connection), the body within bodyDeadline of the header.
@@ -22,10 +24,17 @@ struct HttpLimits
     // proxy is not limited.
     unsigned connectionsPerAddress = 64;
     int listenBacklog = 256;
+
+    // The largest body a request to this path may have.
+    std::size_t maximumBodyFor(const std::string& path) const;
 };
+
+// The path that takes replay uploads.
+inline constexpr const char* replayUploadPath = "/replay";
 
 // The status a request is refused with once its header is in and before any of its body is
 // read, or 0 when it may go on: 431 for too many header lines; 411 for a body sent in chunks or a
 // POST without a length; 415 for a compressed body; 413 for a length above the limit; 400 for a
 // length that is no number.
-int refusalBeforeBody(const std::string& method, const HttpHeaders& headers, const HttpLimits& limits);
+int refusalBeforeBody(const std::string& method, const std::string& path, const HttpHeaders& headers,
+                      const HttpLimits& limits);

@@ -239,7 +239,7 @@ int HttpServer::answer(MHD_Connection* connection, Request& request, const char*
                 watch->since = Clock::now();
             }
         }
-        if (const int status = refusalBeforeBody(message.method, message.headers, limits))
+        if (const int status = refusalBeforeBody(message.method, message.path, message.headers, limits))
         {
             queue(connection, request, refusal(status));
             return true;
@@ -253,7 +253,7 @@ int HttpServer::answer(MHD_Connection* connection, Request& request, const char*
             *uploadSize = 0;
             return true;
         }
-        if (request.message.body.size() + *uploadSize > limits.maximumBody)
+        if (request.message.body.size() + *uploadSize > limits.maximumBodyFor(request.message.path))
         {
             *uploadSize = 0;
             queue(connection, request, refusal(413));

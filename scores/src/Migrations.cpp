@@ -48,6 +48,15 @@ const std::vector<std::vector<std::string>> steps = {
         // Secrets every instance shares, e.g. the key that signs the forms' tokens.
         "CREATE TABLE server_secrets (name TEXT PRIMARY KEY, secret TEXT NOT NULL)",
     },
+    {
+        // A registration's proof: 'none' until its game's replay comes, then 'pending' until the
+        // game has been played again, then 'verified', 'rejected' (the game does not give the
+        // score) or 'failed' (the verification could not finish). The replay is kept in
+        // hexadecimal, so that it can be watched.
+        "ALTER TABLE registrations ADD COLUMN verification TEXT NOT NULL DEFAULT 'none'",
+        "ALTER TABLE registrations ADD COLUMN replay TEXT",
+        "CREATE INDEX registrations_by_verification ON registrations (verification, user_id)",
+    },
 };
 
 std::string withKeyType(std::string sql, const std::string& keyType)

@@ -24,6 +24,8 @@ const PageTextRow rows[] = {
     {"column_player", {"Player", "Joueur", "Spieler"}},
     {"column_score", {"Best score", "Meilleur score", "Bester Punktestand"}},
     {"column_date", {"Date", "Date", "Datum"}},
+    {"column_proof", {"Proof", "Preuve", "Nachweis"}},
+    {"status_verified", {"verified: watch the game", "vérifié : voir la partie", "bestätigt: Spiel ansehen"}},
     {"column_status", {"Status", "Statut", "Status"}},
     {"status_ranked", {"ranked", "classé", "gewertet"}},
     {"status_unranked", {"not ranked", "non classé", "nicht gewertet"}},

@@ -87,10 +87,19 @@ std::string Pages::competition(PageLanguage language, const std::vector<RankedPl
     {
         body = "<table>\n<tr><th>" + escapeHtml(pageText(language, "column_rank")) + "</th><th>" +
                escapeHtml(pageText(language, "column_player")) + "</th><th>" +
-               escapeHtml(pageText(language, "column_score")) + "</th></tr>\n";
+               escapeHtml(pageText(language, "column_score")) + "</th><th>" +
+               escapeHtml(pageText(language, "column_proof")) + "</th></tr>\n";
         for (const RankedPlayer& player : players)
+        {
+            // A proven score links to its game, shown by the game in the browser from its replay.
+            std::string proof;
+            if (player.verifiedRegistration > 0)
+                proof = "<a class=\"verified\" href=\"/play/?replay=/replays/" +
+                        std::to_string(player.verifiedRegistration) + "\">" +
+                        escapeHtml(pageText(language, "status_verified")) + "</a>";
             body += "<tr><td>" + std::to_string(player.rank) + "</td><td>" + escapeHtml(player.displayName) +
-                    "</td><td>" + std::to_string(player.bestScore) + "</td></tr>\n";
+                    "</td><td>" + std::to_string(player.bestScore) + "</td><td>" + proof + "</td></tr>\n";
+        }
         body += "</table>\n";
     }
     return page(language, pageText(language, "competition_title"), body);

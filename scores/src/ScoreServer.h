@@ -7,6 +7,7 @@
 #include "FormTokens.h"
 #include "HttpServer.h"
 #include "Metrics.h"
+#include "ReplayVerifier.h"
 #include "Router.h"
 #include "UrlQuery.h"
 #include "ScoreStore.h"
@@ -54,6 +55,8 @@ private:
     // The account check shared by the account page's address and the login form.
     HttpResponse logIn(const HttpRequest& request, const std::string& name, const std::string& password);
     HttpResponse health(const HttpRequest& request);
+    HttpResponse replayUpload(const HttpRequest& request);
+    HttpResponse replayFile(const HttpRequest& request);
 
     // Whether name and password belong to an account. Every attempt takes its place under the
     // login limits before the password is checked (so that concurrent guesses count exactly); an
@@ -96,4 +99,6 @@ private:
     HttpServer http;
     Router metricsRoutes;
     std::unique_ptr<HttpServer> metricsHttp;
+    // Declared last: its workers stop before what they use goes.
+    std::unique_ptr<ReplayVerifier> verifier;
 };

@@ -188,16 +188,84 @@ bool ScoreStore::recordRegistration(std::int64_t userId, const SubmittedScore& f
     });
 }
 
-std::vector<RankedPlayer> ScoreStore::top(std::int64_t count)
+std::vector<RankedPlayer> ScoreStore::top(std::int64_t count, bool verifiedOnly)
 {
     return withConnection(database, [&](SqlConnection& sql) {
-        const auto rows = sql.run("SELECT display_name, best_score FROM users WHERE best_score > 0 "
-                                  "ORDER BY best_score DESC, best_at, id LIMIT $1",
-                                  {count});
+        // Each player's best verified registration: the highest score, the earliest of equals.
+        const auto rows =
+            verifiedOnly
+                ? sql.run("SELECT u.display_name, r.score, r.id FROM registrations r JOIN users u ON u.id = r.user_id "
+                          "WHERE r.id = (SELECT best.id FROM registrations best WHERE best.user_id = r.user_id AND "
+                          "best.verification = 'verified' AND best.ranked = 1 AND best.score > 0 "
+                          "ORDER BY best.score DESC, best.received_at, best.id LIMIT 1) "
+                          "ORDER BY r.score DESC, r.received_at, r.id LIMIT $1",
+                          {count})
+                : sql.run("SELECT u.display_name, u.best_score, COALESCE((SELECT MIN(r.id) FROM registrations r "
+                          "WHERE r.user_id = u.id AND r.score = u.best_score AND r.verification = 'verified'), 0) "
+                          "FROM users u WHERE u.best_score > 0 ORDER BY u.best_score DESC, u.best_at, u.id LIMIT $1",
+                          {count});
         std::vector<RankedPlayer> players;
         for (const SqlRow& row : rows)
-            players.push_back({static_cast<std::int64_t>(players.size() + 1), row[0], number(row[1])});
+            players.push_back({static_cast<std::int64_t>(players.size() + 1), row[0], number(row[1]), number(row[2])});
         return players;
+    });
+}
+
+std::optional<PendingReplay> ScoreStore::attachReplay(const std::string& email, const std::string& computerId,
+                                                      std::int64_t score, const std::string& replay)
+{
+    return withConnection(database, [&](SqlConnection& sql) -> std::optional<PendingReplay> {
+        const auto rows = sql.run(
+            "UPDATE registrations SET verification = 'pending', replay = $4 WHERE id = (SELECT r.id FROM "
+            "registrations r JOIN users u ON u.id = r.user_id WHERE u.email = $1 AND r.computer_id = $2 AND "
+            "r.score = $3 AND r.verification = 'none' ORDER BY r.id DESC LIMIT 1) AND verification = 'none' "
+            "RETURNING id",
+            {asciiLowerCase(email), computerId, score, replay});
+        if (rows.empty())
+            return std::nullopt;
+        return PendingReplay{number(rows[0][0]), score, replay};
+    });
+}
+
+std::vector<PendingReplay> ScoreStore::pendingReplays()
+{
+    return withConnection(database, [&](SqlConnection& sql) {
+        std::vector<PendingReplay> pending;
+        for (const SqlRow& row :
+             sql.run("SELECT id, score, replay FROM registrations WHERE verification = 'pending' ORDER BY id"))
+            pending.push_back({number(row[0]), number(row[1]), row[2]});
+        return pending;
+    });
+}
+
+void ScoreStore::markVerification(std::int64_t registration, Verification verification)
+{
+    const char* value = verification == Verification::verified   ? "verified"
+                        : verification == Verification::rejected ? "rejected"
+                                                                 : "failed";
+    withConnection(database, [&](SqlConnection& sql) {
+        sql.run("UPDATE registrations SET verification = $1 WHERE id = $2 AND verification = 'pending'",
+                {std::string(value), registration});
+        return 0;
+    });
+}
+
+std::string ScoreStore::verificationOf(std::int64_t registration)
+{
+    return withConnection(database, [&](SqlConnection& sql) {
+        const auto rows = sql.run("SELECT verification FROM registrations WHERE id = $1", {registration});
+        return rows.empty() ? std::string() : rows[0][0];
+    });
+}
+
+std::optional<std::string> ScoreStore::verifiedReplay(std::int64_t registration)
+{
+    return withConnection(database, [&](SqlConnection& sql) -> std::optional<std::string> {
+        const auto rows =
+            sql.run("SELECT replay FROM registrations WHERE id = $1 AND verification = 'verified'", {registration});
+        if (rows.empty())
+            return std::nullopt;
+        return rows[0][0];
     });
 }
 

@@ -22,6 +22,24 @@ struct RankedPlayer
     std::int64_t rank = 0;
     std::string displayName;
     std::int64_t bestScore = 0;
+    // The registration whose replay proves this score, 0 when none does.
+    std::int64_t verifiedRegistration = 0;
+};
+
+// A registration's replay waiting to be played again.
+struct PendingReplay
+{
+    std::int64_t registration = 0;
+    std::int64_t score = 0;
+    std::string replay;
+};
+
+// What playing a registration's replay again showed.
+enum class Verification
+{
+    verified,
+    rejected,
+    failed,
 };
 
 struct StoredRegistration
@@ -106,7 +124,19 @@ public:
     // When the first rule that has no attempt left opens again; 0 when every rule has some.
     std::int64_t pausedUntil(const std::vector<AttemptRule>& rules, std::int64_t now);
 
-    std::vector<RankedPlayer> top(std::int64_t count);
+    // The best scores; with verifiedOnly, each player's best proven score instead.
+    std::vector<RankedPlayer> top(std::int64_t count, bool verifiedOnly = false);
+    // Gives the newest registration of that user (e-mail address), computer and score that has
+    // no replay yet this replay, to be verified. False when there is no such registration.
+    std::optional<PendingReplay> attachReplay(const std::string& email, const std::string& computerId,
+                                              std::int64_t score, const std::string& replay);
+    // Replays received but not yet played again (e.g. when the server stopped).
+    std::vector<PendingReplay> pendingReplays();
+    void markVerification(std::int64_t registration, Verification verification);
+    // "none", "pending", "verified", "rejected" or "failed"; empty for no such registration.
+    std::string verificationOf(std::int64_t registration);
+    // The replay of a verified registration, for watching.
+    std::optional<std::string> verifiedReplay(std::int64_t registration);
     std::optional<AccountSummary> summary(std::int64_t userId, std::int64_t registrationCount);
 
     // Opens a session and gives back the attempts named, in one transaction.

@@ -32,4 +32,14 @@ struct ServerConfig
     bool serveMetrics = false;
     std::string metricsHost = "127.0.0.1";
     std::uint16_t metricsPort = 0;
+    // The game's headless program that plays uploaded replays again (sandolin-sim); empty for
+    // none, which leaves every upload unverified.
+    std::string verifier;
+    // What one verification may use before it is killed and its score left unverified.
+    unsigned verifierCpuSeconds = 30;
+    unsigned verifierMemoryMb = 1024;
+    // Verifications run at once; 0 for one per core. Further uploads wait in a queue.
+    unsigned verifiers = 0;
+    // Whether the competition ranks proven scores only.
+    bool rankVerifiedOnly = false;
 };

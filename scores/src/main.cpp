@@ -1,9 +1,11 @@
 // sandolin-scores: the score server and its operator's commands.
 
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,9 +45,28 @@ void raiseOpenFileLimit()
     }
 }
 
+// The game's headless program that verifies replays: the sandolin-sim beside this program when
+// there is one (an installation), otherwise the one built with it.
+std::string defaultVerifier()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+    {
+        const std::filesystem::path beside = self.parent_path() / "sandolin-sim";
+        if (std::filesystem::is_regular_file(beside, error))
+            return beside.string();
+    }
+    return SANDOLIN_BUILT_VERIFIER;
+}
+
 int serve(Command& command, ScoreDatabase& database)
 {
     raiseOpenFileLimit();
+    if (!command.verifierGiven)
+        command.server.verifier = defaultVerifier();
+    if (command.server.verifier.empty() || access(command.server.verifier.c_str(), X_OK) != 0)
+        std::cerr << "sandolin-scores: no verifier program (--verifier): replays will stay unverified\n";
     for (const std::string& file : command.knownBuildFiles)
     {
         const std::optional<ProgramFileCheck> build = KnownBuilds::ofFile(file);

@@ -335,3 +335,65 @@ TEST(ScoreServerProgram, RefusesBadOptionsAndAnUnusableDatabase)
         EXPECT_NE(readWholeFile(output).find(c.message), std::string::npos) << readWholeFile(output);
     }
 }
+
+// The real game registers its 65 points and sends the game's replay; the real server plays it
+// again with the game's headless program and marks the score verified. Ranked by proven scores,
+// the competition shows Ann with a link to watch the game, and not Bob, whose higher score was
+// registered by a forged form without any game.
+TEST(GameAgainstServerWithReplays, TheRealGamesUploadIsVerifiedAndRankedAndAForgedScoreIsNot)
+{
+    TestDatabase database;
+    ASSERT_EQ(addUser(database, "ann@example.org", "Ann", "secret1"), 0);
+    ASSERT_EQ(addUser(database, "bob@example.org", "Bob", "secret2"), 0);
+    RunningServer server(database, {"--known-build", simProgram, "--rank", "verified-only", "--verifier", simProgram});
+    ASSERT_NE(server.port, 0) << readWholeFile(server.output);
+
+    RegistrationRecord forged;
+    forged.userName = "bob@example.org";
+    forged.password = "secret2";
+    forged.gameId = 33;
+    forged.submittedScore = forged.bestValueCell = 100;
+    forged.bestCheckCell = GuardedCounter::checkFor(100);
+    forged.scorePlayTime = 30000;
+    const ProgramFileCheck sim = ProgramFileCheck::of(simProgram);
+    httplib::Client client("127.0.0.1", server.port);
+    const httplib::Result seeded = client.Post(
+        "/r0005.asp", buildScoreForm(forged, {2000, "CPU", sim.integrity, sim.length, "ID"}, OnlineConfig{}.scrambleKey),
+        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(seeded);
+    ASSERT_EQ(seeded->body, "1");
+
+    writeFile(database.folder() / "script",
+              gameEndingWith65() + "dialog 135 yes\ndialog 131 ok ann@example.org secret1\nmessagebox cancel\n");
+    ChildProgram game(simProgram,
+                      {"--ticks", "700", "--script", (database.folder() / "script").string(), "--settings",
+                       (database.folder() / "settings").string(), "--score-server", server.host()},
+                      database.folder() / "sim.log");
+    ASSERT_EQ(game.wait(std::chrono::seconds(60)), 0) << readWholeFile(database.folder() / "sim.log");
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::vector<SqlRow> rows;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        rows = database.connect()->run("SELECT id, score, verification FROM registrations ORDER BY id", {});
+        if (rows.size() == 2 && rows[1][2] != "pending" && rows[1][2] != "none")
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][2], "none");
+    EXPECT_EQ(rows[1][1], "65");
+    ASSERT_EQ(rows[1][2], "verified") << readWholeFile(server.output);
+
+    const httplib::Result page = client.Get("/competition");
+    ASSERT_TRUE(page);
+    const std::string link = "href=\"/play/?replay=/replays/" + rows[1][0] + "\"";
+    EXPECT_NE(page->body.find(link), std::string::npos) << page->body;
+    EXPECT_NE(page->body.find("<td>Ann</td><td>65</td>"), std::string::npos) << page->body;
+    EXPECT_EQ(page->body.find("Bob"), std::string::npos) << page->body;
+    const httplib::Result replay = client.Get(("/replays/" + rows[1][0]).c_str());
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->status, 200);
+    EXPECT_EQ(replay->body.rfind("SNDR", 0), 0u);
+    EXPECT_EQ(client.Get(("/replays/" + rows[0][0]).c_str())->status, 404);
+}

@@ -101,6 +101,9 @@ SimReplayResult SimReplay::play(const SimOptions& options, const std::string& by
         return result;
     }
     const ReplayOutcome recorded = replay.outcome;
+    result.gameVersion = replay.gameVersion;
+    result.programIntegrity = replay.programIntegrity;
+    result.programLength = replay.programLength;
     const bool drawing = !options.framesDirectory.empty();
     if (drawing)
     {
@@ -161,7 +164,10 @@ std::string SimReplay::json(const SimReplayResult& result, bool verifying)
     std::string line = "{\"score\":" + std::to_string(outcome.score) + ",\"level\":" + std::to_string(outcome.level) +
                        ",\"lives\":" + std::to_string(outcome.lives) + ",\"ticks\":" + std::to_string(outcome.ticks) +
                        ",\"playTime\":" + std::to_string(outcome.playTimeMs) +
-                       ",\"gameOver\":" + (outcome.gameOver ? "true" : "false");
+                       ",\"gameOver\":" + (outcome.gameOver ? "true" : "false") + ",\"gameVersion\":\"" +
+                       escapeJson(result.gameVersion) + "\",\"programIntegrity\":" +
+                       std::to_string(result.programIntegrity) +
+                       ",\"programLength\":" + std::to_string(result.programLength);
     if (verifying)
     {
         line += std::string(",\"verified\":") + (result.reproduced ? "true" : "false");

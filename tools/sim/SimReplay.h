@@ -21,6 +21,10 @@ struct SimReplayResult
     Status status = Status::played;
     bool reproduced = false;
     ReplayOutcome outcome;
+    // From the replay's header: who recorded it.
+    std::string gameVersion;
+    std::uint32_t programIntegrity = 0;
+    std::uint32_t programLength = 0;
     // Why the file was refused, or why the game did not reproduce.
     std::string problem;
 };
@@ -34,7 +38,8 @@ class SimReplay
 public:
     static SimReplayResult playFile(const SimOptions& options, const std::string& path);
     static SimReplayResult play(const SimOptions& options, const std::string& bytes);
-    // The result as one line of JSON: score, level, lives, ticks, play time, game over and, when
-    // verifying, whether the outcome was reproduced.
+    // The result as one line of JSON: score, level, lives, ticks, play time, game over, the
+    // recording program's version, integrity value and length and, when verifying, whether the
+    // outcome was reproduced.
     static std::string json(const SimReplayResult& result, bool verifying);
 };
