@@ -160,7 +160,8 @@ bool readReplayFile(const std::filesystem::path& path, Replay& replay, std::stri
     std::ifstream in(path, std::ios::binary);
     if (!in)
     {
-        error = "cannot read the replay file " + path.string();
+        const std::u8string name = path.u8string();
+        error = "cannot read the replay file " + std::string(name.begin(), name.end());
         return false;
     }
     // One byte more than a replay may have is enough to tell that it is too large.
