@@ -151,12 +151,15 @@ const std::vector<CommandOption> options = {
          command.server.verifierCpuSeconds = static_cast<unsigned>(*seconds);
          return true;
      }},
-    {"--verifier-memory-mb", {Kind::Serve}, "N", "address space one verification may take (default 1024)", false,
+    {"--verifier-memory-mb", {Kind::Serve}, "N",
+     "address space one verification may take (default 1024; 0 for no limit, which a verifier built with "
+     "AddressSanitizer needs)",
+     false,
      [](Command& command, const std::string& value, std::string& error) {
-         const std::optional<std::int64_t> megabytes = positive(value, 65536);
+         const std::optional<std::int64_t> megabytes = value == "0" ? std::optional<std::int64_t>(0) : positive(value, 65536);
          if (!megabytes)
          {
-             error = "--verifier-memory-mb takes a number from 1 to 65536";
+             error = "--verifier-memory-mb takes a number from 0 to 65536";
              return false;
          }
          command.server.verifierMemoryMb = static_cast<unsigned>(*megabytes);

@@ -99,7 +99,8 @@ VerifierRun runVerifier(const std::string& program, const std::string& replayFil
     if (child == 0)
     {
         setrlimit(RLIMIT_CPU, &cpu);
-        setrlimit(RLIMIT_AS, &memory);
+        if (memoryMb != 0)
+            setrlimit(RLIMIT_AS, &memory);
         setrlimit(RLIMIT_CORE, &noCore);
         const int nothing = open("/dev/null", O_RDWR);
         dup2(nothing, 0);

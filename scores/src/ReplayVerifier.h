@@ -29,7 +29,8 @@ struct VerifierRun
 Verification judgeVerifierRun(const VerifierRun& run, std::int64_t registeredScore, const KnownBuilds& builds);
 
 // Runs the verifier program on a replay file in a process of its own, with limits on its CPU time,
-// address space and wall-clock time: the game's headless program, "PROGRAM --replay FILE --verify".
+// address space (none when memoryMb is 0) and wall-clock time: the game's headless program,
+// "PROGRAM --replay FILE --verify".
 VerifierRun runVerifier(const std::string& program, const std::string& replayFile, unsigned cpuSeconds,
                         unsigned memoryMb);
 

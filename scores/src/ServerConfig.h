@@ -35,7 +35,8 @@ struct ServerConfig
     // The game's headless program that plays uploaded replays again (sandolin-sim); empty for
     // none, which leaves every upload unverified.
     std::string verifier;
-    // What one verification may use before it is killed and its score left unverified.
+    // What one verification may use before it is killed and its score left unverified; a memory
+    // limit of 0 sets none.
     unsigned verifierCpuSeconds = 30;
     unsigned verifierMemoryMb = 1024;
     // Verifications run at once; 0 for one per core. Further uploads wait in a queue.

@@ -20,6 +20,12 @@ namespace
 {
 const std::string serverProgram = SANDOLIN_SCORES_PROGRAM;
 const std::string simProgram = SANDOLIN_SIM_PROGRAM;
+// The game's headless program of a sanitizer build reserves more address space than any limit.
+#if defined(__SANITIZE_ADDRESS__)
+const char* const verifierMemoryMb = "0";
+#else
+const char* const verifierMemoryMb = "1024";
+#endif
 
 // Level 1 played so that the first customer is pushed out and the later glasses fall: the game
 // ends with a score of 65 and the registration prompt opens.
@@ -345,7 +351,8 @@ TEST(GameAgainstServerWithReplays, TheRealGamesUploadIsVerifiedAndRankedAndAForg
     TestDatabase database;
     ASSERT_EQ(addUser(database, "ann@example.org", "Ann", "secret1"), 0);
     ASSERT_EQ(addUser(database, "bob@example.org", "Bob", "secret2"), 0);
-    RunningServer server(database, {"--known-build", simProgram, "--rank", "verified-only", "--verifier", simProgram});
+    RunningServer server(database, {"--known-build", simProgram, "--rank", "verified-only", "--verifier", simProgram,
+                                    "--verifier-memory-mb", verifierMemoryMb});
     ASSERT_NE(server.port, 0) << readWholeFile(server.output);
 
     RegistrationRecord forged;

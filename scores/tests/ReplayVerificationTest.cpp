@@ -13,6 +13,12 @@
 namespace
 {
 const char* const computer = "01234567-89AB-CDEF-0123-456789ABCDEF";
+// The game's headless program of a sanitizer build reserves more address space than any limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr unsigned verifierMemoryMb = 0;
+#else
+constexpr unsigned verifierMemoryMb = 1024;
+#endif
 
 std::string uploadPath(const std::string& user, std::int64_t score)
 {
@@ -56,6 +62,7 @@ protected:
         config.verifier = verifier;
         config.verifierCpuSeconds = 1;
         config.verifiers = 1;
+        config.verifierMemoryMb = verifierMemoryMb;
     }
 
     std::int64_t registerBob(std::int32_t score)

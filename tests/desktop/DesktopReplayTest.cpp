@@ -59,7 +59,8 @@ TEST_F(DesktopReplay, EscapeEndsThePlayback)
 
 TEST_F(DesktopReplay, ADamagedFileIsRefusedWithAMessage)
 {
-    const std::string damaged("SNDR\x01\x00garbage", 15);
+    const char bytes[] = "SNDR\x01\x00garbage";
+    const std::string damaged(bytes, sizeof bytes - 1);
     std::ofstream(desktop.home() / "damaged.sndr", std::ios::binary) << damaged;
     ChildProcess refused({SANDOLIN_PROGRAM, "--replay", (desktop.home() / "damaged.sndr").string()},
                          {"DISPLAY=" + desktop.displayName()}, desktop.home() / "refused.log");
