@@ -70,7 +70,6 @@ void OutsideReads::beginTick(KeyboardController& keyboard)
     {
         tickOpen = true;
         current = TickSample{};
-        current.keys = 0;
         current.keyboardRead = keyboard.windowInForeground;
         current.musicOn = musicOn == nullptr || *musicOn;
         current.effectsOn = effectsOn == nullptr || *effectsOn;
