@@ -92,6 +92,12 @@ const std::vector<CommandOption> options = {
          command.server.makerSite = value;
          return noWhiteSpace(value, error);
      }},
+    {"--web-root", {Kind::Serve}, "DIR", "the game's built web files, served under /play/ (default: " SANDOLIN_DEFAULT_WEB_ROOT ")",
+     false,
+     [](Command& command, const std::string& value, std::string&) {
+         command.server.webRoot = value;
+         return true;
+     }},
     {"--public-url", {Kind::Serve}, "URL", "this server's address as mails name it (default: the listening address)",
      false,
      [](Command& command, const std::string& value, std::string& error) {

@@ -14,6 +14,7 @@ const PageTextRow rows[] = {
     {"site_name", {"Sandolin competition", "Concours Sandolin", "Sandolin-Wettbewerb"}},
     {"home_title", {"Sandolin", "Sandolin", "Sandolin"}},
     {"home_body", {"Run the beach bar, serve every customer and register your best score in the competition.", "Tenez le bar de plage, servez chaque client et inscrivez votre meilleur score au concours.", "Führen Sie die Strandbar, bedienen Sie jeden Gast und melden Sie Ihren besten Punktestand beim Wettbewerb an."}},
+    {"nav_play", {"Play in the browser", "Jouer dans le navigateur", "Im Browser spielen"}},
     {"nav_competition", {"Competition", "Concours", "Wettbewerb"}},
     {"nav_new_user", {"Sign up", "Inscription", "Registrieren"}},
     {"nav_account", {"Your account", "Votre compte", "Ihr Konto"}},

@@ -59,8 +59,8 @@ std::string Pages::page(PageLanguage language, const std::string& title, const s
            "</title>\n<style>body{font-family:sans-serif;max-width:40em;margin:1em auto;padding:0 1em}"
            "table{border-collapse:collapse}td,th{padding:.2em .8em;text-align:left}.error{color:#a00}"
            "nav a{margin-right:1em}</style>\n</head>\n<body>\n<nav>" +
-           anchor("/", pageText(language, "home_title")) + anchor("/competition", pageText(language, "nav_competition")) +
-           anchor("/newuser", pageText(language, "nav_new_user")) +
+           anchor("/", pageText(language, "home_title")) + anchor("/play/", pageText(language, "nav_play")) +
+           anchor("/competition", pageText(language, "nav_competition")) + anchor("/newuser", pageText(language, "nav_new_user")) +
            anchor("/user/default.asp", pageText(language, "nav_account")) +
            anchor("/dll/", pageText(language, "nav_download")) + "</nav>\n<h1>" + escapeHtml(title) + "</h1>\n" +
            bodyHtml + "</body>\n</html>\n";
@@ -74,8 +74,8 @@ std::string Pages::message(PageLanguage language, const char* titleKey, const st
 std::string Pages::home(PageLanguage language)
 {
     return page(language, pageText(language, "home_title"),
-                paragraph(pageText(language, "home_body")) + "<p>" +
-                    anchor("/competition", pageText(language, "nav_competition")) + "</p>\n");
+                paragraph(pageText(language, "home_body")) + "<p>" + anchor("/play/", pageText(language, "nav_play")) +
+                    "</p>\n<p>" + anchor("/competition", pageText(language, "nav_competition")) + "</p>\n");
 }
 
 std::string Pages::competition(PageLanguage language, const std::vector<RankedPlayer>& players)

@@ -16,6 +16,7 @@
 #include "ScoreJudgement.h"
 #include "TextChecks.h"
 #include "UrlQuery.h"
+#include "WebRoot.h"
 #include "online/GameNumber.h"
 #include "online/HexText.h"
 
@@ -225,6 +226,17 @@ void ScoreServer::addRoutes()
     routes.add("POST", "/user/logout", route(&ScoreServer::logout));
     routes.add("POST", replayUploadPath, route(&ScoreServer::replayUpload, true));
     routes.addPrefix("GET", "/replays/", route(&ScoreServer::replayFile));
+    routes.add("GET", "/play", [](const HttpRequest&) { return Replies::redirect(302, "/play/"); });
+    routes.addPrefix("GET", "/play/", [this](const HttpRequest& request) {
+        const WebRoot::Reply file = WebRoot(config.webRoot).serve(std::string_view(request.path).substr(6));
+        HttpResponse response;
+        response.status = file.status;
+        response.headers.add("Content-Type", file.contentType);
+        if (!file.cacheControl.empty())
+            response.headers.add("Cache-Control", file.cacheControl);
+        response.body = file.body;
+        return response;
+    });
     routes.setNotFound([](const HttpRequest& request) {
         return Replies::message(request, 404, "not_found_title", "not_found_body");
     });

@@ -24,6 +24,8 @@ struct ServerConfig
     // The server's own address as mails name it, e.g. "http://scores.example.org"; empty for the
     // listening address.
     std::string publicUrl;
+    // The game's built web files, served under /play/.
+    std::string webRoot = SANDOLIN_DEFAULT_WEB_ROOT;
     unsigned workers = 16;
     // A reverse proxy whose forwarded client address and scheme are believed; empty for none.
     std::string trustedProxy;

@@ -15,6 +15,7 @@
 #include "ConfigFile.h"
 #include "PasswordHasher.h"
 #include "ScoreServer.h"
+#include "WebRoot.h"
 #include "ScoreStore.h"
 
 namespace
@@ -79,6 +80,8 @@ int serve(Command& command, ScoreDatabase& database)
     }
     if (command.knownBuildFiles.empty())
         std::cerr << "sandolin-scores: no --known-build given: every registration will be refused\n";
+    if (const std::string problem = WebRoot(command.server.webRoot).problem(); !problem.empty())
+        std::cerr << "sandolin-scores: " << problem << ": /play/ answers 404 (cmake --preset web && cmake --build --preset web builds the files)\n";
     ScoreServer server(command.server, database, std::cout);
     if (!server.bind())
     {

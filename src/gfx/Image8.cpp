@@ -60,7 +60,9 @@ void Image8::resize(std::int32_t w, std::int32_t h)
 {
     w = std::clamp(w, 0, largestSide);
     h = std::clamp(h, 0, largestSide);
-    storage = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    // Left uninitialised, as make_unique_for_overwrite would (which the web build's libc++ lacks):
+    // every pixel is written before it is read.
+    storage.reset(new std::uint8_t[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)]);
     pixels = storage.get();
     setGeometry(w, h, 1);
 }

@@ -1,0 +1,141 @@
+#include "backends/web/WebWindow.h"
+
+#include "backends/web/WebClock.h"
+#include "backends/web/WebMenu.h"
+#include "backends/web/WebPage.h"
+#include "backends/web/WebText.h"
+#include "ui/MainMenu.h"
+
+namespace
+{
+constexpr DisplayMode fullscreenMode{ 640, 480, 32, 60 };
+
+const void* controlToken(int id)
+{
+    return reinterpret_cast<const void*>(static_cast<std::intptr_t>(id));
+}
+}
+
+WebWindow::WebWindow(WebClock& passClock) : clock(passClock)
+{
+}
+
+WebWindow::~WebWindow() = default;
+
+bool WebWindow::create(const Description& description, WindowEvents& windowEvents)
+{
+    if (events != nullptr)
+        return false;
+    events = &windowEvents;
+    client = description.clientSize;
+    webPage::createWindow(shownText(description.title), client.width, client.height);
+    menuBar = std::make_unique<WebMenu>(mainMenu());
+    return true;
+}
+
+const void* WebWindow::handle() const
+{
+    return events != nullptr ? this : nullptr;
+}
+
+MenuHost* WebWindow::menu()
+{
+    return menuBar.get();
+}
+
+bool WebWindow::isForeground() const
+{
+    return events != nullptr && webPage::isForeground();
+}
+
+void WebWindow::pumpMessages()
+{
+    clock.passBegins();
+    if (events == nullptr)
+        return;
+    int fields[4] = {};
+    for (webPage::WindowEventKind kind = webPage::nextWindowEvent(fields); kind != webPage::WindowEventKind::none;
+         kind = webPage::nextWindowEvent(fields))
+    {
+        switch (kind)
+        {
+        case webPage::WindowEventKind::command:
+            events->commandMessage(static_cast<std::uint16_t>(fields[0]), fields[1] != 0 ? controlToken(fields[1]) : nullptr);
+            break;
+        case webPage::WindowEventKind::maximize:
+            events->maximizeClicked();
+            break;
+        case webPage::WindowEventKind::deactivated:
+            events->deactivated(fields[0] != 0);
+            break;
+        case webPage::WindowEventKind::pointerButton:
+            events->pointerButton(static_cast<unsigned>(fields[0]), fields[1] != 0);
+            break;
+        case webPage::WindowEventKind::pointerMoved:
+            events->pointerMoved(fields[0], fields[1], static_cast<unsigned>(fields[2]));
+            break;
+        case webPage::WindowEventKind::none:
+            break;
+        }
+    }
+}
+
+void WebWindow::repaint()
+{
+    if (events != nullptr)
+        events->paintRequested();
+}
+
+// The frame's 0xAARRGGBB words become the canvas's bytes, red first; the alpha byte does not
+// reach the screen.
+void WebWindow::drawFrame(const std::uint32_t* pixels, int width, int height, int, int)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    rgba.resize(count * 4);
+    std::uint8_t* out = rgba.data();
+    for (std::size_t i = 0; i < count; ++i, out += 4)
+    {
+        const std::uint32_t pixel = pixels[i];
+        out[0] = static_cast<std::uint8_t>(pixel >> 16);
+        out[1] = static_cast<std::uint8_t>(pixel >> 8);
+        out[2] = static_cast<std::uint8_t>(pixel);
+        out[3] = 0xFF;
+    }
+    webPage::drawFrame(rgba.data(), width, height);
+}
+
+WindowSize WebWindow::screenSize() const
+{
+    return fullscreen ? WindowSize{ fullscreenMode.width, fullscreenMode.height } : client;
+}
+
+std::vector<DisplayMode> WebWindow::displayModes() const
+{
+    return { fullscreenMode };
+}
+
+bool WebWindow::changeDisplayMode(const DisplayMode& mode, unsigned fields)
+{
+    if (events == nullptr)
+        return false;
+    if ((fields & DisplayModeField::width) && mode.width != fullscreenMode.width)
+        return false;
+    if ((fields & DisplayModeField::height) && mode.height != fullscreenMode.height)
+        return false;
+    if (!fullscreen)
+    {
+        fullscreen = true;
+        webPage::setFullscreen(true);
+    }
+    return true;
+}
+
+void WebWindow::restoreDisplayMode()
+{
+    if (!fullscreen)
+        return;
+    fullscreen = false;
+    webPage::setFullscreen(false);
+}

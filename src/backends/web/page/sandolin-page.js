@@ -1,0 +1,875 @@
+'use strict';
+// The page that hosts Sandolin: it owns the canvas, the menu bar, the panel, the dialogs and the
+// sound graph, and hands the program (sandolin.js, built from src/backends/web) an object with the
+// calls it makes. It decides nothing about the game: it shows what the program asks for and
+// queues what the user does until the program's next look.
+(function () {
+  const frameWidth = 420;
+  const frameHeight = 263;
+  const panelWidth = 127;
+  const options = new URLSearchParams(location.search);
+
+  // Windows virtual-key codes of the keys the program reads, by KeyboardEvent.key.
+  const virtualKeys = {
+    Enter: 0x0d, ' ': 0x20, Spacebar: 0x20, ArrowLeft: 0x25, Left: 0x25, ArrowUp: 0x26, Up: 0x26,
+    ArrowRight: 0x27, Right: 0x27, ArrowDown: 0x28, Down: 0x28, F1: 0x70,
+  };
+  const releaseAllKeys = 0;
+  const event = { command: 1, maximize: 2, deactivated: 3, pointerButton: 4, pointerMoved: 5 };
+  const pointerButtons = { 0: 1, 2: 2, 1: 16 };
+  const boxButtons = { 0: [['OK', 1]], 1: [['OK', 1], ['Cancel', 2]], 4: [['Yes', 6], ['No', 7]] };
+
+  function showMessage(text) {
+    const message = document.getElementById('message');
+    message.textContent = text;
+    message.hidden = false;
+  }
+
+  // "&" marks a mnemonic in the program's captions; "&&" is a plain "&".
+  function withoutMnemonic(text) {
+    return text.replace(/&(&?)/g, (all, second) => second);
+  }
+
+  // The page option script: key presses and releases at times of the virtual clock, as
+  // "MILLISECONDS+KEY" and "MILLISECONDS-KEY" with virtual-key codes, separated by commas.
+  function parseScript(text) {
+    const steps = [];
+    for (const step of (text || '').split(',')) {
+      const match = /^(\d+)([+-])(\d+)$/.exec(step.trim());
+      if (match)
+        steps.push([Number(match[1]), Number(match[3]), match[2] === '+']);
+    }
+    return steps.sort((a, b) => a[0] - b[0]);
+  }
+
+  function openStorage() {
+    try {
+      const storage = window.localStorage;
+      const probe = 'sandolin:probe';
+      storage.setItem(probe, '1');
+      storage.removeItem(probe);
+      return storage;
+    } catch (error) {
+      return null;
+    }
+  }
+
+  function loadScript(source) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = source;
+      script.onload = resolve;
+      script.onerror = reject;
+      document.head.appendChild(script);
+    });
+  }
+
+  // One WebAudio output: the effect voice and the song from FluidSynth (js-synthesizer) meet in
+  // one gain node. The browser lets the output run from the user's first gesture on.
+  class Sound {
+    constructor(page) {
+      this.page = page;
+      this.effects = new Map();
+      this.voice = null;
+      this.effectsPlayed = 0;
+      this.synth = null;
+      this.block = null;
+      const AudioContextType = window.AudioContext || window.webkitAudioContext;
+      this.context = null;
+      if (!AudioContextType)
+        return;
+      try {
+        this.context = new AudioContextType();
+      } catch (error) {
+        return;
+      }
+      this.output = this.context.createGain();
+      this.output.connect(this.context.destination);
+      this.analyser = this.context.createAnalyser();
+      this.analyser.fftSize = 2048;
+      this.output.connect(this.analyser);
+      const resume = () => {
+        if (this.context.state === 'suspended')
+          this.context.resume();
+      };
+      for (const type of ['pointerdown', 'keydown', 'touchstart'])
+        document.addEventListener(type, resume, { capture: true });
+    }
+
+    sampleRate() {
+      return this.context ? this.context.sampleRate : 0;
+    }
+
+    // The song waits until FluidSynth has its soundfont; without one there is no music.
+    async startMusic(module) {
+      if (!this.context)
+        return;
+      try {
+        await loadScript('libfluidsynth.js');
+        await loadScript('js-synthesizer.js');
+        await JSSynth.waitForReady();
+        const reply = await fetch('sandolin.sf2');
+        if (!reply.ok)
+          throw new Error('no soundfont');
+        const soundFont = await reply.arrayBuffer();
+        const synth = new JSSynth.Synthesizer();
+        synth.init(this.context.sampleRate);
+        await synth.loadSFont(soundFont);
+        this.synth = synth;
+      } catch (error) {
+        console.warn('Sandolin plays without music:', error);
+        return;
+      }
+      const node = this.context.createScriptProcessor(2048, 0, 2);
+      node.onaudioprocess = (audio) => {
+        const left = audio.outputBuffer.getChannelData(0);
+        const right = audio.outputBuffer.getChannelData(1);
+        this.block = [left, right];
+        module._sandolinRenderMusic(left.length);
+        this.block = null;
+      };
+      node.connect(this.output);
+      this.musicNode = node;
+    }
+
+    addEffect(id, wave) {
+      if (!this.context)
+        return;
+      this.context.decodeAudioData(wave.buffer).then((decoded) => this.effects.set(id, decoded), () => {});
+    }
+
+    playEffect(id) {
+      this.effectsPlayed += 1;
+      const decoded = this.effects.get(id);
+      if (!decoded || this.context.state !== 'running')
+        return;
+      if (this.voice) {
+        try {
+          this.voice.stop();
+        } catch (error) {
+          // It had already ended.
+        }
+      }
+      const voice = this.context.createBufferSource();
+      voice.buffer = decoded;
+      voice.connect(this.output);
+      voice.start();
+      this.voice = voice;
+    }
+
+    sendMidi(message) {
+      const synth = this.synth;
+      if (!synth || message >>> 24 !== 0)
+        return;
+      const status = message & 0xff;
+      const first = (message >>> 8) & 0xff;
+      const second = (message >>> 16) & 0xff;
+      const channel = status & 0x0f;
+      switch (status & 0xf0) {
+        case 0x80: synth.midiNoteOff(channel, first); break;
+        case 0x90: if (second === 0) synth.midiNoteOff(channel, first); else synth.midiNoteOn(channel, first, second); break;
+        case 0xa0: synth.midiKeyPressure(channel, first, second); break;
+        case 0xb0: synth.midiControl(channel, first, second); break;
+        case 0xc0: synth.midiProgramChange(channel, first); break;
+        case 0xd0: synth.midiChannelPressure(channel, first); break;
+        case 0xe0: synth.midiPitchBend(channel, first | (second << 7)); break;
+      }
+    }
+
+    renderMusic(offset, frames) {
+      if (!this.synth || !this.block)
+        return;
+      this.synth.render(this.block.map((channel) => channel.subarray(offset, offset + frames)));
+    }
+
+    silenceMusic() {
+      if (this.synth)
+        this.synth.midiAllSoundsOff();
+    }
+
+    // The loudness of what the output plays now, as the root mean square of its last samples.
+    level() {
+      if (!this.analyser)
+        return 0;
+      const samples = new Float32Array(this.analyser.fftSize);
+      this.analyser.getFloatTimeDomainData(samples);
+      let sum = 0;
+      for (const sample of samples)
+        sum += sample * sample;
+      return Math.sqrt(sum / samples.length);
+    }
+  }
+
+  class Page {
+    constructor() {
+      this.keys = [];
+      this.events = [];
+      this.virtualClock = options.get('clock') === 'virtual';
+      this.virtualStart = 1000000;
+      this.virtualTime = this.virtualStart;
+      this.script = this.virtualClock ? parseScript(options.get('script')) : [];
+      this.hiddenTotal = 0;
+      this.hiddenSince = document.hidden ? performance.now() : null;
+      this.focused = true;
+      this.game = document.getElementById('game');
+      this.menubar = document.getElementById('menubar');
+      this.canvas = document.getElementById('frame');
+      this.context2d = this.canvas.getContext('2d');
+      this.panel = document.getElementById('panel');
+      this.touch = document.getElementById('touch');
+      this.image = null;
+      this.framesDrawn = 0;
+      this.firstFrameAt = null;
+      this.menuTexts = new Map();
+      this.buttons = new Map();
+      this.dialogs = new Map();
+      this.dialogsMade = 0;
+      this.openPopup = null;
+      this.lastReply = new Uint8Array(0);
+      this.openedPages = [];
+      this.storage = openStorage();
+      this.sound = new Sound(this);
+      this.listen();
+      this.layout();
+    }
+
+    // Clock: performance.now without the time the page spent hidden, or the virtual clock.
+    clockNow() {
+      if (this.virtualClock)
+        return this.virtualTime;
+      const now = performance.now();
+      return now - this.hiddenTotal - (this.hiddenSince !== null ? now - this.hiddenSince : 0);
+    }
+    clockIsVirtual() { return this.virtualClock; }
+    advanceVirtualClock(milliseconds) { this.virtualTime += milliseconds; }
+
+    nextKey() {
+      // On the virtual clock a script may press and release keys at set times.
+      while (this.script.length > 0 && this.script[0][0] <= this.virtualTime - this.virtualStart)
+        this.keys.push(this.script.shift().slice(1));
+      return this.keys.shift() || null;
+    }
+    nextWindowEvent() { return this.events.shift() || null; }
+    isForeground() { return this.focused && !document.hidden; }
+
+    pressKey(virtualKey, down) { this.keys.push([virtualKey, down]); }
+
+    deactivate() {
+      this.keys.push([releaseAllKeys, false]);
+      this.events.push([event.deactivated, 1]);
+    }
+
+    listen() {
+      document.addEventListener('keydown', (key) => this.keyEvent(key, true));
+      document.addEventListener('keyup', (key) => this.keyEvent(key, false));
+      window.addEventListener('blur', () => {
+        this.focused = false;
+        this.deactivate();
+      });
+      window.addEventListener('focus', () => { this.focused = true; });
+      document.addEventListener('visibilitychange', () => {
+        if (document.hidden) {
+          this.hiddenSince = performance.now();
+          this.deactivate();
+        } else if (this.hiddenSince !== null) {
+          this.hiddenTotal += performance.now() - this.hiddenSince;
+          this.hiddenSince = null;
+        }
+      });
+      document.addEventListener('fullscreenchange', () => {
+        // Leaving full screen by the browser's own means (Escape) is a deactivation, as a
+        // switch to another window is on the desktops.
+        if (!document.fullscreenElement && this.wantsFullscreen)
+          this.events.push([event.deactivated, 1]);
+        this.layout();
+      });
+      window.addEventListener('resize', () => this.layout());
+      document.addEventListener('pointerdown', (pointer) => {
+        if (this.openPopup && !this.openPopup.menu.contains(pointer.target))
+          this.closePopup();
+      });
+      this.listenToCanvas();
+      this.listenToTouchControls();
+    }
+
+    keyEvent(key, down) {
+      if (this.dialogs.size > 0 || key.altKey || key.ctrlKey || key.metaKey)
+        return;
+      const virtualKey = virtualKeys[key.key];
+      if (virtualKey === undefined)
+        return;
+      key.preventDefault();
+      if (!key.repeat)
+        this.pressKey(virtualKey, down);
+    }
+
+    pointerPosition(pointer) {
+      const box = this.canvas.getBoundingClientRect();
+      return [Math.floor((pointer.clientX - box.left) * frameWidth / box.width),
+        Math.floor((pointer.clientY - box.top) * frameHeight / box.height)];
+    }
+
+    listenToCanvas() {
+      const canvas = this.canvas;
+      canvas.addEventListener('contextmenu', (menu) => menu.preventDefault());
+      canvas.addEventListener('pointerdown', (pointer) => {
+        canvas.focus();
+        if (pointer.pointerType === 'touch') {
+          // A tap on the picture is the start key.
+          this.showTouchControls();
+          this.pressKey(virtualKeys.Enter, true);
+          return;
+        }
+        this.events.push([event.pointerButton, pointerButtons[pointer.button] || 0, 1]);
+      });
+      canvas.addEventListener('pointerup', (pointer) => {
+        if (pointer.pointerType === 'touch') {
+          this.pressKey(virtualKeys.Enter, false);
+          return;
+        }
+        this.events.push([event.pointerButton, pointerButtons[pointer.button] || 0, 0]);
+      });
+      canvas.addEventListener('pointermove', (pointer) => {
+        if (pointer.pointerType === 'touch')
+          return;
+        const [x, y] = this.pointerPosition(pointer);
+        let buttons = 0;
+        if (pointer.buttons & 1) buttons |= 1;
+        if (pointer.buttons & 2) buttons |= 2;
+        if (pointer.buttons & 4) buttons |= 16;
+        this.events.push([event.pointerMoved, x, y, buttons]);
+      });
+    }
+
+    // On a device without a keyboard: up, down and serve, each pressed and released as its key.
+    listenToTouchControls() {
+      if (!window.matchMedia('(any-pointer: fine)').matches)
+        this.showTouchControls();
+      for (const button of this.touch.querySelectorAll('button')) {
+        const virtualKey = Number(button.dataset.key);
+        button.addEventListener('pointerdown', (pointer) => {
+          pointer.preventDefault();
+          button.setPointerCapture(pointer.pointerId);
+          this.pressKey(virtualKey, true);
+        });
+        for (const type of ['pointerup', 'pointercancel'])
+          button.addEventListener(type, () => this.pressKey(virtualKey, false));
+        button.addEventListener('contextmenu', (menu) => menu.preventDefault());
+      }
+    }
+
+    showTouchControls() { this.touch.hidden = false; }
+
+    // The frame at whole-number scales of device pixels: the smallest sharp one in the window,
+    // the largest that fits beside the panel in full screen.
+    layout() {
+      const ratio = window.devicePixelRatio || 1;
+      let scale = Math.max(1, Math.round(ratio));
+      if (document.fullscreenElement) {
+        const width = window.innerWidth - panelWidth;
+        const height = window.innerHeight - this.menubar.offsetHeight;
+        scale = Math.max(1, Math.floor(Math.min(width * ratio / frameWidth, height * ratio / frameHeight)));
+      }
+      this.canvas.style.width = `${frameWidth * scale / ratio}px`;
+      this.canvas.style.height = `${frameHeight * scale / ratio}px`;
+    }
+
+    createWindow(title, width, height) {
+      document.title = title;
+      this.clientWidth = width;
+      this.clientHeight = height;
+      this.canvas.focus();
+    }
+
+    drawFrame(pixels, width, height) {
+      if (!this.image || this.image.width !== width || this.image.height !== height) {
+        this.canvas.width = width;
+        this.canvas.height = height;
+        this.image = this.context2d.createImageData(width, height);
+      }
+      this.image.data.set(pixels);
+      this.context2d.putImageData(this.image, 0, 0);
+      this.framesDrawn += 1;
+      if (this.firstFrameAt === null)
+        this.firstFrameAt = performance.now();
+    }
+
+    setFullscreen(on) {
+      this.wantsFullscreen = on;
+      if (on && !document.fullscreenElement && this.game.requestFullscreen) {
+        this.game.requestFullscreen().catch(() => {
+          if (this.wantsFullscreen)
+            this.events.push([event.deactivated, 1]);
+        });
+      } else if (!on && document.fullscreenElement) {
+        document.exitFullscreen().catch(() => {});
+      }
+    }
+
+    returnFocus() {
+      if (this.dialogs.size === 0)
+        this.canvas.focus();
+    }
+
+    command(number, control) {
+      this.events.push([event.command, number, control]);
+      this.returnFocus();
+    }
+
+    // The menu bar from the program's menu data.
+    createMenu(items) {
+      this.menubar.textContent = '';
+      items.forEach((item, position) => {
+        const path = String(position);
+        if (item.popup.length === 0) {
+          const spacer = document.createElement('span');
+          spacer.className = 'spacer';
+          spacer.textContent = withoutMnemonic(item.text);
+          this.menuTexts.set(path, spacer);
+          this.menubar.appendChild(spacer);
+          return;
+        }
+        const menu = document.createElement('div');
+        menu.className = 'menu';
+        const title = document.createElement('button');
+        title.type = 'button';
+        title.className = 'title';
+        title.textContent = withoutMnemonic(item.text);
+        title.setAttribute('aria-haspopup', 'true');
+        title.addEventListener('mousedown', (mouse) => mouse.preventDefault());
+        const popup = document.createElement('div');
+        popup.className = 'popup';
+        popup.setAttribute('role', 'menu');
+        popup.hidden = true;
+        title.addEventListener('click', () => {
+          const wasOpen = this.openPopup && this.openPopup.popup === popup;
+          this.closePopup();
+          if (!wasOpen) {
+            popup.hidden = false;
+            title.classList.add('open');
+            this.openPopup = { menu, popup, title };
+          }
+        });
+        title.addEventListener('mouseenter', () => {
+          if (this.openPopup && this.openPopup.popup !== popup)
+            title.click();
+        });
+        item.popup.forEach((entry, index) => popup.appendChild(this.menuItem(entry, `${path}.${index}`)));
+        this.menuTexts.set(path, title);
+        menu.append(title, popup);
+        this.menubar.appendChild(menu);
+      });
+      const fullscreen = document.createElement('button');
+      fullscreen.type = 'button';
+      fullscreen.className = 'title fullscreen';
+      fullscreen.textContent = '\u26f6';
+      fullscreen.title = fullscreen.ariaLabel = 'Full screen';
+      fullscreen.addEventListener('mousedown', (mouse) => mouse.preventDefault());
+      fullscreen.addEventListener('click', () => {
+        this.events.push([event.maximize]);
+        this.returnFocus();
+      });
+      this.menubar.appendChild(fullscreen);
+    }
+
+    menuItem(entry, path) {
+      const item = document.createElement('button');
+      item.type = 'button';
+      item.className = 'item';
+      item.textContent = withoutMnemonic(entry.text);
+      item.disabled = !entry.enabled;
+      item.dataset.command = entry.command;
+      const roles = { check: 'menuitemcheckbox', radio: 'menuitemradio', none: 'menuitem' };
+      item.setAttribute('role', roles[entry.mark]);
+      if (entry.mark !== 'none')
+        item.setAttribute('aria-checked', String(entry.checked));
+      item.addEventListener('mousedown', (mouse) => mouse.preventDefault());
+      item.addEventListener('click', () => {
+        this.closePopup();
+        if (entry.command !== 0)
+          this.command(entry.command, 0);
+      });
+      this.menuTexts.set(path, item);
+      return item;
+    }
+
+    closePopup() {
+      if (!this.openPopup)
+        return;
+      this.openPopup.popup.hidden = true;
+      this.openPopup.title.classList.remove('open');
+      this.openPopup = null;
+    }
+
+    setMenuText(path, text) {
+      const element = this.menuTexts.get(path);
+      if (element)
+        element.textContent = withoutMnemonic(text);
+    }
+
+    setMenuMark(command, checked) {
+      for (const item of this.menubar.querySelectorAll(`[data-command="${command}"][aria-checked]`))
+        item.setAttribute('aria-checked', String(checked));
+    }
+
+    // The panel's buttons, placed in the client area's pixels beside the frame.
+    createButton(id, caption, multiLine, x, y, width, height) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = caption;
+      if (multiLine)
+        button.className = 'multi';
+      button.tabIndex = -1;
+      button.addEventListener('mousedown', (mouse) => mouse.preventDefault());
+      button.addEventListener('click', () => this.command(0, id));
+      this.buttons.set(id, button);
+      this.moveButton(id, x, y, width, height);
+      this.panel.appendChild(button);
+    }
+
+    setButtonText(id, caption) {
+      const button = this.buttons.get(id);
+      if (button)
+        button.textContent = caption;
+    }
+
+    moveButton(id, x, y, width, height) {
+      const button = this.buttons.get(id);
+      if (!button)
+        return;
+      Object.assign(button.style, { left: `${x - frameWidth}px`, top: `${y}px`, width: `${width}px`, height: `${height}px` });
+    }
+
+    // Dialogs from the program's dialog data: each control where the data puts it.
+    openDialog(description) {
+      const id = ++this.dialogsMade;
+      const element = document.createElement('dialog');
+      element.className = 'sandolin-dialog';
+      const header = document.createElement('header');
+      const caption = document.createElement('span');
+      caption.className = 'caption';
+      header.appendChild(caption);
+      const body = document.createElement('div');
+      body.className = 'body';
+      body.style.width = `${description.width}px`;
+      body.style.height = `${description.height}px`;
+      const dialog = { element, caption, controls: new Map(), commands: [], waiter: null, busy: false, shown: false,
+        focusWanted: null, defaultId: 0, cancelId: 0 };
+      if (description.closeBox) {
+        const close = document.createElement('button');
+        close.type = 'button';
+        close.textContent = '\u00d7';
+        close.ariaLabel = 'Close';
+        close.tabIndex = -1;
+        close.addEventListener('click', () => this.dialogCommand(dialog, 2));
+        header.appendChild(close);
+      }
+      for (const control of description.controls)
+        body.appendChild(this.dialogControl(dialog, control));
+      element.append(header, body);
+      element.addEventListener('cancel', (cancel) => {
+        cancel.preventDefault();
+        // Escape is the cancel button's, and does nothing in a dialog without one.
+        if (dialog.cancelId !== 0)
+          this.dialogCommand(dialog, dialog.cancelId);
+      });
+      element.addEventListener('keydown', (key) => {
+        if (key.key !== 'Enter' || key.target.tagName === 'BUTTON' ||
+            (key.target.tagName === 'TEXTAREA' && !key.target.readOnly))
+          return;
+        key.preventDefault();
+        if (dialog.defaultId !== 0)
+          this.dialogCommand(dialog, dialog.defaultId);
+      });
+      element.addEventListener('close', () => {
+        if (dialog.waiter)
+          dialog.waiter(-1);
+        dialog.waiter = null;
+      });
+      document.body.appendChild(element);
+      this.dialogs.set(id, dialog);
+      return id;
+    }
+
+    dialogControl(dialog, control) {
+      let element;
+      let text;
+      switch (control.kind) {
+        case 'defaultButton':
+        case 'button':
+          element = text = document.createElement('button');
+          element.type = 'button';
+          if (control.kind === 'defaultButton') {
+            element.classList.add('default');
+            dialog.defaultId = control.id;
+          }
+          if (control.id === 2)
+            dialog.cancelId = 2;
+          element.addEventListener('click', () => this.dialogCommand(dialog, control.id));
+          break;
+        case 'edit':
+          if (control.multiLine) {
+            element = text = document.createElement('textarea');
+            element.style.overflowY = control.scroll ? 'auto' : 'hidden';
+          } else {
+            element = text = document.createElement('input');
+            element.type = control.password ? 'password' : 'text';
+            element.autocomplete = control.password ? 'current-password' : 'username';
+          }
+          element.readOnly = control.readOnly;
+          if (control.readOnly && control.whiteReadOnly)
+            element.classList.add('white');
+          break;
+        case 'group':
+          element = document.createElement('fieldset');
+          text = document.createElement('legend');
+          element.appendChild(text);
+          break;
+        default:
+          element = text = document.createElement('div');
+          element.className = 'static';
+          break;
+      }
+      element.dataset.control = control.id;
+      Object.assign(element.style, { left: `${control.x}px`, top: `${control.y}px`, width: `${control.width}px`,
+        height: `${control.height}px` });
+      dialog.controls.set(control.id, text);
+      this.writeControl(text, control.text);
+      return element;
+    }
+
+    writeControl(element, text) {
+      if (element.tagName === 'INPUT' || element.tagName === 'TEXTAREA')
+        element.value = text;
+      else
+        element.textContent = text;
+    }
+
+    dialogCommand(dialog, command) {
+      if (dialog.busy)
+        return;
+      if (dialog.waiter) {
+        const waiter = dialog.waiter;
+        dialog.waiter = null;
+        waiter(command);
+      } else {
+        dialog.commands.push(command);
+      }
+    }
+
+    setDialogCaption(id, text) {
+      const dialog = this.dialogs.get(id);
+      if (dialog)
+        dialog.caption.textContent = text;
+    }
+
+    setDialogText(id, control, text) {
+      const dialog = this.dialogs.get(id);
+      const element = dialog && dialog.controls.get(control);
+      if (element)
+        this.writeControl(element, text);
+    }
+
+    dialogText(id, control) {
+      const dialog = this.dialogs.get(id);
+      const element = dialog && dialog.controls.get(control);
+      if (!element)
+        return '';
+      return element.tagName === 'INPUT' || element.tagName === 'TEXTAREA' ? element.value : element.textContent;
+    }
+
+    focusDialogControl(id, control) {
+      const dialog = this.dialogs.get(id);
+      if (!dialog)
+        return;
+      dialog.focusWanted = control;
+      const element = dialog.controls.get(control);
+      if (dialog.shown && element)
+        element.focus();
+    }
+
+    setDialogBusy(id, busy) {
+      const dialog = this.dialogs.get(id);
+      if (!dialog)
+        return;
+      dialog.busy = busy;
+      dialog.element.classList.toggle('busy', busy);
+    }
+
+    waitForDialogCommand(id) {
+      const dialog = this.dialogs.get(id);
+      if (!dialog)
+        return Promise.resolve(-1);
+      if (!dialog.shown) {
+        dialog.shown = true;
+        this.closePopup();
+        dialog.element.showModal();
+        const wanted = dialog.controls.get(dialog.focusWanted);
+        if (wanted)
+          wanted.focus();
+      }
+      if (dialog.commands.length > 0)
+        return Promise.resolve(dialog.commands.shift());
+      return new Promise((resolve) => { dialog.waiter = resolve; });
+    }
+
+    closeDialog(id) {
+      const dialog = this.dialogs.get(id);
+      if (!dialog)
+        return;
+      this.dialogs.delete(id);
+      dialog.waiter = null;
+      if (dialog.element.open)
+        dialog.element.close();
+      dialog.element.remove();
+      this.returnFocus();
+    }
+
+    // A message box: the text and the buttons of the set; Escape dismisses it (answer 0).
+    messageBox(text, caption, buttons) {
+      return new Promise((resolve) => {
+        const element = document.createElement('dialog');
+        element.className = 'sandolin-dialog box';
+        const header = document.createElement('header');
+        const title = document.createElement('span');
+        title.className = 'caption';
+        title.textContent = caption;
+        header.appendChild(title);
+        const body = document.createElement('div');
+        body.className = 'text';
+        body.textContent = text;
+        const row = document.createElement('div');
+        row.className = 'buttons';
+        let answered = false;
+        const answer = (value) => {
+          if (answered)
+            return;
+          answered = true;
+          element.close();
+          element.remove();
+          this.dialogs.delete(key);
+          this.returnFocus();
+          resolve(value);
+        };
+        const key = `box${++this.dialogsMade}`;
+        for (const [label, value] of boxButtons[buttons] || boxButtons[0]) {
+          const button = document.createElement('button');
+          button.type = 'button';
+          button.textContent = label;
+          button.dataset.answer = value;
+          button.addEventListener('click', () => answer(value));
+          row.appendChild(button);
+        }
+        element.addEventListener('cancel', (cancel) => {
+          cancel.preventDefault();
+          answer(0);
+        });
+        element.append(header, body, row);
+        document.body.appendChild(element);
+        this.dialogs.set(key, { element });
+        element.showModal();
+        row.firstChild.focus();
+      });
+    }
+
+    loadSettings(name) {
+      try {
+        return this.storage ? this.storage.getItem(name) : null;
+      } catch (error) {
+        return null;
+      }
+    }
+
+    storeSettings(name, text) {
+      try {
+        if (!this.storage)
+          return false;
+        this.storage.setItem(name, text);
+        return true;
+      } catch (error) {
+        return false;
+      }
+    }
+
+    host() { return location.host; }
+
+    randomBytes(bytes) {
+      try {
+        crypto.getRandomValues(bytes);
+        return true;
+      } catch (error) {
+        return false;
+      }
+    }
+
+    openInNewTab(url) {
+      this.openedPages.push(url);
+      try {
+        window.open(url, '_blank', 'noopener');
+        return true;
+      } catch (error) {
+        return false;
+      }
+    }
+
+    // One HTTP exchange with the page's own origin; 0 when no reply came.
+    async fetchFromOrigin(method, path, headerLines, body) {
+      this.lastReply = new Uint8Array(0);
+      if (!path.startsWith('/'))
+        return 0;
+      const headers = new Headers();
+      for (const line of headerLines.split('\r\n')) {
+        const colon = line.indexOf(':');
+        if (colon > 0)
+          headers.append(line.slice(0, colon).trim(), line.slice(colon + 1).trim());
+      }
+      try {
+        const reply = await fetch(new URL(path, location.origin), {
+          method, headers, body: method === 'GET' || method === 'HEAD' ? undefined : body,
+          credentials: 'same-origin', cache: 'no-store', redirect: 'error',
+        });
+        this.lastReply = new Uint8Array(await reply.arrayBuffer());
+        return reply.status;
+      } catch (error) {
+        return 0;
+      }
+    }
+
+    programEnded() {
+      showMessage('The game has ended. Reload the page to play again.');
+    }
+  }
+
+  async function start() {
+    if (typeof WebAssembly !== 'object' || typeof createSandolin !== 'function') {
+      showMessage('Sandolin needs a browser with WebAssembly, which this browser lacks or has switched off.');
+      document.getElementById('game').hidden = true;
+      return;
+    }
+    const page = new Page();
+    window.sandolinPage = page;
+    if (!page.sound.context)
+      showMessage('This browser has no Web Audio: the game plays without sound.');
+    let program;
+    try {
+      const reply = await fetch('sandolin.wasm');
+      if (!reply.ok)
+        throw new Error(`status ${reply.status}`);
+      program = new Uint8Array(await reply.arrayBuffer());
+    } catch (error) {
+      showMessage(`The game could not be loaded (${error.message}). Reload the page to try again.`);
+      return;
+    }
+    createSandolin({
+      page,
+      wasmBinary: program,
+      // The program's own file, read for the integrity value of a score registration.
+      preRun: [(module) => module.FS.writeFile('/sandolin.wasm', program)],
+      onAbort: (reason) => showMessage(`The game stopped: ${reason}. Reload the page to play again.`),
+    }).then((module) => {
+      page.sound.startMusic(module);
+    }, (error) => showMessage(`The game could not be started (${error}).`));
+  }
+
+  start();
+})();
