@@ -63,3 +63,42 @@ describe('the page', () => {
     await context.close();
   });
 });
+
+// Level 1 played so that the first customer is pushed out and the later glasses fall, as the
+// score server's own end-to-end test plays it: the game ends with a score and the best-score
+// prompt opens. Ticks are 40 ms of the page's virtual clock.
+function gameEndingWithAScore() {
+  const steps = [`${60 * 40}d${virtualKey.space}`, `${61 * 40}u${virtualKey.space}`];
+  for (let tick = 100; tick < 580; tick += 40)
+    steps.push(`${tick * 40}d${virtualKey.space}`, `${(tick + 2) * 40}u${virtualKey.space}`);
+  return steps.join(',');
+}
+
+describe('the registration', () => {
+  test('typed into the HTML dialogs reaches the score server that serves the page and is ranked', async () => {
+    server.addUser('ann@example.org', 'Ann', 'secret1');
+    const context = await browser.newContext();
+    const page = await openGame(context, server.origin, `?clock=virtual&script=${gameEndingWithAScore()}`);
+    const yes = page.locator('dialog[open] [data-control="6"]');
+    await yes.waitFor({ timeout: 60000 });
+    await yes.click();
+
+    const user = page.locator('dialog[open] [data-control="1003"]');
+    const password = page.locator('dialog[open] [data-control="1004"]');
+    await user.waitFor();
+    assert.equal(await password.getAttribute('type'), 'password', 'the password is hidden');
+    await user.fill('ann@example.org');
+    await password.fill('secret1');
+    await password.press('Enter');
+
+    const cancel = page.locator('dialog[open] [data-answer="2"]');
+    await cancel.waitFor({ timeout: 30000 });
+    await cancel.click();
+    await waitFor(() => page.evaluate(() => document.querySelectorAll('dialog[open]').length === 0), 'the dialogs to close');
+    const ranked = server.top();
+    assert.match(ranked, /^1\t[1-9]\d*\tAnn$/m);
+    const stored = await page.evaluate(() => localStorage.getItem('sandolin:SOFTWARE\\brimlo\\Sandolin'));
+    assert.match(stored, /\nlastLogin\tstring\tann@example\.org\n/);
+    await context.close();
+  });
+});

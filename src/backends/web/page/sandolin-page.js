@@ -31,13 +31,14 @@
   }
 
   // The page option script: key presses and releases at times of the virtual clock, as
-  // "MILLISECONDS+KEY" and "MILLISECONDS-KEY" with virtual-key codes, separated by commas.
+  // "MILLISECONDSdKEY" (down) and "MILLISECONDSuKEY" (up) with virtual-key codes, separated by
+  // commas.
   function parseScript(text) {
     const steps = [];
     for (const step of (text || '').split(',')) {
-      const match = /^(\d+)([+-])(\d+)$/.exec(step.trim());
+      const match = /^(\d+)([du])(\d+)$/.exec(step.trim());
       if (match)
-        steps.push([Number(match[1]), Number(match[3]), match[2] === '+']);
+        steps.push([Number(match[1]), Number(match[3]), match[2] === 'd']);
     }
     return steps.sort((a, b) => a[0] - b[0]);
   }
