@@ -102,3 +102,46 @@ describe('the registration', () => {
     await context.close();
   });
 });
+
+describe('the sound', () => {
+  test('the output plays with the music on and is silent with music and effects off', async () => {
+    const context = await browser.newContext();
+    const page = await openGame(context, server.origin);
+    const level = () => page.evaluate(() => window.sandolinPage.sound.level());
+    await waitFor(async () => (await level()) > 0.01, 'the song to be heard');
+
+    for (const command of [40032, 40034]) {
+      await page.locator('#menubar .title').nth(3).click();
+      await page.locator(`#menubar [data-command="${command}"]`).click();
+      await waitFor(async () => (await page.locator(`#menubar [data-command="${command}"]`).getAttribute('aria-checked')) === 'false',
+        'the mark to go');
+    }
+    await waitFor(async () => (await level()) < 1e-5, 'silence');
+    await context.close();
+  });
+});
+
+describe('touch', () => {
+  test('a tap starts the game and pressing and releasing serve slides a glass', async () => {
+    const context = await browser.newContext({ hasTouch: true });
+    const page = await openGame(context, server.origin);
+    await loadReferences(page, 'intro', headlessFrames(introCycle));
+    await loadReferences(page, 'play', headlessFrames([60], '20 tap enter\n'));
+    await waitFor(() => canvasShowsOneOf(page, 'intro'), 'the intro');
+    const canvas = await page.locator('#frame').boundingBox();
+    await page.touchscreen.tap(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
+    await waitFor(() => canvasShowsOneOf(page, 'play', playBand), 'the play scene after the tap');
+
+    const serve = await page.locator('#touch .serve').boundingBox();
+    const point = { x: serve.x + serve.width / 2, y: serve.y + serve.height / 2 };
+    const touch = await context.newCDPSession(page);
+    const played = () => page.evaluate(() => window.sandolinPage.sound.effectsPlayed.filter((id) => id === 230).length);
+    const before = await played();
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+    // Released once the program has taken the press.
+    await page.waitForFunction(() => window.sandolinPage.keys.length === 0);
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await waitFor(async () => (await played()) > before, 'the glass to slide (effect 230)');
+    await context.close();
+  });
+});

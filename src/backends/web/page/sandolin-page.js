@@ -72,7 +72,7 @@
       this.page = page;
       this.effects = new Map();
       this.voice = null;
-      this.effectsPlayed = 0;
+      this.effectsPlayed = [];
       this.synth = null;
       this.block = null;
       const AudioContextType = window.AudioContext || window.webkitAudioContext;
@@ -106,10 +106,11 @@
       if (!this.context)
         return;
       try {
-        await loadScript('libfluidsynth.js');
-        await loadScript('js-synthesizer.js');
+        const files = document.body.dataset;
+        await loadScript(files.fluidsynth);
+        await loadScript(files.synthesizer);
         await JSSynth.waitForReady();
-        const reply = await fetch('sandolin.sf2');
+        const reply = await fetch(files.soundfont);
         if (!reply.ok)
           throw new Error('no soundfont');
         const soundFont = await reply.arrayBuffer();
@@ -140,7 +141,7 @@
     }
 
     playEffect(id) {
-      this.effectsPlayed += 1;
+      this.effectsPlayed.push(id);
       const decoded = this.effects.get(id);
       if (!decoded || this.context.state !== 'running')
         return;
