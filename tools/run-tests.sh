@@ -3,8 +3,9 @@
 # Windows cross build of the portable libraries, a short run of every fuzz target, the unit and
 # scenario tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (a build
 # with warnings as errors), the graphics tests on the compositor's scalar path, the music
-# player's tests under ThreadSanitizer, the packaging metadata, the score server against
-# PostgreSQL, and sandolin.exe with the cross-built tests under wine.
+# player's tests under ThreadSanitizer, the packaging metadata, the browser build in headless
+# Chromium, the score server against PostgreSQL, and sandolin.exe with the cross-built tests under
+# wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -80,6 +81,11 @@ ctest --preset default
 
 step "Packaging metadata: desktop entry, AppStream file, manual pages, licence table"
 tests/packaging/check-metadata.sh build/default
+
+step "The browser build in headless Chromium"
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+tests/web/run-web-tests.sh build/web/play build/default
 
 step "Score server tests against PostgreSQL"
 scores/tests/run-postgres-tests.sh build/default/scores/tests/test_scores

@@ -17,5 +17,6 @@ bool WebKeySource::sample(int virtualKey)
         else
             keys.release(key);
     }
+    webPage::keySampled(virtualKey);
     return keys.sample(virtualKey);
 }

@@ -20,6 +20,7 @@ EM_JS(int, pageNextKey, (int* key), {
     HEAP32[(key >> 2) + 1] = next[1] ? 1 : 0;
     return 1;
 });
+EM_JS(void, pageKeySampled, (int key), { Module.page.keySampled(key); });
 EM_JS(int, pageNextWindowEvent, (int* fields), {
     var next = Module.page.nextWindowEvent();
     if (!next)
@@ -129,6 +130,8 @@ bool nextKey(int& virtualKey, bool& down)
     down = key[1] != 0;
     return true;
 }
+
+void keySampled(int virtualKey) { pageKeySampled(virtualKey); }
 
 WindowEventKind nextWindowEvent(int (&fields)[4])
 {

@@ -20,6 +20,9 @@ void advanceVirtualClock(std::uint32_t milliseconds);
 // Input, queued by the page's event handlers: key transitions, and the window's events as
 // WindowEventKind with up to four numbers.
 bool nextKey(int& virtualKey, bool& down);
+// The program looked at a key; the page counts the looks (the right arrow is looked at once per
+// game tick, which the page's figures count ticks by).
+void keySampled(int virtualKey);
 enum class WindowEventKind : int
 {
     none = 0,

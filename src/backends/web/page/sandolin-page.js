@@ -206,6 +206,7 @@
     constructor() {
       this.keys = [];
       this.events = [];
+      this.keySamples = {};
       this.virtualClock = options.get('clock') === 'virtual';
       this.virtualStart = 1000000;
       this.virtualTime = this.virtualStart;
@@ -252,6 +253,7 @@
       return this.keys.shift() || null;
     }
     nextWindowEvent() { return this.events.shift() || null; }
+    keySampled(virtualKey) { this.keySamples[virtualKey] = (this.keySamples[virtualKey] || 0) + 1; }
     isForeground() { return this.focused && !document.hidden; }
 
     pressKey(virtualKey, down) { this.keys.push([virtualKey, down]); }

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs the browser build's tests in Debian's headless Chromium: the page served by the real score
+# server, compared with the headless program's frames. Needs the web preset's build and, from the
+# default build, sandolin-scores and sandolin-sim. playwright-core comes from npm at the version
+# package-lock.json pins (installed here once, and again only when the lock changes).
+#   run-web-tests.sh [WEB_ROOT [DEFAULT_BUILD]]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+export SANDOLIN_WEB_ROOT=$(realpath -m "${1:-$root/build/web/play}")
+default_build=$(realpath -m "${2:-$root/build/default}")
+export SANDOLIN_SCORES=$default_build/scores/sandolin-scores
+export SANDOLIN_SIM=$default_build/tools/sim/sandolin-sim
+
+if ! command -v npm >/dev/null; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm >/dev/null
+fi
+cd "$here"
+if ! cmp -s package-lock.json node_modules/.package-lock.json 2>/dev/null; then
+  npm ci --no-audit --no-fund --silent
+  cp package-lock.json node_modules/.package-lock.json
+fi
+node --test --test-reporter=spec game.test.mjs
