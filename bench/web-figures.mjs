@@ -107,8 +107,10 @@ try {
 
   linux = await startLinuxProgram(work);
   await page.keyboard.press('Enter');
-  const renderers = () => descendants(browser.process().pid).filter((pid) => /--type=(renderer|utility)/.test(commandLine(pid)));
-  const browserCpu = () => renderers().reduce((sum, pid) => sum + cpuSeconds(pid), 0) + cpuSeconds(browser.process().pid);
+  // Every process of the browser: the browser itself, the page's renderer, the audio and GPU ones.
+  // (/usr/bin/chromium starts /usr/lib/chromium/chromium.)
+  const browserCpu = () => descendants(process.pid).filter((pid) => commandLine(pid).includes('chromium'))
+    .reduce((sum, pid) => sum + cpuSeconds(pid), 0);
   const ticks = () => page.evaluate((key) => window.sandolinPage.keySamples[key] || 0, 0x27);
   const startTicks = await ticks();
   const startWall = Date.now();

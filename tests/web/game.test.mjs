@@ -145,3 +145,23 @@ describe('touch', () => {
     await context.close();
   });
 });
+
+describe('game controllers', () => {
+  test('the start button of a controller in the standard mapping starts the game', async () => {
+    const context = await browser.newContext();
+    // A controller as the Gamepad API reports it, its start button held by the test.
+    await context.addInitScript(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+      window.sandolinTestPad = { index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons };
+      navigator.getGamepads = () => [window.sandolinTestPad];
+    });
+    const page = await openGame(context, server.origin);
+    await loadReferences(page, 'intro', headlessFrames(introCycle));
+    await loadReferences(page, 'play', headlessFrames([60], '20 tap enter\n'));
+    await waitFor(() => canvasShowsOneOf(page, 'intro'), 'the intro');
+    await page.evaluate(() => { window.sandolinTestPad.buttons[9].pressed = true; });
+    await waitFor(() => canvasShowsOneOf(page, 'play', playBand), 'the play scene after start');
+    await page.evaluate(() => { window.sandolinTestPad.buttons[9].pressed = false; });
+    await context.close();
+  });
+});

@@ -30,6 +30,14 @@ EM_JS(int, pageNextWindowEvent, (int* fields), {
     return next[0];
 });
 
+EM_JS(int, pageGamepads, (float* values, int capacity), {
+    var pads = Module.page.gamepads();
+    var count = Math.min(pads.length, capacity);
+    for (var i = 0; i < count; ++i)
+        for (var j = 0; j < 9; ++j)
+            HEAPF32[(values >> 2) + i * 9 + j] = pads[i][j];
+    return count;
+});
 EM_JS(void, pageCreateWindow, (const char* title, int width, int height),
       { Module.page.createWindow(UTF8ToString(title), width, height); });
 EM_JS(int, pageIsForeground, (), { return Module.page.isForeground() ? 1 : 0; });
@@ -136,6 +144,21 @@ void keySampled(int virtualKey) { pageKeySampled(virtualKey); }
 WindowEventKind nextWindowEvent(int (&fields)[4])
 {
     return static_cast<WindowEventKind>(pageNextWindowEvent(fields));
+}
+
+std::vector<Gamepad> gamepads()
+{
+    constexpr int capacity = 8;
+    float values[capacity * 9] = {};
+    const int count = pageGamepads(values, capacity);
+    std::vector<Gamepad> pads;
+    for (int i = 0; i < count; ++i)
+    {
+        const float* pad = values + i * 9;
+        pads.push_back({ static_cast<int>(pad[0]), pad[1] != 0, pad[2] != 0, pad[3] != 0, pad[4] != 0, pad[5] != 0,
+                         pad[6] != 0, pad[7], pad[8] });
+    }
+    return pads;
 }
 
 void createWindow(const std::string& title, int clientWidth, int clientHeight)

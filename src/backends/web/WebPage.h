@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The calls from the program into the page's script (page/sandolin-page.js), which owns every
 // element of the page: the canvas, the menu bar, the panel, the dialogs, the sound graph. Texts
@@ -33,6 +34,15 @@ enum class WindowEventKind : int
     pointerMoved = 5,  // x, y, PointerButton bits
 };
 WindowEventKind nextWindowEvent(int (&fields)[4]);
+
+// The game controllers the browser knows now, by the browser's number.
+struct Gamepad
+{
+    int index = 0;
+    bool up = false, down = false, left = false, right = false, south = false, start = false;
+    float stickX = 0.0f, stickY = 0.0f;
+};
+std::vector<Gamepad> gamepads();
 
 // The window.
 void createWindow(const std::string& title, int clientWidth, int clientHeight);

@@ -3,6 +3,7 @@
 #include "backends/web/WebButtons.h"
 #include "backends/web/WebClock.h"
 #include "backends/web/WebDialogs.h"
+#include "backends/web/WebGamepads.h"
 #include "backends/web/WebInternetLibrary.h"
 #include "backends/web/WebKeySource.h"
 #include "backends/web/WebSettings.h"
@@ -13,6 +14,7 @@
 #include "platform/ButtonHost.h"
 #include "platform/DialogHost.h"
 #include "platform/EffectPlayer.h"
+#include "platform/GamepadKeySource.h"
 #include "platform/InternetLibrary.h"
 #include "platform/KeySource.h"
 #include "platform/MessageBoxHost.h"
@@ -27,7 +29,8 @@
 
 // Every service of the operating system in a web page, installed for the lifetime of the object:
 // the page's canvas, HTML menu bar, panel and dialogs, WebAudio with FluidSynth for sound,
-// localStorage for the settings, fetch to the page's origin, new tabs for web pages.
+// localStorage for the settings, fetch to the page's origin, new tabs for web pages, game
+// controllers through the Gamepad API.
 class WebPlatform
 {
 public:
@@ -40,7 +43,9 @@ private:
     ScopedService<ProgramResources> resourceService;
     WebClock clock;
     WebKeySource keys;
-    WebWindow window{ clock };
+    GamepadKeySource keysAndPads{ keys };
+    WebGamepads gamepads{ keysAndPads };
+    WebWindow window{ clock, gamepads };
     WebButtons buttons;
     WebDialogs dialogs;
     WebMessageBoxes messageBoxes;
@@ -52,7 +57,7 @@ private:
 
     ScopedService<SystemClock> clockService{ clock };
     ScopedService<WindowHost> windowService{ window };
-    ScopedService<KeySource> keyService{ keys };
+    ScopedService<KeySource> keyService{ keysAndPads };
     ScopedService<DialogHost> dialogService{ dialogs };
     ScopedService<MessageBoxHost> messageBoxService{ messageBoxes };
     ScopedService<ButtonHost> buttonService{ buttons };

@@ -1,6 +1,7 @@
 #include "backends/web/WebWindow.h"
 
 #include "backends/web/WebClock.h"
+#include "backends/web/WebGamepads.h"
 #include "backends/web/WebMenu.h"
 #include "backends/web/WebPage.h"
 #include "backends/web/WebText.h"
@@ -16,7 +17,7 @@ const void* controlToken(int id)
 }
 }
 
-WebWindow::WebWindow(WebClock& passClock) : clock(passClock)
+WebWindow::WebWindow(WebClock& passClock, WebGamepads& pads) : clock(passClock), gamepads(pads)
 {
 }
 
@@ -51,6 +52,7 @@ bool WebWindow::isForeground() const
 void WebWindow::pumpMessages()
 {
     clock.passBegins();
+    gamepads.poll();
     if (events == nullptr)
         return;
     int fields[4] = {};

@@ -7,6 +7,7 @@
 #include "platform/WindowHost.h"
 
 class WebClock;
+class WebGamepads;
 class WebMenu;
 
 // The page as the program's window: the canvas with the frame, the HTML menu bar and the panel
@@ -19,7 +20,7 @@ class WebMenu;
 class WebWindow : public WindowHost
 {
 public:
-    explicit WebWindow(WebClock& clock);
+    WebWindow(WebClock& clock, WebGamepads& gamepads);
     ~WebWindow() override;
     WebWindow(const WebWindow&) = delete;
     WebWindow& operator=(const WebWindow&) = delete;
@@ -41,6 +42,7 @@ public:
 
 private:
     WebClock& clock;
+    WebGamepads& gamepads;
     WindowEvents* events = nullptr;
     std::unique_ptr<WebMenu> menuBar;
     WindowSize client;

@@ -253,6 +253,20 @@
       return this.keys.shift() || null;
     }
     nextWindowEvent() { return this.events.shift() || null; }
+    // Each controller in the standard mapping as its number, the d-pad (up, down, left, right),
+    // the south button, start and the left stick.
+    gamepads() {
+      const pads = [];
+      const pressed = (pad, button) => (pad.buttons[button] && pad.buttons[button].pressed ? 1 : 0);
+      for (const pad of (navigator.getGamepads ? navigator.getGamepads() : [])) {
+        if (!pad || !pad.connected || pad.mapping !== 'standard')
+          continue;
+        pads.push([pad.index, pressed(pad, 12), pressed(pad, 13), pressed(pad, 14), pressed(pad, 15), pressed(pad, 0),
+          pressed(pad, 9), pad.axes[0] || 0, pad.axes[1] || 0]);
+      }
+      return pads;
+    }
+
     keySampled(virtualKey) { this.keySamples[virtualKey] = (this.keySamples[virtualKey] || 0) + 1; }
     isForeground() { return this.focused && !document.hidden; }
 
