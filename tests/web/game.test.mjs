@@ -165,3 +165,64 @@ describe('game controllers', () => {
     await context.close();
   });
 });
+
+describe('bad conditions', () => {
+  test('full screen shows the frame at the largest whole-number scale beside the panel', async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const page = await openGame(context, server.origin);
+    await page.locator('#menubar .fullscreen').click();
+    await waitFor(() => page.evaluate(() => document.fullscreenElement !== null), 'full screen');
+    const scale = await page.evaluate(() => {
+      const menu = document.getElementById('menubar').offsetHeight;
+      return Math.floor(Math.min((innerWidth - 127) / 420, (innerHeight - menu) / 263));
+    });
+    assert.ok(scale >= 2);
+    await waitFor(async () => (await page.locator('#frame').boundingBox()).width === 420 * scale, 'the scaled frame');
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('frame')).imageRendering), 'pixelated');
+    await context.close();
+  });
+
+  const cases = [
+    {
+      name: 'a browser without WebAssembly gets a readable message instead of a blank canvas',
+      prepare: (context) => context.addInitScript(() => { delete window.WebAssembly; }),
+      check: async (page) => {
+        await page.locator('#message:not([hidden])').waitFor();
+        assert.match(await page.locator('#message').innerText(), /WebAssembly/);
+        assert.equal(await page.locator('#game').isHidden(), true);
+      },
+    },
+    {
+      name: 'a soundfont that does not come leaves the game playing without music',
+      prepare: (context) => context.route('**/*.sf2', (route) => route.abort()),
+      check: async (page) => {
+        await waitFor(() => page.evaluate(() => window.sandolinPage && window.sandolinPage.framesDrawn > 100), 'play');
+        assert.equal(await page.evaluate(() => window.sandolinPage.sound.synth), null);
+      },
+    },
+    {
+      name: 'settings without localStorage last for the session',
+      prepare: (context) => context.addInitScript(() => {
+        Object.defineProperty(window, 'localStorage', { get() { throw new Error('storage is disabled'); } });
+      }),
+      check: async (page) => {
+        await waitFor(() => page.evaluate(() => window.sandolinPage && window.sandolinPage.framesDrawn > 0), 'a frame');
+        const english = await page.locator('#panel').innerText();
+        await page.locator('#menubar .title').nth(4).click();
+        await page.locator('#menubar [data-command="40026"]').click();
+        await waitFor(async () => (await page.locator('#panel').innerText()) !== english, 'German in the panel');
+        assert.equal(await page.locator('#menubar [data-command="40026"]').getAttribute('aria-checked'), 'true');
+      },
+    },
+  ];
+  for (const { name, prepare, check } of cases) {
+    test(name, async () => {
+      const context = await browser.newContext();
+      await prepare(context);
+      const page = await context.newPage();
+      await page.goto(`${server.origin}/play/`);
+      await check(page);
+      await context.close();
+    });
+  }
+});

@@ -1,5 +1,7 @@
 #include "backends/web/WebWindow.h"
 
+#include <algorithm>
+
 #include "backends/web/WebClock.h"
 #include "backends/web/WebGamepads.h"
 #include "backends/web/WebMenu.h"
@@ -89,12 +91,19 @@ void WebWindow::repaint()
 }
 
 // The frame's 0xAARRGGBB words become the canvas's bytes, red first; the alpha byte does not
-// reach the screen.
+// reach the screen. The program presents each frame twice in most ticks: a frame the canvas
+// already shows is not handed to the page again, which spares the browser a redraw.
 void WebWindow::drawFrame(const std::uint32_t* pixels, int width, int height, int, int)
 {
     if (width <= 0 || height <= 0)
         return;
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (shownWidth == width && shownHeight == height && shown.size() == count &&
+        std::equal(shown.begin(), shown.end(), pixels))
+        return;
+    shown.assign(pixels, pixels + count);
+    shownWidth = width;
+    shownHeight = height;
     rgba.resize(count * 4);
     std::uint8_t* out = rgba.data();
     for (std::size_t i = 0; i < count; ++i, out += 4)

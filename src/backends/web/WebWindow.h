@@ -47,5 +47,9 @@ private:
     std::unique_ptr<WebMenu> menuBar;
     WindowSize client;
     bool fullscreen = false;
+    // The frame the canvas shows, as the program drew it, and in the canvas's byte order.
+    std::vector<std::uint32_t> shown;
+    int shownWidth = 0;
+    int shownHeight = 0;
     std::vector<std::uint8_t> rgba;
 };
