@@ -4,8 +4,9 @@
 //   - the time from navigation to the first frame, on loopback from the score server;
 //   - the tick rate over 60 s of play (goal: 25 Hz within 1 %), from the program's key samples;
 //   - the page's CPU while playing against the Linux program's in the same 60 s (goal: at most
-//     1.5 times), both as CPU time over wall time: the browser's renderer and audio processes
-//     against the program's process under a virtual X server.
+//     1.5 times), both as CPU time over wall time: every process of the browser, and the page's
+//     own main thread (the browser's task time: the program, FluidSynth, the page's script), against
+//     the program's process under a virtual X server.
 // Needs the web build, and from the default build sandolin-scores, sandolin-sim and sandolin.
 //   node bench/web-figures.mjs [SECONDS]
 import { spawn } from 'node:child_process';
@@ -112,6 +113,11 @@ try {
   const browserCpu = () => descendants(process.pid).filter((pid) => commandLine(pid).includes('chromium'))
     .reduce((sum, pid) => sum + cpuSeconds(pid), 0);
   const ticks = () => page.evaluate((key) => window.sandolinPage.keySamples[key] || 0, 0x27);
+  const devtools = await context.newCDPSession(page);
+  await devtools.send('Performance.enable');
+  const taskSeconds = async () => (await devtools.send('Performance.getMetrics')).metrics
+    .find((metric) => metric.name === 'TaskDuration').value;
+  const startTasks = await taskSeconds();
   const startTicks = await ticks();
   const startWall = Date.now();
   const startBrowser = browserCpu();
@@ -120,10 +126,12 @@ try {
   const wall = (Date.now() - startWall) / 1000;
   const rate = ((await ticks()) - startTicks) / wall;
   const pageShare = (browserCpu() - startBrowser) / wall;
+  const mainThreadShare = ((await taskSeconds()) - startTasks) / wall;
   const linuxShare = (cpuSeconds(linux.pid) - startLinux) / wall;
   console.log(`tick rate over ${wall.toFixed(1)} s: ${rate.toFixed(3)} Hz (${((rate / 25 - 1) * 100).toFixed(2)} % from 25 Hz; goal within 1 %)`);
-  console.log(`CPU while playing: page ${pageShare.toFixed(4)}, Linux program ${linuxShare.toFixed(4)} of one core; ` +
-    `ratio ${(pageShare / linuxShare).toFixed(2)} (goal at most 1.5)`);
+  console.log(`CPU while playing, of one core: Linux program ${linuxShare.toFixed(4)}; the browser's processes ` +
+    `${pageShare.toFixed(4)}, ratio ${(pageShare / linuxShare).toFixed(2)}; the page's main thread ` +
+    `${mainThreadShare.toFixed(4)}, ratio ${(mainThreadShare / linuxShare).toFixed(2)} (goal at most 1.5)`);
 } finally {
   linux?.stop();
   await browser.close();

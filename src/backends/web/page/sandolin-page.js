@@ -17,6 +17,8 @@
   const releaseAllKeys = 0;
   const event = { command: 1, maximize: 2, deactivated: 3, pointerButton: 4, pointerMoved: 5 };
   const pointerButtons = { 0: 1, 2: 2, 1: 16 };
+  const songGain = 0.7;
+  const effectGain = 0.35;
   const boxButtons = { 0: [['OK', 1]], 1: [['OK', 1], ['Cancel', 2]], 4: [['Yes', 6], ['No', 7]] };
 
   function showMessage(text) {
@@ -89,6 +91,9 @@
       this.analyser = this.context.createAnalyser();
       this.analyser.fftSize = 2048;
       this.output.connect(this.analyser);
+      this.effectLevel = this.context.createGain();
+      this.effectLevel.gain.value = effectGain;
+      this.effectLevel.connect(this.output);
       const resume = () => {
         if (this.context.state === 'suspended')
           this.context.resume();
@@ -115,7 +120,9 @@
           throw new Error('no soundfont');
         const soundFont = await reply.arrayBuffer();
         const synth = new JSSynth.Synthesizer();
-        synth.init(this.context.sampleRate);
+        // As on the Linux desktop: the song is a small band, for which reverb and chorus would
+        // cost more than the whole game; song and effects at comparable loudness.
+        synth.init(this.context.sampleRate, { reverbActive: false, chorusActive: false, initialGain: songGain });
         await synth.loadSFont(soundFont);
         this.synth = synth;
       } catch (error) {
@@ -154,7 +161,7 @@
       }
       const voice = this.context.createBufferSource();
       voice.buffer = decoded;
-      voice.connect(this.output);
+      voice.connect(this.effectLevel);
       voice.start();
       this.voice = voice;
     }
@@ -217,7 +224,7 @@
       this.game = document.getElementById('game');
       this.menubar = document.getElementById('menubar');
       this.canvas = document.getElementById('frame');
-      this.context2d = this.canvas.getContext('2d');
+      this.context2d = this.canvas.getContext('2d', { alpha: false });
       this.panel = document.getElementById('panel');
       this.touch = document.getElementById('touch');
       this.image = null;
