@@ -91,9 +91,13 @@ describe('the registration', () => {
     await password.fill('secret1');
     await password.press('Enter');
 
-    const cancel = page.locator('dialog[open] [data-answer="2"]');
-    await cancel.waitFor({ timeout: 30000 });
-    await cancel.click();
+    // OK in the message box opens the account page, in a new tab, on the server of the page.
+    const ok = page.locator('dialog[open] [data-answer="1"]');
+    await ok.waitFor({ timeout: 30000 });
+    const newTab = context.waitForEvent('page');
+    await ok.click();
+    const account = await newTab;
+    assert.ok(account.url().startsWith(`${server.origin}/user/default.asp`), account.url());
     await waitFor(() => page.evaluate(() => document.querySelectorAll('dialog[open]').length === 0), 'the dialogs to close');
     const ranked = server.top();
     assert.match(ranked, /^1\t[1-9]\d*\tAnn$/m);
