@@ -18,8 +18,9 @@ if ! command -v npm >/dev/null; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm >/dev/null
 fi
 cd "$here"
-if ! cmp -s package-lock.json node_modules/.package-lock.json 2>/dev/null; then
+# node_modules/.installed-lock is the lock that the packages were last installed from.
+if ! cmp -s package-lock.json node_modules/.installed-lock 2>/dev/null; then
   npm ci --no-audit --no-fund --silent
-  cp package-lock.json node_modules/.package-lock.json
+  cp package-lock.json node_modules/.installed-lock
 fi
 node --test --test-reporter=spec game.test.mjs
