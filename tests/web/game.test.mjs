@@ -186,6 +186,26 @@ describe('bad conditions', () => {
     await context.close();
   });
 
+  test('a hidden page stops the game\'s clock, so it does not catch up the ticks it missed', async () => {
+    const context = await browser.newContext();
+    const page = await openGame(context, server.origin);
+    // The keyboard is looked at once per tick while the page is in front (the right arrow first).
+    const ticks = () => page.evaluate(() => window.sandolinPage.keySamples[0x27] || 0);
+    const setHidden = (hidden) => page.evaluate((value) => {
+      Object.defineProperty(document, 'hidden', { value, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await waitFor(async () => (await ticks()) > 10, 'the game to tick');
+    await setHidden(true);
+    const hiddenAt = await ticks();
+    // The time the page stays hidden is what is under test here.
+    await page.waitForTimeout(3000);
+    await setHidden(false);
+    await waitFor(async () => (await ticks()) > hiddenAt + 2, 'the game to tick again');
+    assert.ok((await ticks()) < hiddenAt + 40, 'no burst of the 75 ticks that 3 s hold');
+    await context.close();
+  });
+
   const cases = [
     {
       name: 'a browser without WebAssembly gets a readable message instead of a blank canvas',
