@@ -191,17 +191,21 @@ describe('bad conditions', () => {
     const page = await openGame(context, server.origin);
     // The keyboard is looked at once per tick while the page is in front (the right arrow first).
     const ticks = () => page.evaluate(() => window.sandolinPage.keySamples[0x27] || 0);
-    const setHidden = (hidden) => page.evaluate((value) => {
-      Object.defineProperty(document, 'hidden', { value, configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
     await waitFor(async () => (await ticks()) > 10, 'the game to tick');
-    await setHidden(true);
     const hiddenAt = await ticks();
-    // The time the page stays hidden is what is under test here.
-    await page.waitForTimeout(3000);
-    await setHidden(false);
-    await waitFor(async () => (await ticks()) > hiddenAt + 2, 'the game to tick again');
+    // Hidden for 3 s in which the page gets no turn at all, as a background tab's timers are held
+    // back by the browser; the time is what is under test.
+    await page.evaluate(() => {
+      const setHidden = (value) => {
+        Object.defineProperty(document, 'hidden', { value, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+      setHidden(true);
+      const end = performance.now() + 3000;
+      while (performance.now() < end);
+      setHidden(false);
+    });
+    await waitFor(async () => (await ticks()) > hiddenAt, 'the game to tick again');
     assert.ok((await ticks()) < hiddenAt + 40, 'no burst of the 75 ticks that 3 s hold');
     await context.close();
   });
