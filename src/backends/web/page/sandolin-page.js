@@ -840,16 +840,28 @@
     // One HTTP exchange with the page's own origin; 0 when no reply came.
     async fetchFromOrigin(method, path, headerLines, body) {
       this.lastReply = new Uint8Array(0);
-      if (!path.startsWith('/'))
+      // Only the page's own server is ever asked ("//host/..." would name another).
+      let address;
+      try {
+        address = new URL(path, location.origin);
+      } catch (error) {
+        return 0;
+      }
+      if (!path.startsWith('/') || address.origin !== location.origin)
         return 0;
       const headers = new Headers();
       for (const line of headerLines.split('\r\n')) {
         const colon = line.indexOf(':');
-        if (colon > 0)
+        if (colon <= 0)
+          continue;
+        try {
           headers.append(line.slice(0, colon).trim(), line.slice(colon + 1).trim());
+        } catch (error) {
+          // A line that is no header is not sent.
+        }
       }
       try {
-        const reply = await fetch(new URL(path, location.origin), {
+        const reply = await fetch(address, {
           method, headers, body: method === 'GET' || method === 'HEAD' ? undefined : body,
           credentials: 'same-origin', cache: 'no-store', redirect: 'error',
         });
