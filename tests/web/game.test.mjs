@@ -74,6 +74,37 @@ function gameEndingWithAScore() {
   return steps.join(',');
 }
 
+describe('the menu', () => {
+  test('an open menu holds the game until it closes; a key held into a dialog does not act in it', async () => {
+    const context = await browser.newContext();
+    const page = await openGame(context, server.origin);
+    // The keyboard is looked at once per tick (the right arrow first).
+    const ticks = () => page.evaluate(() => window.sandolinPage.keySamples[0x27] || 0);
+    await waitFor(async () => (await ticks()) > 10, 'the game to tick');
+    const title = page.locator('#menubar .title').first();
+    await title.click();
+    const heldFrom = await ticks();
+    // How long the menu stays open is what is under test.
+    await page.waitForTimeout(1000);
+    assert.ok((await ticks()) <= heldFrom + 1, 'no ticks while the menu is open');
+    await title.click();
+    await waitFor(async () => (await ticks()) > heldFrom + 5, 'the game to tick again');
+
+    // Enter held as the information dialog opens does not press its OK button.
+    await page.keyboard.down('Enter');
+    await page.locator('#menubar .title').nth(1).click();
+    await page.locator('#menubar [data-command="40002"]').click();
+    const ok = page.locator('dialog[open] [data-control="1"]');
+    await ok.waitFor();
+    await page.keyboard.down('Enter');
+    assert.equal(await page.locator('dialog[open]').count(), 1, 'the held Enter is kept from the dialog');
+    await page.keyboard.up('Enter');
+    await page.keyboard.press('Enter');
+    await waitFor(() => page.evaluate(() => document.querySelectorAll('dialog[open]').length === 0), 'Enter to close it');
+    await context.close();
+  });
+});
+
 describe('the registration', () => {
   test('typed into the HTML dialogs reaches the score server that serves the page and is ranked', async () => {
     server.addUser('ann@example.org', 'Ann', 'secret1');

@@ -1,5 +1,6 @@
 #include "backends/web/WebDialogs.h"
 
+#include "backends/web/WebHeldKeys.h"
 #include "backends/web/WebJson.h"
 #include "backends/web/WebPage.h"
 #include "backends/web/WebText.h"
@@ -110,6 +111,7 @@ public:
     }
 
 private:
+    WebHeldKeys heldKeys;
     int id;
     bool ended = false;
 };
@@ -139,6 +141,7 @@ void WebDialogs::run(const void*, const DialogTemplate& dialogTemplate, DialogPr
 MessageBoxAnswer WebMessageBoxes::show(const void*, const std::string& text, const std::string& caption,
                                        MessageBoxButtons buttons)
 {
+    WebHeldKeys heldKeys;
     const int answer = webPage::messageBox(shownText(text), shownText(caption), static_cast<int>(buttons));
     switch (answer)
     {

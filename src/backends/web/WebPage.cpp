@@ -55,6 +55,13 @@ EM_JS(void, pageSetButtonText, (int id, const char* caption),
 EM_JS(void, pageMoveButton, (int id, int x, int y, int width, int height),
       { Module.page.moveButton(id, x, y, width, height); });
 
+EM_JS(int, pageKeysDown, (int* keys, int capacity), {
+    var down = Module.page.keysDown();
+    var count = Math.min(down.length, capacity);
+    for (var i = 0; i < count; ++i)
+        HEAP32[(keys >> 2) + i] = down[i];
+    return count;
+});
 EM_JS(int, pageOpenDialog, (const char* json), { return Module.page.openDialog(JSON.parse(UTF8ToString(json))); });
 EM_JS(void, pageSetDialogCaption, (int dialog, const char* text),
       { Module.page.setDialogCaption(dialog, UTF8ToString(text)); });
@@ -177,6 +184,13 @@ void createButton(int id, const std::string& caption, bool multiLine, int x, int
 }
 void setButtonText(int id, const std::string& caption) { pageSetButtonText(id, caption.c_str()); }
 void moveButton(int id, int x, int y, int width, int height) { pageMoveButton(id, x, y, width, height); }
+
+std::set<int> keysDown()
+{
+    int keys[64] = {};
+    const int count = pageKeysDown(keys, 64);
+    return std::set<int>(keys, keys + count);
+}
 
 int openDialog(const std::string& json) { return pageOpenDialog(json.c_str()); }
 void setDialogCaption(int dialog, const std::string& text) { pageSetDialogCaption(dialog, text.c_str()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ enum class WindowEventKind : int
     deactivated = 3,   // other window in front
     pointerButton = 4, // PointerButton bit, down
     pointerMoved = 5,  // x, y, PointerButton bits
+    menuOpened = 6,    //
+    menuClosed = 7,    //
 };
 WindowEventKind nextWindowEvent(int (&fields)[4]);
 
@@ -56,6 +59,9 @@ void setMenuMark(std::uint16_t command, bool checked);
 void createButton(int id, const std::string& caption, bool multiLine, int x, int y, int width, int height);
 void setButtonText(int id, const std::string& caption);
 void moveButton(int id, int x, int y, int width, int height);
+
+// The keys held down now, by the page's key codes (KeyboardEvent.keyCode).
+std::set<int> keysDown();
 
 // Dialogs: a <dialog> element built from the dialog data (JSON), shown modally.
 int openDialog(const std::string& json);

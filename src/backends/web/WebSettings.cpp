@@ -17,8 +17,11 @@ public:
         std::string text;
         if (!webPage::loadSettings(item, text))
             return;
-        if (std::optional<SettingsValues> stored = SettingsFile::parse(utf8ToWindows1252(text)))
-            values = std::move(*stored);
+        if (std::optional<SettingsFile::Contents> stored = SettingsFile::parse(utf8ToWindows1252(text)))
+        {
+            values = std::move(stored->values);
+            unreadLines = std::move(stored->unreadLines);
+        }
     }
 
     std::optional<SettingsValue> read(const std::string& name) override
@@ -39,13 +42,15 @@ public:
         if (name.empty())
             return false;
         values[name] = value;
-        webPage::storeSettings(item, windows1252ToUtf8(SettingsFile::format(values)));
+        webPage::storeSettings(item, windows1252ToUtf8(SettingsFile::format(values, unreadLines)));
         return true;
     }
 
 private:
     std::string item;
     SettingsValues values;
+    // Lines of the stored text that this version cannot read, written back as they are.
+    std::vector<std::string> unreadLines;
 };
 }
 

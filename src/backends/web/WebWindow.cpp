@@ -78,6 +78,12 @@ void WebWindow::pumpMessages()
         case webPage::WindowEventKind::pointerMoved:
             events->pointerMoved(fields[0], fields[1], static_cast<unsigned>(fields[2]));
             break;
+        case webPage::WindowEventKind::menuOpened:
+            events->menuOpened();
+            break;
+        case webPage::WindowEventKind::menuClosed:
+            events->menuClosed();
+            break;
         case webPage::WindowEventKind::none:
             break;
         }

@@ -15,7 +15,7 @@
     ArrowRight: 0x27, Right: 0x27, ArrowDown: 0x28, Down: 0x28, F1: 0x70,
   };
   const releaseAllKeys = 0;
-  const event = { command: 1, maximize: 2, deactivated: 3, pointerButton: 4, pointerMoved: 5 };
+  const event = { command: 1, maximize: 2, deactivated: 3, pointerButton: 4, pointerMoved: 5, menuOpened: 6, menuClosed: 7 };
   const pointerButtons = { 0: 1, 2: 2, 1: 16 };
   const songGain = 0.7;
   const effectGain = 0.35;
@@ -214,6 +214,7 @@
       this.keys = [];
       this.events = [];
       this.keySamples = {};
+      this.heldKeyCodes = new Set();
       this.virtualClock = options.get('clock') === 'virtual';
       this.virtualStart = 1000000;
       this.virtualTime = this.virtualStart;
@@ -253,6 +254,20 @@
     clockIsVirtual() { return this.virtualClock; }
     advanceVirtualClock(milliseconds) { this.virtualTime += milliseconds; }
 
+    keysDown() { return Array.from(this.heldKeyCodes); }
+
+    // Keys held as a dialog opened do not act in it until released (the program's rule).
+    holdBackHeldKeys(element) {
+      for (const [type, down] of [['keydown', 1], ['keyup', 0]]) {
+        element.addEventListener(type, (key) => {
+          if (this.module && !this.module._sandolinDialogKeyPasses(key.keyCode, down)) {
+            key.preventDefault();
+            key.stopImmediatePropagation();
+          }
+        }, { capture: true });
+      }
+    }
+
     nextKey() {
       // On the virtual clock a script may press and release keys at set times.
       while (this.script.length > 0 && this.script[0][0] <= this.virtualTime - this.virtualStart)
@@ -285,6 +300,8 @@
     }
 
     listen() {
+      document.addEventListener('keydown', (key) => this.heldKeyCodes.add(key.keyCode), { capture: true });
+      document.addEventListener('keyup', (key) => this.heldKeyCodes.delete(key.keyCode), { capture: true });
       document.addEventListener('keydown', (key) => this.keyEvent(key, true));
       document.addEventListener('keyup', (key) => this.keyEvent(key, false));
       window.addEventListener('blur', () => {
@@ -318,7 +335,8 @@
     }
 
     keyEvent(key, down) {
-      if (this.dialogs.size > 0 || key.altKey || key.ctrlKey || key.metaKey)
+      // An open menu or dialog has the keyboard.
+      if (this.dialogs.size > 0 || this.openPopup || key.altKey || key.ctrlKey || key.metaKey)
         return;
       const virtualKey = virtualKeys[key.key];
       if (virtualKey === undefined)
@@ -473,6 +491,7 @@
             popup.hidden = false;
             title.classList.add('open');
             this.openPopup = { menu, popup, title };
+            this.events.push([event.menuOpened]);
           }
         });
         title.addEventListener('mouseenter', () => {
@@ -524,6 +543,7 @@
       this.openPopup.popup.hidden = true;
       this.openPopup.title.classList.remove('open');
       this.openPopup = null;
+      this.events.push([event.menuClosed]);
     }
 
     setMenuText(path, text) {
@@ -592,6 +612,7 @@
       for (const control of description.controls)
         body.appendChild(this.dialogControl(dialog, control));
       element.append(header, body);
+      this.holdBackHeldKeys(element);
       element.addEventListener('cancel', (cancel) => {
         cancel.preventDefault();
         // Escape is the cancel button's, and does nothing in a dialog without one.
@@ -785,6 +806,7 @@
           button.addEventListener('click', () => answer(value));
           row.appendChild(button);
         }
+        this.holdBackHeldKeys(element);
         element.addEventListener('cancel', (cancel) => {
           cancel.preventDefault();
           answer(0);
@@ -901,7 +923,10 @@
       page,
       wasmBinary: program,
       // The program's own file, read for the integrity value of a score registration.
-      preRun: [(module) => module.FS.writeFile('/sandolin.wasm', program)],
+      preRun: [(module) => {
+        page.module = module;
+        module.FS.writeFile('/sandolin.wasm', program);
+      }],
       onAbort: (reason) => showMessage(`The game stopped: ${reason}. Reload the page to play again.`),
     }).then((module) => {
       page.sound.startMusic(module);
