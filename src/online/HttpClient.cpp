@@ -1,6 +1,6 @@
 #include "online/HttpClient.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "online/OnlineConfig.h"
 #include "platform/Service.h"
@@ -9,11 +9,7 @@ namespace
 {
 const char* const userAgent = "SpelHttp";
 const char* const formHeader = "Content-Type: application/x-www-form-urlencoded";
-// A library that reports a failure with a code the score server could have sent (0 and 1 mean
-// "accepted") must not make a failed registration look answered.
-const std::int32_t genericFailureCode = 12000;
-
-std::string missingMessage(const InternetLibraryMissing& missing)
+std::string missingMessage(const HttpLibraryMissing& missing)
 {
     if (missing.function.empty())
     {
@@ -22,41 +18,88 @@ std::string missingMessage(const InternetLibraryMissing& missing)
     return "Kunde inte hitta funktionen " + missing.function + " i " + missing.library;
 }
 
-InternetLibrary* installedLibrary()
+void recordMissing(const HttpLibraryMissing& missing, InternetResult& result)
 {
-    return Service<InternetLibrary>::installed() ? &Service<InternetLibrary>::get() : nullptr;
+    result.resultCode = -1;
+    result.resultText = missingMessage(missing).substr(0, InternetResult::textCapacity);
+}
+
+const char* failureText(HttpFailure failure)
+{
+    switch (failure)
+    {
+    case HttpFailure::nameNotResolved:
+        return "The server name could not be resolved";
+    case HttpFailure::cannotConnect:
+        return "A connection with the server could not be established";
+    case HttpFailure::timedOut:
+        return "The operation timed out";
+    case HttpFailure::connectionLost:
+        return "The connection with the server was terminated";
+    case HttpFailure::badReply:
+        return "The server response could not be parsed";
+    case HttpFailure::none:
+    case HttpFailure::libraryMissing:
+    case HttpFailure::other:
+        break;
+    }
+    return "The exchange with the server failed";
+}
+
+// "A: 1\r\nB: 2" as its lines.
+std::vector<std::string> headerLines(const std::string& headers)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < headers.size())
+    {
+        std::size_t end = headers.find("\r\n", start);
+        if (end == std::string::npos)
+            end = headers.size();
+        if (end > start)
+            lines.push_back(headers.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+HttpTransport* installedTransport()
+{
+    return Service<HttpTransport>::installed() ? &Service<HttpTransport>::get() : nullptr;
 }
 }
 
-HttpClient& HttpClient::instance()
+std::int32_t HttpClient::failureCode(HttpFailure failure)
 {
-    static HttpClient client;
-    return client;
+    switch (failure)
+    {
+    case HttpFailure::none:
+        return 0;
+    case HttpFailure::libraryMissing:
+        return -1;
+    case HttpFailure::timedOut:
+        return 12002;
+    case HttpFailure::nameNotResolved:
+        return 12007;
+    case HttpFailure::cannotConnect:
+        return 12029;
+    case HttpFailure::connectionLost:
+        return 12030;
+    case HttpFailure::badReply:
+        return notAnAnswerCode;
+    case HttpFailure::other:
+        break;
+    }
+    return 12000;
 }
 
 bool HttpClient::connect(InternetResult& result)
 {
-    InternetLibrary* library = installedLibrary();
-    InternetLibraryMissing missing;
-    if (!library || !library->load(missing))
+    HttpTransport* transport = installedTransport();
+    HttpLibraryMissing missing;
+    if (!transport || !transport->load(missing))
     {
-        result.resultCode = -1;
-        result.resultText = missingMessage(missing).substr(0, InternetResult::textCapacity);
-        return false;
-    }
-    root = library->openRoot(userAgent);
-    if (!root)
-    {
-        recordLastError(result);
-        return false;
-    }
-    const OnlineConfig& config = OnlineConfig::current();
-    connection = library->connect(root, config.scoreServerHost, config.scoreServerPort);
-    if (!connection)
-    {
-        recordLastError(result);
-        library->close(root);
-        root = nullptr;
+        recordMissing(missing, result);
         return false;
     }
     return true;
@@ -71,83 +114,49 @@ bool HttpClient::post(const std::string& path, const std::string& headers, const
                       InternetResult& result, std::string& reply)
 {
     reply.clear();
-    InternetLibrary& library = Service<InternetLibrary>::get();
-    InternetHandle request = library.openRequest(connection, "POST", path);
-    if (!request)
+    const OnlineConfig& config = OnlineConfig::current();
+    HttpRequest request;
+    request.method = "POST";
+    request.host = config.scoreServerHost;
+    request.port = config.scoreServerPort;
+    request.path = path;
+    request.userAgent = userAgent;
+    request.headers = headerLines(headers);
+    request.body = body;
+    request.replyLimit = replyCapacity;
+    request.timeouts = config.httpTimeouts;
+    HttpReply answer = Service<HttpTransport>::get().exchange(request);
+    if (answer.failure == HttpFailure::libraryMissing)
     {
-        recordLastError(result);
+        recordMissing(answer.missing, result);
         return false;
     }
-    bool answered = false;
-    if (!library.sendRequest(request, headers, body))
+    if (answer.failure != HttpFailure::none)
     {
-        recordLastError(result);
+        result.resultCode = failureCode(answer.failure);
+        result.resultText = failureText(answer.failure);
+        return false;
     }
-    else if (const int status = library.statusCode(request); status != 200)
+    if (answer.status != 200)
     {
         result.resultCode = notAnAnswerCode;
-        result.resultText = "The server answered with HTTP status " + std::to_string(status);
+        result.resultText = "The server answered with HTTP status " + std::to_string(answer.status);
+        return false;
     }
-    else
+    reply = std::move(answer.body);
+    if (reply.size() > replyCapacity)
     {
-        char chunk[4096];
-        answered = true;
-        while (reply.size() < replyCapacity)
-        {
-            std::size_t bytesRead = 0;
-            const std::size_t wanted = std::min(sizeof chunk, replyCapacity - reply.size());
-            if (!library.read(request, chunk, wanted, bytesRead))
-            {
-                recordLastError(result);
-                answered = false;
-                reply.clear();
-                break;
-            }
-            if (bytesRead == 0)
-            {
-                break;
-            }
-            reply.append(chunk, std::min(bytesRead, wanted));
-        }
+        reply.resize(replyCapacity);
     }
-    library.close(request);
-    return answered;
+    return true;
 }
 
 std::string HttpClient::canonicalizeUrl(const std::string& address)
 {
     std::string canonical;
-    if (!Service<InternetLibrary>::get().canonicalizeUrl(address, canonicalUrlCapacity, canonical))
+    if (!Service<HttpTransport>::get().canonicalizeUrl(address, canonicalUrlCapacity, canonical))
     {
         return address;
     }
     return canonical;
-}
-
-void HttpClient::recordLastError(InternetResult& result)
-{
-    std::int32_t code = 0;
-    std::string text;
-    Service<InternetLibrary>::get().lastError(code, text);
-    if (code >= -1 && code <= 3)
-    {
-        code = genericFailureCode;
-    }
-    result.resultCode = code;
-    result.resultText = text.substr(0, 127);
-}
-
-void HttpClient::disconnect()
-{
-    InternetLibrary& library = Service<InternetLibrary>::get();
-    if (connection)
-    {
-        library.close(connection);
-        connection = nullptr;
-    }
-    if (root)
-    {
-        library.close(root);
-        root = nullptr;
-    }
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/HttpTimeouts.h"
+
 class SettingsStore;
 
 using ScrambleKey = std::array<std::uint8_t, 8>;
@@ -21,6 +23,8 @@ struct OnlineConfig
     std::string makerDomain = "brimlo.example";
     std::string clientWebHost = "www.solvanta.example";
     ScrambleKey scrambleKey = {0x5B, 0xC2, 0x17, 0x8E, 0x39, 0xA4, 0x6D, 0xF0};
+    // Not a setting: the same on every platform; tests shorten them.
+    HttpTimeouts httpTimeouts;
 
     // The configuration of this run: one per process, read once at start-up from the settings,
     // like the hosts it names.

@@ -23,12 +23,11 @@ bool uploadReplay(const RegistrationRecord& record, std::int32_t registeredScore
         return false;
     // The registration's own result stays as the dialog read it.
     InternetResult ignored;
-    HttpClient& http = HttpClient::instance();
+    HttpClient http;
     if (!http.connect(ignored))
         return false;
     std::string reply;
     const bool taken = http.post(replayUploadPath(record.userName, computerIdText(), registeredScore), replayHeader,
                                  replay, ignored, reply);
-    http.disconnect();
     return taken;
 }

@@ -38,7 +38,7 @@ ScoreMeasurements measure()
 std::int32_t submitScore(RegistrationRecord& record)
 {
     ensureComputerId();
-    HttpClient& http = HttpClient::instance();
+    HttpClient http;
     if (!http.connect(record))
     {
         return -1;
@@ -66,6 +66,5 @@ std::int32_t submitScore(RegistrationRecord& record)
             record.resultText = "The server's reply is not an answer";
         }
     }
-    http.disconnect();
     return answered && record.resultCode == 0 ? 0 : -2;
 }

@@ -17,12 +17,10 @@ std::string pageStart(const char* page, std::int32_t gameId)
 void openCanonical(const std::string& address)
 {
     InternetResult scratch;
-    HttpClient& http = HttpClient::instance();
+    HttpClient http;
     if (http.connect(scratch))
     {
-        const std::string canonical = http.canonicalizeUrl(address);
-        http.disconnect();
-        openUrl(canonical);
+        openUrl(http.canonicalizeUrl(address));
         return;
     }
     openUrl(address);

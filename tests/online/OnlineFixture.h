@@ -8,7 +8,7 @@
 #include "backends/headless/HeadlessSettings.h"
 #include "backends/headless/HeadlessSystemInfo.h"
 #include "backends/headless/HeadlessUrlLauncher.h"
-#include "backends/linux/CurlInternetLibrary.h"
+#include "backends/linux/CurlHttpTransport.h"
 #include "online/MachineIdentity.h"
 #include "online/OnlineConfig.h"
 #include "platform/Service.h"
@@ -24,6 +24,7 @@ protected:
         computerId() = {};
         // The test's own server must be reached directly, whatever proxy the machine names.
         setenv("no_proxy", "127.0.0.1", 1);
+        OnlineConfig::current().httpTimeouts = {1000, 1500};
     }
     ~OnlineFixture() override
     {
@@ -41,9 +42,9 @@ protected:
     HeadlessSettings settings;
     HeadlessSystemInfo system;
     HeadlessUrlLauncher browser;
-    CurlInternetLibrary curl{CurlTimeouts{1000, 1500}};
+    CurlHttpTransport curl;
     ScopedService<SettingsBackend> installedSettings{settings};
     ScopedService<SystemInfo> installedSystem{system};
     ScopedService<UrlLauncher> installedBrowser{browser};
-    ScopedService<InternetLibrary> installedCurl{curl};
+    ScopedService<HttpTransport> installedCurl{curl};
 };

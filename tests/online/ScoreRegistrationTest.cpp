@@ -214,15 +214,23 @@ TEST_F(ScoreRegistrationTest, TheReplyIsReadToItsEndUpTo16383Bytes)
     EXPECT_EQ(record.versionNotice, 8);
 }
 
-TEST_F(ScoreRegistrationTest, RefusedAndSilentServersFailWithTheLibrarysCode)
+// A server that accepts the connection and never answers ends the exchange at its time-out
+// (shortened here from the program's 20 s), as a refused connection ends it at once; the
+// registration then records a failure, which the dialog leaves without a reaction.
+TEST_F(ScoreRegistrationTest, RefusedAndSilentServersFailWithTheirKindsCode)
 {
     LoopbackHttpServer silent({LoopbackHttpServer::silent()});
-    for (const std::uint16_t port : {LoopbackHttpServer::refusingPort(), silent.port()})
+    const struct
     {
-        useScoreServer(port);
+        std::uint16_t port;
+        std::int32_t code;
+    } cases[] = {{LoopbackHttpServer::refusingPort(), 12029}, {silent.port(), 12002}};
+    for (const auto& c : cases)
+    {
+        useScoreServer(c.port);
         record.resultCode = 0;
-        EXPECT_EQ(submitScore(record), -2) << port;
-        EXPECT_GT(record.resultCode, CurlInternetLibrary::errorBase) << port;
+        EXPECT_EQ(submitScore(record), -2) << c.port;
+        EXPECT_EQ(record.resultCode, c.code) << c.port;
         EXPECT_FALSE(record.resultText.empty());
         EXPECT_EQ(record.versionNotice, 1);
     }
@@ -242,8 +250,8 @@ TEST_F(ScoreRegistrationTest, AMissingLibraryIsReportedAndNothingIsSent)
     };
     for (const auto& c : cases)
     {
-        CurlInternetLibrary missing({}, c.library);
-        ScopedService<InternetLibrary> installed{missing};
+        CurlHttpTransport missing(c.library);
+        ScopedService<HttpTransport> installed{missing};
         EXPECT_EQ(submitScore(record), -1);
         EXPECT_EQ(record.resultCode, -1);
         EXPECT_EQ(record.resultText, c.message);

@@ -35,8 +35,8 @@ TEST_F(WebPagesTest, AccountPageLogsInAndEndsWithShowable)
 
 TEST_F(WebPagesTest, WithoutTheInternetLibraryTheAddressOpensAsBuilt)
 {
-    CurlInternetLibrary missing({}, "libcurl-missing.so.4");
-    ScopedService<InternetLibrary> installed{missing};
+    CurlHttpTransport missing("libcurl-missing.so.4");
+    ScopedService<HttpTransport> installed{missing};
     openSendGamePage(33, "anna@example.org", "bo b@example.org");
     const std::vector<std::string> opened = browser.takeOpened();
     ASSERT_EQ(opened.size(), 1u);

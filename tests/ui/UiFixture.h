@@ -110,7 +110,7 @@ protected:
     ScopedService<SettingsBackend> installedSettings{settingsBackend};
     ScopedService<SystemInfo> installedSystem{system};
     ScopedService<UrlLauncher> installedBrowser{browser};
-    ScopedService<InternetLibrary> installedInternet{internet};
+    ScopedService<HttpTransport> installedInternet{internet};
     ScopedService<MessageBoxHost> installedMessageBoxes{messageBoxes};
     ScopedService<DialogHost> installedDialogs{dialogs};
     ScopedService<ButtonHost> installedButtons{buttonHost};

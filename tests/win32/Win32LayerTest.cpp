@@ -1,11 +1,16 @@
 // The Win32 platform layer's own rules, run under wine: registry values of the wrong form, the
-// older keys under HKEY_LOCAL_MACHINE, an internet library that cannot be loaded, text conversion.
+// older keys under HKEY_LOCAL_MACHINE, HTTP through WinINet (a library that cannot be loaded, an
+// exchange with a loopback server, its time-out), text conversion.
 
 #include <gtest/gtest.h>
 
+#include <winsock2.h>
 #include <windows.h>
 
-#include "backends/win32/Win32InternetLibrary.h"
+#include <string>
+#include <thread>
+
+#include "backends/win32/Win32HttpTransport.h"
 #include "backends/win32/Win32Registry.h"
 #include "backends/win32/Win32Text.h"
 
@@ -105,23 +110,133 @@ TEST_F(RegistryTest, AValueMissingForTheUserIsReadFromTheEarlierMachineKey)
     RegCloseKey(machine);
 }
 
-TEST(Win32InternetLibrary, ALibraryThatCannotBeLoadedOrLacksAFunctionIsReported)
+TEST(Win32HttpTransport, ALibraryThatCannotBeLoadedOrLacksAFunctionIsReported)
 {
-    InternetLibraryMissing missing;
-    Win32InternetLibrary absent("sandolin-no-such-library");
+    HttpLibraryMissing missing;
+    Win32HttpTransport absent("sandolin-no-such-library");
     EXPECT_FALSE(absent.load(missing));
     EXPECT_EQ(missing.library, "WinInet.dll");
     EXPECT_TRUE(missing.function.empty());
     EXPECT_FALSE(absent.load(missing)) << "a failed load is tried again and fails again";
+    const HttpReply reply = absent.exchange(HttpRequest{});
+    EXPECT_EQ(reply.failure, HttpFailure::libraryMissing);
+    EXPECT_EQ(reply.missing.library, "WinInet.dll");
 
-    Win32InternetLibrary lacking("kernel32");
+    Win32HttpTransport lacking("kernel32");
     EXPECT_FALSE(lacking.load(missing));
     EXPECT_EQ(missing.library, "WinInet.dll");
     EXPECT_EQ(missing.function, "InternetOpenA");
 
-    Win32InternetLibrary system;
+    Win32HttpTransport system;
     EXPECT_TRUE(system.load(missing));
     EXPECT_TRUE(system.load(missing));
+}
+
+// A TCP socket listening on a free loopback port. The system completes the connections it is
+// offered, so without accepting them it is a server that accepts and never answers.
+class LoopbackListener
+{
+public:
+    LoopbackListener()
+    {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listener, 4);
+        int length = sizeof address;
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    ~LoopbackListener()
+    {
+        closesocket(listener);
+        WSACleanup();
+    }
+
+    // Takes one connection, reads the request up to the end of its body and answers it.
+    std::string answerOnce(const std::string& response)
+    {
+        SOCKET client = accept(listener, nullptr, nullptr);
+        std::string request;
+        char chunk[4096];
+        while (true)
+        {
+            const std::size_t headerEnd = request.find("\r\n\r\n");
+            if (headerEnd != std::string::npos)
+            {
+                const std::size_t lengthAt = request.find("Content-Length: ");
+                const std::size_t length = lengthAt == std::string::npos ? 0 : std::stoul(request.substr(lengthAt + 16));
+                if (request.size() >= headerEnd + 4 + length)
+                    break;
+            }
+            const int received = recv(client, chunk, sizeof chunk, 0);
+            if (received <= 0)
+                break;
+            request.append(chunk, static_cast<std::size_t>(received));
+        }
+        send(client, response.data(), static_cast<int>(response.size()), 0);
+        shutdown(client, SD_SEND);
+        closesocket(client);
+        return request;
+    }
+
+    SOCKET listener = INVALID_SOCKET;
+    std::uint16_t port = 0;
+};
+
+HttpRequest formPost(std::uint16_t port)
+{
+    HttpRequest request;
+    request.method = "POST";
+    request.host = "127.0.0.1";
+    request.port = port;
+    request.path = "/r0005.asp";
+    request.userAgent = "SpelHttp";
+    request.headers = {"Content-Type: application/x-www-form-urlencoded"};
+    request.body = "f1=AB&f2=33";
+    request.replyLimit = 16383;
+    return request;
+}
+
+TEST(Win32HttpTransport, OneExchangeSendsTheFormAndReadsTheReply)
+{
+    LoopbackListener server;
+    std::string seen;
+    std::thread answering(
+        [&] { seen = server.answerOnce("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n0\n5"); });
+    Win32HttpTransport transport;
+    const HttpReply reply = transport.exchange(formPost(server.port));
+    answering.join();
+    EXPECT_EQ(reply.failure, HttpFailure::none);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, "0\n5");
+    EXPECT_EQ(seen.rfind("POST /r0005.asp HTTP/1.1\r\n", 0), 0u) << seen;
+    EXPECT_NE(seen.find("Content-Type: application/x-www-form-urlencoded\r\n"), std::string::npos) << seen;
+    EXPECT_TRUE(seen.ends_with("\r\n\r\nf1=AB&f2=33")) << seen;
+}
+
+TEST(Win32HttpTransport, AServerThatNeverAnswersEndsTheExchangeAtItsTimeOut)
+{
+    LoopbackListener silent;
+    HttpRequest request = formPost(silent.port);
+    request.timeouts = {2000, 700};
+    Win32HttpTransport transport;
+    EXPECT_EQ(transport.exchange(request).failure, HttpFailure::timedOut);
+}
+
+TEST(Win32HttpTransport, ARefusedConnectionIsReportedAsSuch)
+{
+    std::uint16_t port = 0;
+    {
+        LoopbackListener closed;
+        port = closed.port;
+    }
+    Win32HttpTransport transport;
+    EXPECT_EQ(transport.exchange(formPost(port)).failure, HttpFailure::cannotConnect);
 }
 
 TEST(Win32Text, Windows1252TextsBecomeUtf16AndBack)

@@ -1,1 +1,1 @@
-target_link_libraries(test_win32 PRIVATE sandolin_win32)
+target_link_libraries(test_win32 PRIVATE sandolin_win32 ws2_32)

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/linux/CurlInternetLibrary.h"
 #include "online/OnlineConfig.h"
+#include "platform/HttpTimeouts.h"
 
 // How one run of the headless program is made and what it reports.
 struct SimOptions
@@ -29,7 +29,7 @@ struct SimOptions
     // The score server of this run, reached over the network; without it nothing leaves the run.
     std::optional<HostAndPort> scoreServer;
     // How long the exchange with the score server may take; tests shorten it.
-    CurlTimeouts serverTimeouts;
+    HttpTimeouts serverTimeouts;
     // The program file a registration reports (integrity value and length); empty for none.
     // sandolin-sim names its own executable, so that a score server can know it as a build.
     std::string programFile;

@@ -37,8 +37,8 @@ SimSession::SimSession(SimOptions simOptions, SimScript simScript)
     headless.system = HeadlessSystemInfo(options.programFile);
     if (options.scoreServer)
     {
-        scoreServerLibrary = std::make_unique<CurlInternetLibrary>(options.serverTimeouts);
-        headless.useInternetLibrary(*scoreServerLibrary);
+        scoreServerTransport = std::make_unique<CurlHttpTransport>();
+        headless.useHttpTransport(*scoreServerTransport);
     }
     if (options.answerMs != 0)
     {
@@ -79,6 +79,7 @@ void SimSession::start()
     {
         OnlineConfig::current().scoreServerHost = options.scoreServer->host;
         OnlineConfig::current().scoreServerPort = options.scoreServer->port;
+        OnlineConfig::current().httpTimeouts = options.serverTimeouts;
     }
     running->game().setObserver(this);
 }

@@ -15,7 +15,7 @@
 #include "SimTickReport.h"
 #include "game/TickObserver.h"
 #include "backends/headless/HeadlessPlatform.h"
-#include "backends/linux/CurlInternetLibrary.h"
+#include "backends/linux/CurlHttpTransport.h"
 #include "online/SettingsFileBackend.h"
 #include "online/SettingsStore.h"
 
@@ -79,7 +79,7 @@ private:
     // Declared before the platform, which hands their services back when it goes.
     SimSettingsDirectory settingsFiles;
     SettingsFileBackend settingsBackend;
-    std::unique_ptr<CurlInternetLibrary> scoreServerLibrary;
+    std::unique_ptr<CurlHttpTransport> scoreServerTransport;
     std::unique_ptr<HeldOpenDialogHost> heldDialogs;
     std::unique_ptr<HeldOpenMessageBox> heldMessageBoxes;
     HeadlessPlatform headless;

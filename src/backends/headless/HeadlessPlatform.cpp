@@ -3,25 +3,32 @@
 #include "platform/ProgramResourcesTable.h"
 
 HeadlessPlatform::HeadlessPlatform(std::uint32_t clockStart)
-    : clock(clockStart), resourcesInUse(&builtInProgramResources())
+    : clock(clockStart), resourcesInUse(&builtInProgramResources()), installed(services())
 {
     clock.onAdvance([this](std::uint32_t milliseconds) { midi.advance(milliseconds); });
 }
 
 void HeadlessPlatform::makeCurrent()
 {
-    Service<SystemClock>::install(&clock);
-    Service<WindowHost>::install(&window);
-    Service<KeySource>::install(keysInUse);
-    Service<DialogHost>::install(dialogsInUse);
-    Service<MessageBoxHost>::install(messageBoxesInUse);
-    Service<ButtonHost>::install(&buttons);
-    Service<EffectPlayer>::install(&effects);
-    Service<MidiStream>::install(&midi);
-    Service<SettingsBackend>::install(settingsInUse);
-    Service<UrlLauncher>::install(&urls);
-    Service<SystemInfo>::install(&system);
-    Service<InternetLibrary>::install(internetInUse);
-    Service<ProgramResources>::install(resourcesInUse);
-    Service<ReplayStore>::install(&replays);
+    installServices(services());
+}
+
+PlatformServices HeadlessPlatform::services()
+{
+    return {
+        .clock = clock,
+        .window = window,
+        .keys = *keysInUse,
+        .dialogs = *dialogsInUse,
+        .messageBoxes = *messageBoxesInUse,
+        .buttons = buttons,
+        .effects = effects,
+        .midi = midi,
+        .settings = *settingsInUse,
+        .urls = urls,
+        .system = system,
+        .http = *httpInUse,
+        .resources = *resourcesInUse,
+        .replays = replays,
+    };
 }

@@ -7,7 +7,7 @@
 #include "backends/headless/HeadlessClock.h"
 #include "backends/headless/HeadlessDialogHost.h"
 #include "backends/headless/HeadlessEffectPlayer.h"
-#include "backends/headless/HeadlessInternetLibrary.h"
+#include "backends/headless/HeadlessHttpTransport.h"
 #include "backends/headless/HeadlessKeySource.h"
 #include "backends/headless/HeadlessMessageBox.h"
 #include "backends/headless/HeadlessMidiStream.h"
@@ -16,21 +16,8 @@
 #include "backends/headless/HeadlessSystemInfo.h"
 #include "backends/headless/HeadlessUrlLauncher.h"
 #include "backends/headless/HeadlessWindow.h"
-#include "platform/ButtonHost.h"
-#include "platform/DialogHost.h"
-#include "platform/EffectPlayer.h"
-#include "platform/InternetLibrary.h"
-#include "platform/KeySource.h"
-#include "platform/MessageBoxHost.h"
-#include "platform/MidiStream.h"
-#include "platform/ProgramResources.h"
-#include "platform/ReplayStore.h"
+#include "platform/PlatformServices.h"
 #include "platform/Service.h"
-#include "platform/SettingsBackend.h"
-#include "platform/SystemClock.h"
-#include "platform/SystemInfo.h"
-#include "platform/UrlLauncher.h"
-#include "platform/WindowHost.h"
 
 // Every service of the operating system in its headless form, installed for the lifetime of the
 // object and put back afterwards: a virtual clock, an in-memory window, scripted keys and dialog
@@ -47,9 +34,9 @@ public:
 
     // A run can keep its settings in files and reach a real score server instead. The
     // replacement must outlive the platform; until then it takes the place of settings or
-    // internet below.
+    // the HTTP transport below.
     void useSettings(SettingsBackend& backend) { Service<SettingsBackend>::install(settingsInUse = &backend); }
-    void useInternetLibrary(InternetLibrary& library) { Service<InternetLibrary>::install(internetInUse = &library); }
+    void useHttpTransport(HttpTransport& transport) { Service<HttpTransport>::install(httpInUse = &transport); }
     // Dialogs and message boxes can be wrapped, e.g. to let time pass while they are open.
     void useDialogs(DialogHost& host) { Service<DialogHost>::install(dialogsInUse = &host); }
     void useMessageBoxes(MessageBoxHost& host) { Service<MessageBoxHost>::install(messageBoxesInUse = &host); }
@@ -72,29 +59,19 @@ public:
     HeadlessSettings settings;
     HeadlessUrlLauncher urls;
     HeadlessSystemInfo system;
-    HeadlessInternetLibrary internet;
+    HeadlessHttpTransport http;
     HeadlessReplayStore replays;
 
 private:
     SettingsBackend* settingsInUse = &settings;
-    InternetLibrary* internetInUse = &internet;
+    HttpTransport* httpInUse = &http;
     DialogHost* dialogsInUse = &dialogs;
     MessageBoxHost* messageBoxesInUse = &messageBoxes;
     KeySource* keysInUse = &keys;
     ProgramResources* resourcesInUse;
 
-    ScopedService<SystemClock> clockService{ clock };
-    ScopedService<WindowHost> windowService{ window };
-    ScopedService<KeySource> keyService{ keys };
-    ScopedService<DialogHost> dialogService{ dialogs };
-    ScopedService<MessageBoxHost> messageBoxService{ messageBoxes };
-    ScopedService<ButtonHost> buttonService{ buttons };
-    ScopedService<EffectPlayer> effectService{ effects };
-    ScopedService<MidiStream> midiService{ midi };
-    ScopedService<SettingsBackend> settingsService{ settings };
-    ScopedService<UrlLauncher> urlService{ urls };
-    ScopedService<SystemInfo> systemService{ system };
-    ScopedService<InternetLibrary> internetService{ internet };
-    ScopedService<ProgramResources> resourceService{ *resourcesInUse };
-    ScopedService<ReplayStore> replayService{ replays };
+    // The services in use, replacements included.
+    PlatformServices services();
+
+    InstalledPlatform installed;
 };

@@ -8,7 +8,7 @@
 #include "backends/win32/Win32Folders.h"
 #include "backends/win32/Win32EffectPlayer.h"
 #include "backends/win32/Win32Gamepads.h"
-#include "backends/win32/Win32InternetLibrary.h"
+#include "backends/win32/Win32HttpTransport.h"
 #include "backends/win32/Win32KeySource.h"
 #include "backends/win32/Win32MessageBox.h"
 #include "backends/win32/Win32MidiStream.h"
@@ -19,15 +19,14 @@
 #include "backends/win32/Win32Window.h"
 #include "online/ReplayFolder.h"
 #include "platform/GamepadKeySource.h"
-#include "platform/ReplayStore.h"
-#include "platform/Service.h"
+#include "platform/PlatformServices.h"
 
 // Every service of the operating system over the Win32 API, installed for the lifetime of the
 // object and put back afterwards.
 class Win32Platform
 {
 public:
-    explicit Win32Platform(HINSTANCE instance) : window(instance) {}
+    explicit Win32Platform(HINSTANCE instance) : window(instance), installed(services()) {}
     Win32Platform(const Win32Platform&) = delete;
     Win32Platform& operator=(const Win32Platform&) = delete;
 
@@ -44,25 +43,32 @@ public:
     Win32Registry settings;
     Win32UrlLauncher urls;
     Win32SystemInfo system;
-    Win32InternetLibrary internet;
+    Win32HttpTransport http;
     Win32ProgramResources resources;
     // Beside the settings, in the user's local application data.
     ReplayFolder replays{ localAppDataFolder().empty() ? std::filesystem::path()
                                                       : localAppDataFolder() / "brimlo" / "Sandolin" / "replays" };
 
 private:
-    ScopedService<SystemClock> clockService{ clock };
-    ScopedService<WindowHost> windowService{ window };
-    ScopedService<KeySource> keyService{ keysAndPads };
-    ScopedService<DialogHost> dialogService{ dialogs };
-    ScopedService<MessageBoxHost> messageBoxService{ messageBoxes };
-    ScopedService<ButtonHost> buttonService{ buttons };
-    ScopedService<EffectPlayer> effectService{ effects };
-    ScopedService<MidiStream> midiService{ midi };
-    ScopedService<SettingsBackend> settingsService{ settings };
-    ScopedService<UrlLauncher> urlService{ urls };
-    ScopedService<SystemInfo> systemService{ system };
-    ScopedService<InternetLibrary> internetService{ internet };
-    ScopedService<ProgramResources> resourceService{ resources };
-    ScopedService<ReplayStore> replayService{ replays };
+    PlatformServices services()
+    {
+        return {
+            .clock = clock,
+            .window = window,
+            .keys = keysAndPads,
+            .dialogs = dialogs,
+            .messageBoxes = messageBoxes,
+            .buttons = buttons,
+            .effects = effects,
+            .midi = midi,
+            .settings = settings,
+            .urls = urls,
+            .system = system,
+            .http = http,
+            .resources = resources,
+            .replays = replays,
+        };
+    }
+
+    InstalledPlatform installed;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backends/linux/CurlInternetLibrary.h"
+#include "backends/linux/CurlHttpTransport.h"
 #include "backends/linux/LinuxSystemInfo.h"
 #include "backends/linux/LinuxUrlLauncher.h"
 #include "backends/linux/XdgSettings.h"
@@ -15,22 +15,8 @@
 #include "backends/linux/desktop/SdlAudio.h"
 #include "backends/linux/desktop/SdlGamepads.h"
 #include "backends/linux/desktop/SdlLibrary.h"
-#include "platform/ButtonHost.h"
-#include "platform/DialogHost.h"
-#include "platform/EffectPlayer.h"
 #include "platform/GamepadKeySource.h"
-#include "platform/InternetLibrary.h"
-#include "platform/KeySource.h"
-#include "platform/MessageBoxHost.h"
-#include "platform/MidiStream.h"
-#include "platform/ProgramResources.h"
-#include "platform/ReplayStore.h"
-#include "platform/Service.h"
-#include "platform/SettingsBackend.h"
-#include "platform/SystemClock.h"
-#include "platform/SystemInfo.h"
-#include "platform/UrlLauncher.h"
-#include "platform/WindowHost.h"
+#include "platform/PlatformServices.h"
 
 // Every service of the operating system on a Linux desktop, installed for the lifetime of the
 // object: GTK for the window, menu, panel and dialogs, SDL2 with FluidSynth for sound, SDL2's game
@@ -44,7 +30,11 @@ public:
     LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
 private:
-    ScopedService<ProgramResources> resourceService;
+    PlatformServices services();
+
+    // The audio device opens on a thread of its own that starts while the platform is still
+    // being built and decodes the effects from the resources at once.
+    ScopedService<ProgramResources> resourcesForTheAudioDevice;
     SdlLibrary sdl;
     LinuxClock clock;
     LinuxKeySource keys;
@@ -60,21 +50,9 @@ private:
     XdgSettings settings;
     LinuxUrlLauncher urls;
     LinuxSystemInfo system;
-    CurlInternetLibrary internet;
+    CurlHttpTransport http;
     // Beside the settings, in the XDG data directory.
     ReplayFolder replays{ XdgSettings::dataDirectory() / "sandolin" / "replays" };
 
-    ScopedService<SystemClock> clockService{ clock };
-    ScopedService<WindowHost> windowService{ window };
-    ScopedService<KeySource> keyService{ keysAndPads };
-    ScopedService<DialogHost> dialogService{ dialogs };
-    ScopedService<MessageBoxHost> messageBoxService{ messageBoxes };
-    ScopedService<ButtonHost> buttonService{ buttons };
-    ScopedService<EffectPlayer> effectService{ audio };
-    ScopedService<MidiStream> midiService{ *audio.music() };
-    ScopedService<SettingsBackend> settingsService{ settings };
-    ScopedService<UrlLauncher> urlService{ urls };
-    ScopedService<SystemInfo> systemService{ system };
-    ScopedService<InternetLibrary> internetService{ internet };
-    ScopedService<ReplayStore> replayService{ replays };
+    InstalledPlatform installed;
 };
