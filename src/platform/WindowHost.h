@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class MenuHost;
 
@@ -12,25 +11,13 @@ struct WindowSize
     int height = 0;
 };
 
-// One display mode of the screen.
-struct DisplayMode
+// How the screen shows the program: in the desktop's own mode with the window among the others,
+// or in the program's full-screen mode.
+enum class ScreenMode
 {
-    int width = 0;
-    int height = 0;
-    int bitsPerPixel = 0;
-    // Refresh rate in hertz; 0 and 1 stand for the adapter's default.
-    int frequency = 0;
+    windowed,
+    fullScreen,
 };
-
-// Which parts of a DisplayMode a mode change applies; the others stay as they are.
-namespace DisplayModeField
-{
-inline constexpr unsigned bitsPerPixel = 1;
-inline constexpr unsigned width = 2;
-inline constexpr unsigned height = 4;
-inline constexpr unsigned frequency = 8;
-inline constexpr unsigned all = bitsPerPixel | width | height | frequency;
-}
 
 // Mouse buttons as a window reports them with a pointer movement.
 namespace PointerButton
@@ -72,8 +59,9 @@ public:
 };
 
 // What the game window needs of a platform: one top-level window with the program's menu and
-// icon, a 1:1 copy of the frame into its client area, window placement and the screen's display
-// modes. The decisions (when to switch modes, where the window goes) are the game window's.
+// icon, a 1:1 copy of the frame into its client area, window placement and the screen's mode.
+// The decisions (when to ask for full screen, where the window goes) are the game window's; how
+// a screen gets into full screen is the platform's.
 class WindowHost
 {
 public:
@@ -113,10 +101,8 @@ public:
     virtual WindowSize screenSize() const = 0;
     // Moves and sizes the window by its outer rectangle; toTop also raises it above the others.
     virtual void placeWindow(int x, int y, int outerWidth, int outerHeight, bool toTop) = 0;
-    // Every mode the screen offers, in the system's order.
-    virtual std::vector<DisplayMode> displayModes() const = 0;
-    // Switches the screen to the fields of mode (DisplayModeField bits) for full-screen use.
-    virtual bool changeDisplayMode(const DisplayMode& mode, unsigned fields) = 0;
-    // Back to the mode the user configured.
-    virtual void restoreDisplayMode() = 0;
+    // Asks for the screen in the wanted mode and tells what it got: full screen when the screen now
+    // shows the program's full-screen mode, windowed when it stays in (or is back in) the mode the
+    // user configured.
+    virtual ScreenMode requestScreenMode(ScreenMode wanted) = 0;
 };

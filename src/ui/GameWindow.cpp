@@ -13,12 +13,6 @@ constexpr int createdX = 100;
 constexpr int createdY = 100;
 // The window in full screen: its 3-pixel borders lie off the screen.
 constexpr int offscreenBorder = 3;
-constexpr int fullscreenPlacedX = -3;
-constexpr int fullscreenPlacedY = -2;
-constexpr int fullscreenOuterWidth = 646;
-constexpr int fullscreenOuterHeight = 486;
-// Refresh rates tried in turn; 0 and 1 mean the adapter's default.
-constexpr int refreshRates[] = { 60, 0, 1 };
 // How long the pump rests between two looks at the messages while a menu is open.
 constexpr std::uint32_t menuPollMs = 10;
 }
@@ -26,8 +20,7 @@ constexpr std::uint32_t menuPollMs = 10;
 GameWindow::GameWindow(std::string windowTitle)
     : host(Service<WindowHost>::get()),
       title(std::move(windowTitle)),
-      desktop(host.screenSize()),
-      modes(host.displayModes())
+      desktop(host.screenSize())
 {
 }
 
@@ -105,8 +98,7 @@ void GameWindow::present()
 void GameWindow::enterFullscreen()
 {
     coverScreen(desktop);
-    if (!setDisplayMode(fullscreenWidth, fullscreenHeight, 32) &&
-        !setDisplayMode(fullscreenWidth, fullscreenHeight, 24))
+    if (host.requestScreenMode(ScreenMode::fullScreen) != ScreenMode::fullScreen)
     {
         enlarged = true;
         return;
@@ -131,53 +123,6 @@ void GameWindow::coverScreen(WindowSize screen)
                      screen.height + 2 * offscreenBorder, true);
 }
 
-bool GameWindow::setDisplayMode(int width, int height, int bits)
-{
-    for (int rate : refreshRates)
-    {
-        if (tryDisplayMode(width, height, bits, rate))
-            return true;
-    }
-    return false;
-}
-
-bool GameWindow::tryDisplayMode(int width, int height, int bits, int frequency)
-{
-    for (DisplayMode& record : modes)
-    {
-        if (record.bitsPerPixel != bits || record.width != width || record.height != height ||
-            record.frequency != frequency)
-            continue;
-        if (changeModeOf(record, width, height, bits))
-        {
-            host.placeWindow(fullscreenPlacedX, fullscreenPlacedY, fullscreenOuterWidth, fullscreenOuterHeight, false);
-            return true;
-        }
-    }
-    return false;
-}
-
-// Drivers differ in which fields of a mode they accept, so the request is made with the listed
-// mode first, then with the first mode of the list changed to the requested size and depth, and
-// last with the size alone, setting the depth afterwards.
-bool GameWindow::changeModeOf(DisplayMode& record, int width, int height, int bits)
-{
-    if (host.changeDisplayMode(record, DisplayModeField::all))
-        return true;
-    if (!modes.empty())
-        record.frequency = modes.front().frequency;
-    record.bitsPerPixel = bits;
-    record.width = width;
-    record.height = height;
-    if (host.changeDisplayMode(record, DisplayModeField::bitsPerPixel | DisplayModeField::width |
-                                           DisplayModeField::height))
-        return true;
-    if (!host.changeDisplayMode(record, DisplayModeField::width | DisplayModeField::height))
-        return false;
-    host.changeDisplayMode(record, DisplayModeField::bitsPerPixel);
-    return true;
-}
-
 void GameWindow::leaveFullscreen()
 {
     if (!fullscreen)
@@ -186,7 +131,7 @@ void GameWindow::leaveFullscreen()
     fullscreen = false;
     fullscreenWanted = false;
     coverScreen(desktop);
-    host.restoreDisplayMode();
+    host.requestScreenMode(ScreenMode::windowed);
     host.placeWindow(windowedX, windowedY, clientWidth + frameWidth, clientHeight + frameHeight, false);
 }
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/WindowHost.h"
 #include "ui/ButtonBar.h"
@@ -12,7 +11,7 @@ class MenuHost;
 struct InputState;
 
 // The program's one top-level window: the frame buffer shown 1:1 beside the button bar, a
-// 640 x 480 full-screen mode, a one-slot store for the command of the last menu item or button
+// full-screen mode, a one-slot store for the command of the last menu item or button
 // clicked, and the message pump. The platform's WindowHost does the drawing and the window work;
 // the rules for full screen, placement and commands live here, so every platform behaves alike.
 class GameWindow : private WindowEvents
@@ -62,9 +61,7 @@ public:
     int imageX() const { return imageLeft; }
     int imageY() const { return imageTop; }
 
-    // The full-screen display mode and where the window goes when it leaves full screen.
-    static constexpr int fullscreenWidth = 640;
-    static constexpr int fullscreenHeight = 480;
+    // Where the window goes when it leaves full screen.
     static constexpr int windowedX = 10;
     static constexpr int windowedY = 10;
     // Borders, caption and menu bar around the client area.
@@ -88,9 +85,6 @@ private:
 
     void enterFullscreen();
     void returnFromEnlarged();
-    bool setDisplayMode(int width, int height, int bits);
-    bool tryDisplayMode(int width, int height, int bits, int frequency);
-    bool changeModeOf(DisplayMode& record, int width, int height, int bits);
     void coverScreen(WindowSize screen);
 
     WindowHost& host;
@@ -105,11 +99,10 @@ private:
     int imageLeft = 0;
     int imageTop = 0;
     WindowSize desktop;
-    std::vector<DisplayMode> modes;
     bool fullscreenWanted = false;
     bool fullscreen = false;
     bool fullscreenBeforeMinimize = false;
-    // The window covers the screen while full screen is wanted but no mode could be set.
+    // The window covers the screen while full screen is wanted but the screen stayed windowed.
     bool enlarged = false;
     std::uint16_t pendingCommand = 0;
     bool closed = false;

@@ -86,10 +86,9 @@ TEST_F(GameWindowTest, ShowsTheFrameOneToOneAndCentredInFullScreen)
 
     send([](WindowEvents& events) { events.maximizeClicked(); });
     ASSERT_TRUE(window->isFullscreen());
-    ASSERT_FALSE(host.modeChanges().empty());
-    EXPECT_EQ(host.modeChanges().back().width, 640);
-    EXPECT_EQ(host.modeChanges().back().height, 480);
-    EXPECT_EQ(host.modeChanges().back().bitsPerPixel, 32);
+    EXPECT_EQ(host.fullScreenSwitches(), 1);
+    EXPECT_EQ(host.screenSize().width, 640);
+    EXPECT_EQ(host.screenSize().height, 480);
     EXPECT_EQ(host.windowX(), -3);
     EXPECT_EQ(host.outerSize().width, 646);
     // The picture and the panel together are centred across, the picture alone down.
@@ -133,7 +132,7 @@ TEST_F(GameWindowTest, ReturnsFromTheEnlargedWindowWhenFullScreenIsNoLongerWante
     EXPECT_EQ(host.windowY(), 10);
     EXPECT_EQ(host.outerSize().width, 547 + 6);
     EXPECT_EQ(host.outerSize().height, 263 + 44);
-    EXPECT_TRUE(host.modeChanges().empty());
+    EXPECT_EQ(host.fullScreenSwitches(), 0);
 }
 
 TEST_F(GameWindowTest, LeavesFullScreenForOtherApplicationsAndMinimizing)

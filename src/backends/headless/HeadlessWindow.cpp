@@ -8,10 +8,7 @@
 #include "ui/GameWindow.h"
 #include "ui/MainMenu.h"
 
-HeadlessWindow::HeadlessWindow()
-    : modes{ { 640, 480, 32, 60 }, { 800, 600, 32, 60 }, { 1024, 768, 32, 60 } }
-{
-}
+HeadlessWindow::HeadlessWindow() = default;
 
 // A menu outlives its window as a handle that no longer names a menu, so whoever still holds it
 // can ask and learn that it is gone.
@@ -104,28 +101,17 @@ void HeadlessWindow::placeWindow(int x, int y, int outerWidth, int outerHeight, 
     client.assign(static_cast<std::size_t>(size.width) * size.height, 0xFF000000u);
 }
 
-bool HeadlessWindow::changeDisplayMode(const DisplayMode& mode, unsigned fields)
+ScreenMode HeadlessWindow::requestScreenMode(ScreenMode wanted)
 {
-    if (modeChangesRefused)
-        return false;
-    bool offered = std::any_of(modes.begin(), modes.end(), [&](const DisplayMode& m) {
-        return (!(fields & DisplayModeField::width) || m.width == mode.width) &&
-               (!(fields & DisplayModeField::height) || m.height == mode.height) &&
-               (!(fields & DisplayModeField::bitsPerPixel) || m.bitsPerPixel == mode.bitsPerPixel);
-    });
-    if (!offered)
-        return false;
-    changes.push_back(mode);
-    if (fields & DisplayModeField::width)
-        screen.width = mode.width;
-    if (fields & DisplayModeField::height)
-        screen.height = mode.height;
-    return true;
-}
-
-void HeadlessWindow::restoreDisplayMode()
-{
-    screen = desktop;
+    if (wanted == ScreenMode::windowed || modeChangesRefused)
+    {
+        screen = desktop;
+        return ScreenMode::windowed;
+    }
+    if (screen.width != 640 || screen.height != 480)
+        ++switches;
+    screen = { 640, 480 };
+    return ScreenMode::fullScreen;
 }
 
 void HeadlessWindow::queue(std::function<void(WindowEvents&)> message)

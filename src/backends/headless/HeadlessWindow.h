@@ -29,9 +29,8 @@ public:
     WindowSize clientSize() const override;
     WindowSize screenSize() const override { return screen; }
     void placeWindow(int x, int y, int outerWidth, int outerHeight, bool toTop) override;
-    std::vector<DisplayMode> displayModes() const override { return modes; }
-    bool changeDisplayMode(const DisplayMode& mode, unsigned fields) override;
-    void restoreDisplayMode() override;
+    // Full screen is a 640 x 480 screen, as the Windows program gets it.
+    ScreenMode requestScreenMode(ScreenMode wanted) override;
 
     // Delivered to the window's events at the next pump, in order.
     void queue(std::function<void(WindowEvents&)> message);
@@ -42,10 +41,9 @@ public:
     bool isMenuOpen() const { return menuHeld; }
     void setForeground(bool inFront) { foreground = inFront; }
 
-    // The screen before any mode change, and the modes it offers; before the game window exists.
+    // The screen in the desktop's mode; before the game window exists.
     void setDesktop(WindowSize size) { desktop = screen = size; }
-    void setDisplayModes(std::vector<DisplayMode> offered) { modes = std::move(offered); }
-    // Mode changes fail, as on a display without a 640 x 480 mode.
+    // Full screen is refused, as on a display without a 640 x 480 mode.
     void refuseModeChanges(bool refuse) { modeChangesRefused = refuse; }
 
     bool isCreated() const { return events != nullptr; }
@@ -56,8 +54,8 @@ public:
     WindowSize outerSize() const { return outer; }
     // The client area as last painted, row by row; black where no frame was drawn.
     const std::vector<std::uint32_t>& clientPixels() const { return client; }
-    // Successful mode changes, in order.
-    const std::vector<DisplayMode>& modeChanges() const { return changes; }
+    // How often the screen went into full screen.
+    int fullScreenSwitches() const { return switches; }
 
 private:
     WindowEvents* events = nullptr;
@@ -69,9 +67,8 @@ private:
     bool foreground = true;
     WindowSize desktop{ 1024, 768 };
     WindowSize screen{ 1024, 768 };
-    std::vector<DisplayMode> modes;
     bool modeChangesRefused = false;
-    std::vector<DisplayMode> changes;
+    int switches = 0;
     int left = 0;
     int top = 0;
     WindowSize outer;

@@ -26,9 +26,42 @@ DWORD modeFields(unsigned fields)
         result |= DM_DISPLAYFREQUENCY;
     return result;
 }
+
+std::vector<DisplayMode> offeredModes()
+{
+    std::vector<DisplayMode> modes;
+    DEVMODEA record{};
+    record.dmSize = sizeof record;
+    for (DWORD index = 0; EnumDisplaySettingsA(nullptr, index, &record); ++index)
+    {
+        modes.push_back({ static_cast<int>(record.dmPelsWidth), static_cast<int>(record.dmPelsHeight),
+                          static_cast<int>(record.dmBitsPerPel), static_cast<int>(record.dmDisplayFrequency) });
+        record = DEVMODEA{};
+        record.dmSize = sizeof record;
+    }
+    return modes;
 }
 
-Win32Window::Win32Window(HINSTANCE instance) : instance(instance)
+bool changeDisplayMode(const DisplayMode& mode, unsigned fields)
+{
+    DEVMODEA record{};
+    record.dmSize = sizeof record;
+    record.dmPelsWidth = static_cast<DWORD>(mode.width);
+    record.dmPelsHeight = static_cast<DWORD>(mode.height);
+    record.dmBitsPerPel = static_cast<DWORD>(mode.bitsPerPixel);
+    record.dmDisplayFrequency = static_cast<DWORD>(mode.frequency);
+    record.dmFields = modeFields(fields);
+    return ChangeDisplaySettingsA(&record, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+}
+
+// Where the window goes in the full-screen mode: its borders just off the screen.
+constexpr int fullScreenX = -3;
+constexpr int fullScreenY = -2;
+constexpr int fullScreenOuterWidth = 646;
+constexpr int fullScreenOuterHeight = 486;
+}
+
+Win32Window::Win32Window(HINSTANCE instance) : instance(instance), displayModes(offeredModes(), changeDisplayMode)
 {
     BITMAPV4HEADER& header = bitmap.header;
     header.bV4Size = sizeof(BITMAPV4HEADER);
@@ -200,36 +233,18 @@ void Win32Window::placeWindow(int x, int y, int outerWidth, int outerHeight, boo
                  outerHeight + extraFrameHeight, toTop ? SWP_SHOWWINDOW : SWP_NOZORDER);
 }
 
-std::vector<DisplayMode> Win32Window::displayModes() const
+ScreenMode Win32Window::requestScreenMode(ScreenMode wanted)
 {
-    std::vector<DisplayMode> modes;
-    DEVMODEA record{};
-    record.dmSize = sizeof record;
-    for (DWORD index = 0; EnumDisplaySettingsA(nullptr, index, &record); ++index)
+    if (wanted == ScreenMode::windowed)
     {
-        modes.push_back({ static_cast<int>(record.dmPelsWidth), static_cast<int>(record.dmPelsHeight),
-                          static_cast<int>(record.dmBitsPerPel), static_cast<int>(record.dmDisplayFrequency) });
-        record = DEVMODEA{};
-        record.dmSize = sizeof record;
+        // Back to the mode stored in the registry.
+        ChangeDisplaySettingsA(nullptr, 0);
+        return ScreenMode::windowed;
     }
-    return modes;
-}
-
-bool Win32Window::changeDisplayMode(const DisplayMode& mode, unsigned fields)
-{
-    DEVMODEA record{};
-    record.dmSize = sizeof record;
-    record.dmPelsWidth = static_cast<DWORD>(mode.width);
-    record.dmPelsHeight = static_cast<DWORD>(mode.height);
-    record.dmBitsPerPel = static_cast<DWORD>(mode.bitsPerPixel);
-    record.dmDisplayFrequency = static_cast<DWORD>(mode.frequency);
-    record.dmFields = modeFields(fields);
-    return ChangeDisplaySettingsA(&record, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
-}
-
-void Win32Window::restoreDisplayMode()
-{
-    ChangeDisplaySettingsA(nullptr, 0);
+    if (!displayModes.enterFullScreenMode())
+        return ScreenMode::windowed;
+    placeWindow(fullScreenX, fullScreenY, fullScreenOuterWidth, fullScreenOuterHeight, false);
+    return ScreenMode::fullScreen;
 }
 
 LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

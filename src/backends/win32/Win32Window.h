@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "backends/win32/Win32DisplayModes.h"
 #include "platform/WindowHost.h"
 
 class Win32Menu;
@@ -29,9 +30,8 @@ public:
     WindowSize clientSize() const override;
     WindowSize screenSize() const override;
     void placeWindow(int x, int y, int outerWidth, int outerHeight, bool toTop) override;
-    std::vector<DisplayMode> displayModes() const override;
-    bool changeDisplayMode(const DisplayMode& mode, unsigned fields) override;
-    void restoreDisplayMode() override;
+    // Full screen is a 640 x 480 display mode, with the window placed over it.
+    ScreenMode requestScreenMode(ScreenMode wanted) override;
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -54,6 +54,8 @@ private:
     WindowEvents* events = nullptr;
     std::unique_ptr<Win32Menu> menuBar;
     BitmapDescription bitmap{};
+    // The modes the display offered when the program started.
+    Win32DisplayModes displayModes;
     // What the system's borders, caption and menu bar take beyond the sizes the game window
     // reckons with; 0 where the system's frame is as thin as the game window assumes.
     int extraFrameWidth = 0;

@@ -2,24 +2,9 @@
 
 #include <gdk/gdkwayland.h>
 
-namespace
-{
-// The only mode the program asks for; the window's full-screen state stands for it.
-constexpr DisplayMode fullscreenMode{ 640, 480, 32, 60 };
-}
-
-std::vector<DisplayMode> DesktopFullscreen::modes()
-{
-    return { fullscreenMode };
-}
-
-bool DesktopFullscreen::enter(GtkWindow* window, const DisplayMode& mode, unsigned fields)
+bool DesktopFullscreen::enter(GtkWindow* window)
 {
     if (window == nullptr)
-        return false;
-    if ((fields & DisplayModeField::width) && mode.width != fullscreenMode.width)
-        return false;
-    if ((fields & DisplayModeField::height) && mode.height != fullscreenMode.height)
         return false;
     if (!on)
     {

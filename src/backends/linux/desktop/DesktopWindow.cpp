@@ -238,30 +238,25 @@ void DesktopWindow::placeWindow(int x, int y, int, int, bool toTop)
         gtk_window_present(topLevel);
 }
 
-std::vector<DisplayMode> DesktopWindow::displayModes() const
+ScreenMode DesktopWindow::requestScreenMode(ScreenMode wanted)
 {
-    return DesktopFullscreen::modes();
-}
-
-bool DesktopWindow::changeDisplayMode(const DisplayMode& mode, unsigned fields)
-{
-    if (!fullscreen.enter(topLevel, mode, fields))
-        return false;
-    view.setFullscreen(true);
-    return true;
-}
-
-void DesktopWindow::restoreDisplayMode()
-{
+    if (wanted == ScreenMode::fullScreen)
+    {
+        if (!fullscreen.enter(topLevel))
+            return ScreenMode::windowed;
+        view.setFullscreen(true);
+        return ScreenMode::fullScreen;
+    }
     if (!fullscreen.leave(topLevel))
-        return;
+        return ScreenMode::windowed;
     view.setFullscreen(false);
     if (topLevel == nullptr)
-        return;
+        return ScreenMode::windowed;
     // Back to the size the contents ask for.
     placeButtons();
     DesktopFullscreen::holdWindowedSize(topLevel, true);
     gtk_window_resize(topLevel, 1, 1);
+    return ScreenMode::windowed;
 }
 
 GtkWidget* DesktopWindow::addButton(const std::string& utf8Caption, bool multiLine, int x, int y, int width,

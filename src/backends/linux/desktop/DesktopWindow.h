@@ -37,9 +37,8 @@ public:
     WindowSize clientSize() const override;
     WindowSize screenSize() const override;
     void placeWindow(int x, int y, int outerWidth, int outerHeight, bool toTop) override;
-    std::vector<DisplayMode> displayModes() const override;
-    bool changeDisplayMode(const DisplayMode& mode, unsigned fields) override;
-    void restoreDisplayMode() override;
+    // Full screen is the window's full-screen state, with the frame scaled by whole numbers.
+    ScreenMode requestScreenMode(ScreenMode wanted) override;
 
     // The top-level window, null before create and after it was destroyed.
     GtkWindow* window() const { return topLevel; }
