@@ -4,20 +4,6 @@
 
 namespace
 {
-MessageBoxAnswer harmlessAnswer(MessageBoxButtons buttons)
-{
-    switch (buttons)
-    {
-    case MessageBoxButtons::OkCancel:
-        return MessageBoxAnswer::Cancel;
-    case MessageBoxButtons::YesNo:
-        return MessageBoxAnswer::No;
-    case MessageBoxButtons::Ok:
-        break;
-    }
-    return MessageBoxAnswer::Ok;
-}
-
 // The answer the word names, when the box offers it.
 std::optional<MessageBoxAnswer> offeredAnswer(const std::string& word, MessageBoxButtons buttons)
 {
@@ -39,7 +25,7 @@ std::optional<MessageBoxAnswer> offeredAnswer(const std::string& word, MessageBo
 MessageBoxAnswer HeadlessMessageBox::show(const void* owner, const std::string& text, const std::string& caption,
                                           MessageBoxButtons buttons)
 {
-    MessageBoxAnswer answer = harmlessAnswer(buttons);
+    MessageBoxAnswer answer = dismissedAnswer(buttons);
     if (std::optional<ScriptedAnswer> scripted = answers.takeForMessageBox(caption))
     {
         if (std::optional<MessageBoxAnswer> offered = offeredAnswer(scripted->action, buttons))

@@ -20,8 +20,10 @@ MessageBoxAnswer showWin32MessageBox(const void* owner, const std::string& text,
         return MessageBoxAnswer::Yes;
     case IDNO:
         return MessageBoxAnswer::No;
-    default:
+    case IDCANCEL:
         return MessageBoxAnswer::Cancel;
+    default:
+        return dismissedAnswer(buttons);
     }
 }
 

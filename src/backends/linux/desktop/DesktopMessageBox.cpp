@@ -14,21 +14,6 @@ std::string shown(const std::string& text)
     std::erase(utf8, '\r');
     return utf8;
 }
-
-// What closing the box without a button means: the answer that changes nothing.
-MessageBoxAnswer dismissed(MessageBoxButtons buttons)
-{
-    switch (buttons)
-    {
-    case MessageBoxButtons::YesNo:
-        return MessageBoxAnswer::No;
-    case MessageBoxButtons::OkCancel:
-        return MessageBoxAnswer::Cancel;
-    case MessageBoxButtons::Ok:
-        break;
-    }
-    return MessageBoxAnswer::Ok;
-}
 }
 
 MessageBoxAnswer DesktopMessageBox::show(const void* owner, const std::string& text, const std::string& caption,
@@ -65,6 +50,6 @@ MessageBoxAnswer DesktopMessageBox::show(const void* owner, const std::string& t
     case GTK_RESPONSE_NO:
         return MessageBoxAnswer::No;
     default:
-        return dismissed(buttons);
+        return dismissedAnswer(buttons);
     }
 }
