@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "objects/GuardedCounter.h"
+#include "platform/TextEncoding.h"
 #include "online/GameNumber.h"
 #include "online/OnlineConfig.h"
 #include "online/RegistrationRecord.h"
@@ -40,7 +41,7 @@ void prepareRegistration(RegistrationRecord& record, GuardedCounter& bestScore, 
     record.gameId = gameNumber;
     record.versionNotice = ownVersion;
     if (const char* lastLogin = settings.readString("lastLogin"))
-        record.userName = std::string(lastLogin).substr(0, RegistrationRecord::userNameCapacity);
+        record.userName = windows1252ToUtf8(std::string(lastLogin).substr(0, RegistrationRecord::userNameCapacity));
     bestScore.set(0);
     requests.bestScorePlayTime = 0;
     storedPlayTime = settings.readNumber("time");

@@ -2,6 +2,7 @@
 
 #include "online/HexText.h"
 #include "online/RegistrationRecord.h"
+#include "platform/TextEncoding.h"
 
 namespace
 {
@@ -20,7 +21,11 @@ public:
         body += '=';
         body += value;
     }
-    void scrambled(const char* name, std::string_view value) { plain(name, scrambleValue(value, key)); }
+    // The server reads the values' bytes in Windows-1252, as the program has always sent them.
+    void scrambled(const char* name, std::string_view value)
+    {
+        plain(name, scrambleValue(utf8ToWindows1252(value), key));
+    }
     std::string take() { return std::move(body); }
 
 private:

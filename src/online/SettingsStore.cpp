@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/Service.h"
+#include "platform/TextEncoding.h"
 
 namespace
 {
@@ -64,4 +65,9 @@ bool SettingsStore::writeNumber(const std::string& name, std::uint32_t value)
 bool SettingsStore::writeString(const std::string& name, const std::string& text)
 {
     return key && key->write(name, SettingsValue::ofString(text));
+}
+
+bool SettingsStore::writeText(const std::string& name, const std::string& text)
+{
+    return writeString(name, utf8ToWindows1252(text));
 }

@@ -33,6 +33,9 @@ public:
     const char* readString(const std::string& name);
     bool writeNumber(const std::string& name, std::uint32_t value);
     bool writeString(const std::string& name, const std::string& text);
+    // Stores a text of the program (UTF-8, as every text while it runs) in Windows-1252, the form
+    // the program has always stored texts in; characters Windows-1252 cannot hold become '?'.
+    bool writeText(const std::string& name, const std::string& text);
 
 private:
     std::unique_ptr<SettingsKey> key;

@@ -3,7 +3,7 @@
 #include <string>
 
 // A push-button control of the platform, as the button panel beside the game picture needs it.
-// Control and window tokens are opaque to the portable code (null for none). Texts are Windows-1252.
+// Control and window tokens are opaque to the portable code (null for none). Texts are UTF-8.
 struct ButtonControlStyle
 {
     // The caption may wrap onto several lines (line feeds break it); it is always left aligned.

@@ -5,7 +5,7 @@
 #include "platform/MessageBoxHost.h"
 #include "platform/DialogTemplate.h"
 
-// One open modal dialog, as its procedure sees it. Texts are Windows-1252.
+// One open modal dialog, as its procedure sees it. Texts are UTF-8.
 class DialogWindow {
 public:
     virtual ~DialogWindow() = default;

@@ -5,7 +5,7 @@
 
 // One menu of the platform: the window's menu bar, or one of its popup menus. Items are reached by
 // position, check marks by command number, as the platforms' own menus do it. Texts are
-// Windows-1252. Each platform builds its menu from the program's menu data (ui/MainMenu.h).
+// UTF-8. Each platform builds its menu from the program's menu data (ui/MainMenu.h).
 class MenuHost {
 public:
     virtual ~MenuHost() = default;

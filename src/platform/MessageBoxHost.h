@@ -26,7 +26,7 @@ constexpr MessageBoxAnswer dismissedAnswer(MessageBoxButtons buttons)
 class MessageBoxHost {
 public:
     virtual ~MessageBoxHost() = default;
-    // owner is an opaque window token of the platform (null for none). Texts are Windows-1252.
+    // owner is an opaque window token of the platform (null for none). Texts are UTF-8.
     virtual MessageBoxAnswer show(const void* owner, const std::string& text, const std::string& caption,
                                   MessageBoxButtons buttons) = 0;
 };

@@ -1,10 +1,13 @@
 #include "ui/BuiltInTables.h"
 
 #include "online/OnlineConfig.h"
+#include "platform/TextEncoding.h"
 
 TableNames tableNamesOf(const OnlineConfig& online)
 {
-    return {online.makerWebHost, online.makerDomain, online.clientWebHost};
+    // The configuration's texts are UTF-8, the tables' Windows-1252.
+    return {utf8ToWindows1252(online.makerWebHost), utf8ToWindows1252(online.makerDomain),
+            utf8ToWindows1252(online.clientWebHost)};
 }
 
 std::string builtInTable(Language language, const TableNames& names)

@@ -60,8 +60,8 @@ const DialogTemplate registrationDialog{
         defaultButton(controlId::ok, "[ok]", 7, 127, 71, 14),
         pushButton(controlId::cancel, "[cancel]", 84, 127, 71, 14),
         pushButton(controlId::newUserButton, "[new user]", 161, 127, 71, 14),
-        groupBox(controlId::userNameGroup, "Anv\xE4ndernamn / Username (e-mail)", 7, 58, 225, 29),
-        groupBox(controlId::passwordGroup, "L\xF6senord / Password", 7, 89, 225, 31),
+        groupBox(controlId::userNameGroup, "Anv\xC3\xA4ndernamn / Username (e-mail)", 7, 58, 225, 29),
+        groupBox(controlId::passwordGroup, "L\xC3\xB6senord / Password", 7, 89, 225, 31),
         staticText(controlId::registrationText, "Static", 7, 7, 225, 52),
     }};
 

@@ -113,7 +113,7 @@ void RegistrationDialog::accepted(DialogWindow& dialog)
     context.game.clearScore();
     const MessageBoxAnswer answer =
         dialog.messageBox(text("[regok_body]"), text("[regok_head]"), MessageBoxButtons::OkCancel);
-    context.settings.writeString("lastLogin", record.userName);
+    context.settings.writeText("lastLogin", record.userName);
     keepBestReplay();
     if (answer == MessageBoxAnswer::Ok)
         openAccountPage(gameNumber, record.userName, record.password);

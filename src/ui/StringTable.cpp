@@ -1,6 +1,7 @@
 #include "ui/StringTable.h"
 
 #include "platform/MenuHost.h"
+#include "platform/TextEncoding.h"
 #include "ui/BarButton.h"
 #include "ui/ButtonBar.h"
 
@@ -91,8 +92,9 @@ void StringTable::parse(std::string_view tableText)
         const std::size_t textStart = textMarkerAt + textMarker.size();
         const std::size_t nextEntry = tableText.find(keyMarker, textStart);
         const std::size_t textEnd = nextEntry == std::string_view::npos ? tableText.size() : nextEntry;
-        entryKeys.emplace_back(tableText.substr(keyStart, std::min(textMarkerAt - keyStart, maxKeyLength)));
-        entryTexts.emplace_back(tableText.substr(textStart, std::min(textEnd - textStart, maxTextLength)));
+        // The tables are written in Windows-1252; the program's texts are UTF-8.
+        entryKeys.emplace_back(windows1252ToUtf8(tableText.substr(keyStart, std::min(textMarkerAt - keyStart, maxKeyLength))));
+        entryTexts.emplace_back(windows1252ToUtf8(tableText.substr(textStart, std::min(textEnd - textStart, maxTextLength))));
         entry = nextEntry;
     }
 }

@@ -31,7 +31,8 @@ public:
     void attachWindow(MenuHost* windowMenu);
     // Null forgets the bar (before it is destroyed).
     void attachButtons(ButtonBar* bar);
-    // Replaces every entry by those of tableText and translates the menu and the buttons again.
+    // Replaces every entry by those of tableText (written in Windows-1252; the entries are held in
+    // UTF-8, as every text of the program) and translates the menu and the buttons again.
     void load(std::string_view tableText);
     // The text of key in the current language, or "[translation missing]". The reference stays
     // valid until the next load or clearEntries.

@@ -22,7 +22,7 @@ TEST(DesktopMenuLabel, AnAmpersandMarksTheMnemonicAndUnderscoresStayUnderscores)
         const char* label;
     } cases[] = {
         { "&Game", "_Game" },      { "Save && quit", "Save & quit" }, { "snake_case", "snake__case" },
-        { "Fran\xE7" "ais", "Fran\xC3\xA7" "ais" },                   { "plain", "plain" },
+        { "Fran\xC3\xA7" "ais", "Fran\xC3\xA7" "ais" },               { "plain", "plain" },
         { "trailing&", "trailing_" },
     };
     for (const auto& c : cases)

@@ -154,6 +154,22 @@ TEST_F(ScoreRegistrationTest, ATamperedScoreIsSentNegated)
     EXPECT_EQ(unscrambled(fields[11].second, key), "-1225");
 }
 
+// The program holds texts in UTF-8; the server reads the bytes of Windows-1252, as always.
+TEST_F(ScoreRegistrationTest, NameAndPasswordAreSentInWindows1252)
+{
+    LoopbackHttpServer server({LoopbackHttpServer::answer("1")});
+    useScoreServer(server.port());
+    record.userName = "Jos\xC3\xA9@example.org";
+    record.password = "Stra\xC3\x9F" "e\xE4\xB8\xAD";
+
+    submitScore(record);
+    const std::vector<Field> fields = fieldsOf(server.requests().at(0).body);
+    ASSERT_EQ(fields.size(), 19u);
+    EXPECT_EQ(unscrambled(fields[0].second, key), "Jos\xE9@example.org");
+    EXPECT_EQ(unscrambled(fields[2].second, key), "Stra\xDF" "e?") << "a character Windows-1252 lacks";
+    EXPECT_EQ(unscrambled(fields[10].second, key), "1234Jos\xE9@example.org");
+}
+
 TEST_F(ScoreRegistrationTest, EachAnswerSetsCodeNoticeAndResult)
 {
     const struct

@@ -39,6 +39,13 @@ TEST_F(SettingsStoreTest, WrittenValuesReadBackAndLastInANewStore)
     EXPECT_STREQ(nextRun.readString("lastLogin"), "anna@example.org");
 }
 
+TEST_F(SettingsStoreTest, TextsAreStoredInWindows1252)
+{
+    ASSERT_TRUE(store.open(settingsPath));
+    EXPECT_TRUE(store.writeText("lastLogin", "Jos\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD"));
+    EXPECT_STREQ(store.readString("lastLogin"), "Jos\xE9 \x80 ?");
+}
+
 TEST_F(SettingsStoreTest, StringReadsShareOneBuffer)
 {
     ASSERT_TRUE(store.open(settingsPath));

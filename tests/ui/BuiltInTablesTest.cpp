@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandPanel.h"
+#include "platform/TextEncoding.h"
 #include "ui/BarButton.h"
 #include "ui/BuiltInTables.h"
 #include "ui/ButtonBar.h"
@@ -17,11 +18,13 @@ const TableNames names{"www.maker.test", "maker.test", "www.client.test"};
 
 const Language languages[] = {Language::english, Language::french, Language::german};
 
+// The texts below are written as the tables write them, in Windows-1252; the loaded table holds
+// them in UTF-8.
 std::string textOf(Language language, const char* key)
 {
     StringTable table;
     table.load(builtInTable(language, names));
-    return table.lookup(key);
+    return utf8ToWindows1252(table.lookup(key));
 }
 
 bool isWellFormedKey(const std::string& key)
@@ -142,9 +145,9 @@ TEST(BuiltInTables, HoldTheListedTextsExactly)
     german.load(germanTable(names));
     for (const Row& row : rows)
     {
-        EXPECT_EQ(english.lookup(row.key), row.english) << row.key;
-        EXPECT_EQ(french.lookup(row.key), row.french) << row.key;
-        EXPECT_EQ(german.lookup(row.key), row.german) << row.key;
+        EXPECT_EQ(english.lookup(row.key), windows1252ToUtf8(row.english)) << row.key;
+        EXPECT_EQ(french.lookup(row.key), windows1252ToUtf8(row.french)) << row.key;
+        EXPECT_EQ(german.lookup(row.key), windows1252ToUtf8(row.german)) << row.key;
     }
 }
 
@@ -228,7 +231,7 @@ TEST(BuiltInTables, UseOnlyWindowsLineBreaksAndSingleByteLetters)
         for (std::size_t index = 0; index < table.texts().size(); ++index)
         {
             const std::string& key = table.keys()[index];
-            const std::string& text = table.texts()[index];
+            const std::string text = utf8ToWindows1252(table.texts()[index]);
             const bool isButtonCaption = key.rfind("[bgrp_", 0) == 0;
             for (std::size_t at = 0; at < text.size(); ++at)
             {

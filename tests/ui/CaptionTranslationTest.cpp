@@ -74,10 +74,10 @@ TEST_F(CaptionTranslation, TranslatesEveryPopupItemAndThePanel)
     ASSERT_EQ(texts.size(), 21u);
     EXPECT_EQ(texts[1], "Nouveau jeu (F1)");
     EXPECT_EQ(texts[11], "www.maker.test");
-    EXPECT_EQ(texts[19], "Fran\xE7" "ais");
+    EXPECT_EQ(texts[19], "Fran\xC3\xA7" "ais");
     EXPECT_EQ(captionsOf(panel),
-              (std::vector<std::string>{"Comment jouer", "Gagne de\ngros prix!", "Enregistrement r\xE9sultat",
-                                        "www.maker.test", "Solvanta links", "Envoyer le jeu\n\xE0 un ami"}));
+              (std::vector<std::string>{"Comment jouer", "Gagne de\ngros prix!", "Enregistrement r\xC3\xA9sultat",
+                                        "www.maker.test", "Solvanta links", "Envoyer le jeu\n\xC3\xA0 un ami"}));
     // The controls show what the buttons hold.
     std::vector<std::string> shown;
     for (const HeadlessButtonHost::Button* control : buttonHost.buttons())

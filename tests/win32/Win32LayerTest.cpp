@@ -239,11 +239,11 @@ TEST(Win32HttpTransport, ARefusedConnectionIsReportedAsSuch)
     EXPECT_EQ(transport.exchange(formPost(port)).failure, HttpFailure::cannotConnect);
 }
 
-TEST(Win32Text, Windows1252TextsBecomeUtf16AndBack)
+TEST(Win32Text, Utf8TextsBecomeUtf16AndBack)
 {
-    EXPECT_EQ(widenText("R\xE9sultat \xE0 Stra\xDF" "e \x80"), L"R\u00E9sultat \u00E0 Stra\u00DFe \u20AC");
-    EXPECT_EQ(narrowText(std::wstring(L"R\u00E9sultat \u20AC")), "R\xE9sultat \x80");
-    EXPECT_EQ(narrowText(std::wstring(L"\u0416a")), "?a") << "a character Windows-1252 lacks";
+    EXPECT_EQ(widenText("R\xC3\xA9sultat \xC3\xA0 Stra\xC3\x9F" "e \xE2\x82\xAC \xD0\x98"),
+              L"R\u00E9sultat \u00E0 Stra\u00DFe \u20AC \u0418");
+    EXPECT_EQ(narrowText(std::wstring(L"R\u00E9sultat \u20AC \u0416")), "R\xC3\xA9sultat \xE2\x82\xAC \xD0\x96");
     EXPECT_EQ(widenText(""), L"");
     EXPECT_EQ(narrowText(std::wstring()), "");
 }

@@ -17,12 +17,30 @@
 
 namespace
 {
+// The program's texts are UTF-8; the script's code page is 1252, which holds the characters
+// below U+0100 that the templates use at their own numbers (any other becomes '?').
+std::string inScriptCodePage(const std::string& utf8)
+{
+    std::string bytes;
+    for (std::size_t at = 0; at < utf8.size(); ++at)
+    {
+        const auto c = static_cast<unsigned char>(utf8[at]);
+        if (c < 0x80)
+            bytes += static_cast<char>(c);
+        else if ((c == 0xC2 || c == 0xC3) && at + 1 < utf8.size())
+            bytes += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++at]) & 0x3F));
+        else if ((c & 0xC0) != 0x80)
+            bytes += '?';
+    }
+    return bytes;
+}
+
 // A text as a resource-script string: quotes doubled, backslashes escaped, bytes outside ASCII
 // as octal escapes (Windows-1252, as the script's code page says).
 std::string quoted(const std::string& text)
 {
     std::string result = "\"";
-    for (unsigned char c : text)
+    for (unsigned char c : inScriptCodePage(text))
     {
         if (c == '"')
             result += "\"\"";

@@ -13,18 +13,6 @@
 #include "gfx/FrameBuffer.h"
 #include "online/OnlineConfig.h"
 #include "ui/GameWindow.h"
-#include "ui/TextEncoding.h"
-
-namespace
-{
-std::vector<std::string> inUtf8(const std::vector<std::string>& texts)
-{
-    std::vector<std::string> converted;
-    for (const std::string& text : texts)
-        converted.push_back(windows1252ToUtf8(text));
-    return converted;
-}
-}
 
 SimSession::SimSession(SimOptions simOptions, SimScript simScript)
     : options(std::move(simOptions)), script(std::move(simScript)), settingsFiles(options.settingsDirectory),
@@ -158,9 +146,9 @@ SimCaptions SimSession::currentCaptions()
 {
     SimCaptions captions;
     if (HeadlessMenu* menu = headless.window.headlessMenu())
-        captions.menu = inUtf8(menu->textsInWalkOrder());
+        captions.menu = menu->textsInWalkOrder();
     for (BarButton* button : running->window().buttonBar().buttons())
-        captions.buttons.push_back(windows1252ToUtf8(button->caption()));
+        captions.buttons.push_back(button->caption());
     return captions;
 }
 
@@ -174,7 +162,7 @@ void SimSession::tickDone(std::uint32_t tick)
     report.effects = headless.effects.takePlayed();
     report.commands = std::exchange(commandsCarriedOut, {});
     report.dialogs = headless.dialogs.takeNewIds();
-    report.messageBoxes = inUtf8(headless.messageBoxes.takeNewCaptions());
+    report.messageBoxes = headless.messageBoxes.takeNewCaptions();
     report.urls = headless.urls.takeOpened();
     SimCaptions captions = currentCaptions();
     if (captions != reportedCaptions)

@@ -1,7 +1,5 @@
 #include "backends/headless/HeadlessAnswers.h"
 
-#include "ui/TextEncoding.h"
-
 void HeadlessAnswers::add(ScriptedAnswer answer)
 {
     queue.push_back(std::move(answer));
@@ -35,7 +33,7 @@ std::optional<ScriptedAnswer> HeadlessAnswers::takeForDialog(int dialogId)
 std::optional<ScriptedAnswer> HeadlessAnswers::takeForMessageBox(const std::string& caption)
 {
     const bool wanted = !queue.empty() && queue.front().forMessageBox();
-    return take(wanted, "message box \"" + windows1252ToUtf8(caption) + "\"");
+    return take(wanted, "message box \"" + caption + "\"");
 }
 
 void HeadlessAnswers::markFailed(const std::string& message)

@@ -28,7 +28,7 @@ class HeadlessAnswers
 public:
     void add(ScriptedAnswer answer);
     std::optional<ScriptedAnswer> takeForDialog(int dialogId);
-    // caption (Windows-1252) names the message box in the failure message.
+    // caption names the message box in the failure message.
     std::optional<ScriptedAnswer> takeForMessageBox(const std::string& caption);
 
     // Records a failure found by whoever consumed an answer; the first failure is kept.

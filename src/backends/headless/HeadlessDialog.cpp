@@ -1,6 +1,7 @@
 #include "backends/headless/HeadlessDialog.h"
 
 #include "platform/Service.h"
+#include "platform/TextEncoding.h"
 
 HeadlessDialog::HeadlessDialog(const DialogTemplate& dialogTemplate) : dialogId(dialogTemplate.id)
 {
@@ -18,7 +19,7 @@ void HeadlessDialog::setControlText(int controlId, const std::string& text)
 
 std::string HeadlessDialog::controlText(int controlId, std::size_t maxCharacters) const
 {
-    return text(controlId).substr(0, maxCharacters);
+    return firstCharacters(text(controlId), maxCharacters);
 }
 
 std::string HeadlessDialog::text(int controlId) const

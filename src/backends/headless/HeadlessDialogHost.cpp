@@ -7,7 +7,6 @@
 #include "backends/headless/HeadlessKeySource.h"
 #include "platform/HeldKeyFilter.h"
 #include "ui/DialogTemplates.h"
-#include "ui/TextEncoding.h"
 
 namespace
 {
@@ -104,7 +103,7 @@ void HeadlessDialogHost::run(const void*, const DialogTemplate& dialogTemplate, 
         }
         // An answer without texts presses the button on the texts the dialog shows.
         for (std::size_t index = 0; index < answer->arguments.size() && index < action->edits.size(); ++index)
-            dialog.setControlText(action->edits[index], utf8ToWindows1252(answer->arguments[index]));
+            dialog.setControlText(action->edits[index], answer->arguments[index]);
         procedure.command(dialog, action->button);
     }
     Closed record{dialog.id(), dialog.caption(), {}, dialog.focus()};

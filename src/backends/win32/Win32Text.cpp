@@ -2,20 +2,15 @@
 
 #include <windows.h>
 
-namespace
+std::wstring widenText(const std::string& utf8)
 {
-constexpr UINT westernCodePage = 1252;
-}
-
-std::wstring widenText(const std::string& windows1252)
-{
-    if (windows1252.empty())
+    if (utf8.empty())
         return {};
-    const int length = static_cast<int>(windows1252.size());
-    const int needed = MultiByteToWideChar(westernCodePage, 0, windows1252.data(), length, nullptr, 0);
+    const int length = static_cast<int>(utf8.size());
+    const int needed = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(needed > 0 ? needed : 0), L'\0');
     if (needed > 0)
-        MultiByteToWideChar(westernCodePage, 0, windows1252.data(), length, wide.data(), needed);
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), needed);
     return wide;
 }
 
@@ -24,10 +19,10 @@ std::string narrowText(const wchar_t* utf16, std::size_t length)
     if (length == 0)
         return {};
     const int count = static_cast<int>(length);
-    const int needed = WideCharToMultiByte(westernCodePage, 0, utf16, count, nullptr, 0, "?", nullptr);
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, utf16, count, nullptr, 0, nullptr, nullptr);
     std::string narrow(static_cast<std::size_t>(needed > 0 ? needed : 0), '\0');
     if (needed > 0)
-        WideCharToMultiByte(westernCodePage, 0, utf16, count, narrow.data(), needed, "?", nullptr);
+        WideCharToMultiByte(CP_UTF8, 0, utf16, count, narrow.data(), needed, nullptr, nullptr);
     return narrow;
 }
 

@@ -3,14 +3,13 @@
 #include <gtk/gtk.h>
 
 #include "backends/linux/desktop/DesktopWindow.h"
-#include "ui/TextEncoding.h"
 
 namespace
 {
 // Captions are shown as the tables write them, line breaks included.
 std::string shownCaption(const std::string& caption)
 {
-    std::string text = windows1252ToUtf8(caption);
+    std::string text = caption;
     std::erase(text, '\r');
     return text;
 }

@@ -6,7 +6,7 @@
 #include "platform/ControlStyles.h"
 #include "platform/MessageBoxHost.h"
 #include "platform/Service.h"
-#include "ui/TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 namespace
 {
@@ -22,24 +22,25 @@ int pixelsDown(int units)
     return units * 13 / 8;
 }
 
+// GTK ends lines with LF alone.
 std::string shown(const std::string& text)
 {
-    std::string utf8 = windows1252ToUtf8(text);
-    std::erase(utf8, '\r');
-    return utf8;
+    std::string lines = text;
+    std::erase(lines, '\r');
+    return lines;
 }
 
-// The dialog's texts as the program keeps them: Windows-1252, lines ending in CR LF.
-std::string kept(const char* utf8)
+// The dialog's texts as the program keeps them: lines ending in CR LF.
+std::string kept(const char* text)
 {
-    std::string text;
-    for (const char* at = utf8; *at != '\0'; ++at)
+    std::string lines;
+    for (const char* at = text; *at != '\0'; ++at)
     {
         if (*at == '\n')
-            text += '\r';
-        text += *at;
+            lines += '\r';
+        lines += *at;
     }
-    return utf8ToWindows1252(text);
+    return lines;
 }
 
 // As many lines as fit the height in the label's font (known once it is in the dialog), at least one.
@@ -52,11 +53,9 @@ void limitLines(GtkLabel* label, int height)
     gtk_label_set_lines(label, lineHeight > 0 ? std::max(1, height / lineHeight) : 1);
 }
 
-std::string cut(std::string text, std::size_t maxCharacters)
+std::string cut(const std::string& text, std::size_t maxCharacters)
 {
-    if (text.size() > maxCharacters)
-        text.resize(maxCharacters);
-    return text;
+    return firstCharacters(text, maxCharacters);
 }
 }
 

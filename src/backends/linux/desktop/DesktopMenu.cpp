@@ -1,7 +1,5 @@
 #include "backends/linux/desktop/DesktopMenu.h"
 
-#include "ui/TextEncoding.h"
-
 std::string mnemonicLabelOf(const std::string& caption)
 {
     std::string label;
@@ -20,7 +18,7 @@ std::string mnemonicLabelOf(const std::string& caption)
         else
             label += c;
     }
-    return windows1252ToUtf8(label);
+    return label;
 }
 
 DesktopMenu::DesktopMenu(const std::vector<MenuItemData>& data, CommandSink sink)

@@ -12,7 +12,7 @@
 #include "ui/MenuCheckMarks.h"
 
 // A GTK menu bar or popup built from the program's menu data. Texts are kept as the program set
-// them (Windows-1252) and shown in UTF-8, an "&" becoming the mnemonic. The marks of check and
+// them and shown with an "&" becoming the mnemonic. The marks of check and
 // radio items show the shared check-mark state only: a click carries out the item's command, and
 // the mark follows what the program then sets.
 class DesktopMenu : public MenuHost
@@ -61,6 +61,6 @@ private:
     std::vector<Item> items;
 };
 
-// A Windows-1252 caption as a GTK mnemonic label: "&" marks the mnemonic, "&&" is a plain "&",
+// A caption as a GTK mnemonic label: "&" marks the mnemonic, "&&" is a plain "&",
 // and an underscore is shown as itself.
 std::string mnemonicLabelOf(const std::string& caption);

@@ -4,15 +4,14 @@
 
 #include "backends/linux/desktop/DesktopKeyboard.h"
 
-#include "ui/TextEncoding.h"
-
 namespace
 {
+// GTK ends lines with LF alone.
 std::string shown(const std::string& text)
 {
-    std::string utf8 = windows1252ToUtf8(text);
-    std::erase(utf8, '\r');
-    return utf8;
+    std::string lines = text;
+    std::erase(lines, '\r');
+    return lines;
 }
 }
 

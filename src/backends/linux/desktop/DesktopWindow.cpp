@@ -6,7 +6,6 @@
 #include "backends/linux/desktop/DesktopMenu.h"
 #include "backends/linux/desktop/LinuxKeySource.h"
 #include "ui/MainMenu.h"
-#include "ui/TextEncoding.h"
 
 namespace
 {
@@ -37,7 +36,7 @@ bool DesktopWindow::create(const Description& description, WindowEvents& windowE
         return false;
     events = &windowEvents;
     topLevel = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    gtk_window_set_title(topLevel, windows1252ToUtf8(description.title).c_str());
+    gtk_window_set_title(topLevel, description.title.c_str());
     gtk_window_set_icon_list(topLevel, programIcons());
     windowedX = description.x;
     windowedY = description.y;
@@ -259,13 +258,13 @@ ScreenMode DesktopWindow::requestScreenMode(ScreenMode wanted)
     return ScreenMode::windowed;
 }
 
-GtkWidget* DesktopWindow::addButton(const std::string& utf8Caption, bool multiLine, int x, int y, int width,
+GtkWidget* DesktopWindow::addButton(const std::string& caption, bool multiLine, int x, int y, int width,
                                     int height)
 {
     if (client == nullptr)
         return nullptr;
     GtkWidget* button = gtk_button_new();
-    GtkWidget* label = gtk_label_new(utf8Caption.c_str());
+    GtkWidget* label = gtk_label_new(caption.c_str());
     gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
     gtk_label_set_line_wrap(GTK_LABEL(label), multiLine);
     gtk_label_set_ellipsize(GTK_LABEL(label), multiLine ? PANGO_ELLIPSIZE_NONE : PANGO_ELLIPSIZE_END);

@@ -44,7 +44,7 @@ public:
     GtkWindow* window() const { return topLevel; }
 
     // Panel buttons live in the client area, placed in the game window's client pixels.
-    GtkWidget* addButton(const std::string& utf8Caption, bool multiLine, int x, int y, int width, int height);
+    GtkWidget* addButton(const std::string& caption, bool multiLine, int x, int y, int width, int height);
     void moveButton(GtkWidget* button, int x, int y, int width, int height);
     void buttonClicked(GtkWidget* button);
 

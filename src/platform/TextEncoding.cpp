@@ -1,4 +1,4 @@
-#include "ui/TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 #include <array>
 #include <cstdint>
@@ -111,4 +111,16 @@ std::string utf8ToWindows1252(std::string_view text)
         index += 1 + continuationBytes;
     }
     return out;
+}
+
+std::string firstCharacters(std::string_view utf8, std::size_t maxCharacters)
+{
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++at)
+    {
+        // Every byte but a continuation byte (10xxxxxx) starts a character.
+        if ((static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80 && characters++ == maxCharacters)
+            return std::string(utf8.substr(0, at));
+    }
+    return std::string(utf8);
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 namespace
 {
@@ -48,4 +48,22 @@ TEST(TextEncoding, ReplacesWhatWindows1252CannotHoldAndMalformedBytes)
     // The five bytes without a character keep their Latin-1 meaning on the way out.
     EXPECT_EQ(windows1252ToUtf8("\x81"), "\xC2\x81");
 }
+}
+
+TEST(TextEncoding, CutsAfterWholeCharacters)
+{
+    const struct
+    {
+        const char* text;
+        std::size_t count;
+        const char* cut;
+    } cases[] = {
+        {"abc", 2, "ab"},
+        {"abc", 5, "abc"},
+        {"Jos\xC3\xA9" "e", 4, "Jos\xC3\xA9"},
+        {"\xE2\x82\xAC\xF0\x9F\x8D\xBA!", 2, "\xE2\x82\xAC\xF0\x9F\x8D\xBA"},
+        {"\xC3\xA9", 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(firstCharacters(c.text, c.count), c.cut) << c.text;
 }
