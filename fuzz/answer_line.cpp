@@ -1,12 +1,12 @@
 // Answer lines come from the automation scripts: any bytes must parse into a valid answer or be
-// refused with a reason, and an answer's texts must convert to the program's code page.
+// refused with a reason, and an answer's texts must convert to the Windows-1252 form they are stored in.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "SimAnswerLine.h"
-#include "ui/TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
