@@ -75,16 +75,22 @@ struct Exchange
     // Keeps a new handle unless the caller has given up; false when the exchange is over.
     bool keep(HINTERNET& slot, HINTERNET handle)
     {
+        if (handle == nullptr)
+        {
+            fail();
+            return false;
+        }
         EnterCriticalSection(&lock);
         const bool going = !abandoned;
         if (going)
             slot = handle;
         LeaveCriticalSection(&lock);
-        if (!going && handle != nullptr)
+        if (!going)
             functions.internetCloseHandle(handle);
-        return going && handle != nullptr;
+        return going;
     }
 
+    // Right after the call that failed, while its error code is still there.
     void fail()
     {
         reply.failure = failureOf(GetLastError());
@@ -119,40 +125,44 @@ struct Exchange
         closeHandles();
     }
 
+    // Uses its own copies of the handles: the slots belong to whoever closes them.
     void run()
     {
-        if (!keep(root, functions.internetOpen(request.userAgent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr,
-                                               nullptr, 0)))
-            return fail();
+        const HINTERNET session = functions.internetOpen(request.userAgent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG,
+                                                         nullptr, nullptr, 0);
+        if (!keep(root, session))
+            return;
         // The handles made on this one take over its time-outs.
         DWORD connectTimeout = static_cast<DWORD>(request.timeouts.connectMilliseconds);
         DWORD transferTimeout = static_cast<DWORD>(request.timeouts.exchangeMilliseconds);
-        functions.internetSetOption(root, INTERNET_OPTION_CONNECT_TIMEOUT, &connectTimeout, sizeof connectTimeout);
-        functions.internetSetOption(root, INTERNET_OPTION_SEND_TIMEOUT, &transferTimeout, sizeof transferTimeout);
-        functions.internetSetOption(root, INTERNET_OPTION_RECEIVE_TIMEOUT, &transferTimeout, sizeof transferTimeout);
-        if (!keep(connection, functions.internetConnect(root, request.host.c_str(), request.port, "", "",
-                                                        INTERNET_SERVICE_HTTP, 0, 0)))
-            return fail();
-        if (!keep(requestHandle, functions.httpOpenRequest(connection, request.method.c_str(), request.path.c_str(),
-                                                           nullptr, nullptr, nullptr, 0, 0)))
-            return fail();
+        functions.internetSetOption(session, INTERNET_OPTION_CONNECT_TIMEOUT, &connectTimeout, sizeof connectTimeout);
+        functions.internetSetOption(session, INTERNET_OPTION_SEND_TIMEOUT, &transferTimeout, sizeof transferTimeout);
+        functions.internetSetOption(session, INTERNET_OPTION_RECEIVE_TIMEOUT, &transferTimeout, sizeof transferTimeout);
+        const HINTERNET server = functions.internetConnect(session, request.host.c_str(), request.port, "", "",
+                                                           INTERNET_SERVICE_HTTP, 0, 0);
+        if (!keep(connection, server))
+            return;
+        const HINTERNET post = functions.httpOpenRequest(server, request.method.c_str(), request.path.c_str(), nullptr,
+                                                         nullptr, nullptr, 0, 0);
+        if (!keep(requestHandle, post))
+            return;
         std::string headers;
         for (const std::string& header : request.headers)
             headers += (headers.empty() ? "" : "\r\n") + header;
-        if (isAbandoned() || !functions.httpSendRequest(requestHandle, headers.c_str(), static_cast<DWORD>(headers.size()),
-                                       const_cast<char*>(request.body.data()), static_cast<DWORD>(request.body.size())))
+        if (isAbandoned() || !functions.httpSendRequest(post, headers.c_str(), static_cast<DWORD>(headers.size()),
+                                                        const_cast<char*>(request.body.data()),
+                                                        static_cast<DWORD>(request.body.size())))
             return fail();
         DWORD status = 0;
         DWORD size = sizeof status;
-        if (functions.httpQueryInfo(requestHandle, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
-                                    nullptr))
+        if (functions.httpQueryInfo(post, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
             reply.status = static_cast<int>(status);
         char chunk[4096];
         while (reply.body.size() < request.replyLimit && !isAbandoned())
         {
             DWORD read = 0;
             const DWORD wanted = static_cast<DWORD>(std::min(sizeof chunk, request.replyLimit - reply.body.size()));
-            if (!functions.internetReadFile(requestHandle, chunk, wanted, &read))
+            if (!functions.internetReadFile(post, chunk, wanted, &read))
             {
                 reply.body.clear();
                 return fail();
