@@ -6,6 +6,7 @@
 #include "backends/web/WebText.h"
 #include "platform/ControlStyles.h"
 #include "platform/Service.h"
+#include "platform/TextEncoding.h"
 
 namespace
 {
@@ -98,10 +99,7 @@ public:
     }
     std::string controlText(int controlId, std::size_t maxCharacters) const override
     {
-        std::string text = keptText(webPage::dialogText(id, controlId));
-        if (text.size() > maxCharacters)
-            text.resize(maxCharacters);
-        return text;
+        return firstCharacters(keptText(webPage::dialogText(id, controlId)), maxCharacters);
     }
     void setFocus(int controlId) override { webPage::focusDialogControl(id, controlId); }
     void end() override { ended = true; }
@@ -115,21 +113,6 @@ private:
     int id;
     bool ended = false;
 };
-
-// What closing the box without a button means: the answer that changes nothing.
-MessageBoxAnswer dismissed(MessageBoxButtons buttons)
-{
-    switch (buttons)
-    {
-    case MessageBoxButtons::YesNo:
-        return MessageBoxAnswer::No;
-    case MessageBoxButtons::OkCancel:
-        return MessageBoxAnswer::Cancel;
-    case MessageBoxButtons::Ok:
-        break;
-    }
-    return MessageBoxAnswer::Ok;
-}
 }
 
 void WebDialogs::run(const void*, const DialogTemplate& dialogTemplate, DialogProcedure& procedure)
@@ -151,6 +134,6 @@ MessageBoxAnswer WebMessageBoxes::show(const void*, const std::string& text, con
     case static_cast<int>(MessageBoxAnswer::No):
         return static_cast<MessageBoxAnswer>(answer);
     default:
-        return dismissed(buttons);
+        return dismissedAnswer(buttons);
     }
 }

@@ -111,10 +111,10 @@ EM_JS(int, pageRandomBytes, (unsigned char* bytes, int count),
       { return Module.page.randomBytes(HEAPU8.subarray(bytes, bytes + count)) ? 1 : 0; });
 EM_JS(int, pageOpenInNewTab, (const char* url), { return Module.page.openInNewTab(UTF8ToString(url)) ? 1 : 0; });
 EM_ASYNC_JS(int, pageFetch, (const char* method, const char* path, const char* headers, const unsigned char* body,
-                             int bodySize),
+                             int bodySize, double timeout),
             {
                 return await Module.page.fetchFromOrigin(UTF8ToString(method), UTF8ToString(path), UTF8ToString(headers),
-                                                         HEAPU8.slice(body, body + bodySize));
+                                                         HEAPU8.slice(body, body + bodySize), timeout);
             });
 EM_JS(int, pageReplySize, (), { return Module.page.lastReply.length; });
 EM_JS(void, pageCopyReply, (unsigned char* to), { HEAPU8.set(Module.page.lastReply, to); });
@@ -234,14 +234,18 @@ bool randomBytes(std::uint8_t* bytes, std::size_t count)
 }
 bool openInNewTab(const std::string& url) { return pageOpenInNewTab(url.c_str()) != 0; }
 
-int fetchFromOrigin(const std::string& method, const std::string& path, const std::string& headers,
-                    const std::string& body, std::string& reply)
+// The page answers the status, 0 when no reply came, -1 when the time ran out.
+FetchOutcome fetchFromOrigin(const std::string& method, const std::string& path, const std::string& headers,
+                             const std::string& body, long timeoutMilliseconds, std::string& reply)
 {
-    const int status = pageFetch(method.c_str(), path.c_str(), headers.c_str(),
-                                 reinterpret_cast<const unsigned char*>(body.data()), static_cast<int>(body.size()));
+    const int status =
+        pageFetch(method.c_str(), path.c_str(), headers.c_str(), reinterpret_cast<const unsigned char*>(body.data()),
+                  static_cast<int>(body.size()), static_cast<double>(timeoutMilliseconds));
     reply.assign(static_cast<std::size_t>(pageReplySize()), '\0');
     if (!reply.empty())
         pageCopyReply(reinterpret_cast<unsigned char*>(reply.data()));
-    return status;
+    if (status > 0)
+        return { FetchFailure::none, status };
+    return { status < 0 ? FetchFailure::timedOut : FetchFailure::noReply, 0 };
 }
 }

@@ -92,7 +92,19 @@ bool storeSettings(const std::string& name, const std::string& text);
 std::string pageHost();
 bool randomBytes(std::uint8_t* bytes, std::size_t count);
 bool openInNewTab(const std::string& url);
-// Waiting: the reply's HTTP status, or 0 when no reply came; the reply body is then in body.
-int fetchFromOrigin(const std::string& method, const std::string& path, const std::string& headers,
-                    const std::string& body, std::string& reply);
+// Waiting: one exchange with the page's origin, given up after timeoutMilliseconds; the reply's
+// body is then in reply.
+enum class FetchFailure
+{
+    none,
+    noReply,
+    timedOut,
+};
+struct FetchOutcome
+{
+    FetchFailure failure = FetchFailure::none;
+    int status = 0;
+};
+FetchOutcome fetchFromOrigin(const std::string& method, const std::string& path, const std::string& headers,
+                             const std::string& body, long timeoutMilliseconds, std::string& reply);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/ProgramResourcesTable.h"
 
-WebPlatform::WebPlatform() : resourceService(builtInProgramResources())
+WebPlatform::WebPlatform() : resourcesForTheSound(builtInProgramResources()), installed(services())
 {
     WebSound::current = &sound;
 }
@@ -10,4 +10,23 @@ WebPlatform::WebPlatform() : resourceService(builtInProgramResources())
 WebPlatform::~WebPlatform()
 {
     WebSound::current = nullptr;
+}
+
+PlatformServices WebPlatform::services()
+{
+    return {
+        .clock = clock,
+        .window = window,
+        .keys = keysAndPads,
+        .dialogs = dialogs,
+        .messageBoxes = messageBoxes,
+        .buttons = buttons,
+        .effects = sound,
+        .midi = sound.music(),
+        .settings = settings,
+        .urls = urls,
+        .system = system,
+        .http = http,
+        .resources = builtInProgramResources(),
+    };
 }

@@ -2,7 +2,7 @@
 
 #include "backends/web/WebPage.h"
 #include "online/SettingsFile.h"
-#include "ui/TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 namespace
 {

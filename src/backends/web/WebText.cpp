@@ -1,12 +1,10 @@
 #include "backends/web/WebText.h"
 
-#include "ui/TextEncoding.h"
-
 std::string shownText(std::string_view text)
 {
-    std::string utf8 = windows1252ToUtf8(text);
-    std::erase(utf8, '\r');
-    return utf8;
+    std::string shown(text);
+    std::erase(shown, '\r');
+    return shown;
 }
 
 std::string keptText(std::string_view utf8)
@@ -19,5 +17,5 @@ std::string keptText(std::string_view utf8)
         if (c != '\r')
             text += c;
     }
-    return utf8ToWindows1252(text);
+    return text;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// The program's texts (Windows-1252, lines ending in CR LF) as the page shows them (UTF-8, lines
-// ending in LF), and back.
+// The program's texts (lines ending in CR LF) as the page shows them (lines ending in LF), and
+// back; both are UTF-8.
 std::string shownText(std::string_view text);
 std::string keptText(std::string_view utf8);

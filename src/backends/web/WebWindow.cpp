@@ -11,8 +11,6 @@
 
 namespace
 {
-constexpr DisplayMode fullscreenMode{ 640, 480, 32, 60 };
-
 const void* controlToken(int id)
 {
     return reinterpret_cast<const void*>(static_cast<std::intptr_t>(id));
@@ -123,36 +121,11 @@ void WebWindow::drawFrame(const std::uint32_t* pixels, int width, int height, in
     webPage::drawFrame(rgba.data(), width, height);
 }
 
-WindowSize WebWindow::screenSize() const
+ScreenMode WebWindow::requestScreenMode(ScreenMode wanted)
 {
-    return fullscreen ? WindowSize{ fullscreenMode.width, fullscreenMode.height } : client;
-}
-
-std::vector<DisplayMode> WebWindow::displayModes() const
-{
-    return { fullscreenMode };
-}
-
-bool WebWindow::changeDisplayMode(const DisplayMode& mode, unsigned fields)
-{
-    if (events == nullptr)
-        return false;
-    if ((fields & DisplayModeField::width) && mode.width != fullscreenMode.width)
-        return false;
-    if ((fields & DisplayModeField::height) && mode.height != fullscreenMode.height)
-        return false;
-    if (!fullscreen)
-    {
-        fullscreen = true;
-        webPage::setFullscreen(true);
-    }
-    return true;
-}
-
-void WebWindow::restoreDisplayMode()
-{
-    if (!fullscreen)
-        return;
-    fullscreen = false;
-    webPage::setFullscreen(false);
+    if (events == nullptr || wanted == mode)
+        return mode;
+    mode = wanted;
+    webPage::setFullscreen(wanted == ScreenMode::fullScreen);
+    return mode;
 }

@@ -15,8 +15,8 @@ class WebMenu;
 // window the client area keeps the frame's own size, so its rules for placing frame and panel
 // work unchanged and the scaling stays in the page.
 //
-// Full screen is the Fullscreen API: the screen's own mode is never changed, so the one display
-// mode offered is the 640 x 480 one that the program asks for.
+// Full screen is the Fullscreen API, which the page asks for and which the browser may refuse or
+// end by itself (Escape); the page reports either as the window's deactivation.
 class WebWindow : public WindowHost
 {
 public:
@@ -33,12 +33,10 @@ public:
     void repaint() override;
     void drawFrame(const std::uint32_t* pixels, int width, int height, int x, int y) override;
     WindowSize clientSize() const override { return client; }
-    WindowSize screenSize() const override;
+    WindowSize screenSize() const override { return client; }
     // The page lays itself out; there is no window to move.
     void placeWindow(int, int, int, int, bool) override {}
-    std::vector<DisplayMode> displayModes() const override;
-    bool changeDisplayMode(const DisplayMode& mode, unsigned fields) override;
-    void restoreDisplayMode() override;
+    ScreenMode requestScreenMode(ScreenMode wanted) override;
 
 private:
     WebClock& clock;
@@ -46,7 +44,7 @@ private:
     WindowEvents* events = nullptr;
     std::unique_ptr<WebMenu> menuBar;
     WindowSize client;
-    bool fullscreen = false;
+    ScreenMode mode = ScreenMode::windowed;
     // The frame the canvas shows, as the program drew it, and in the canvas's byte order.
     std::vector<std::uint32_t> shown;
     int shownWidth = 0;

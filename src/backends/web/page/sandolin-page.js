@@ -859,8 +859,9 @@
       }
     }
 
-    // One HTTP exchange with the page's own origin; 0 when no reply came.
-    async fetchFromOrigin(method, path, headerLines, body) {
+    // One HTTP exchange with the page's own origin: its status, 0 when no reply came, -1 when it
+    // took longer than timeout milliseconds.
+    async fetchFromOrigin(method, path, headerLines, body, timeout) {
       this.lastReply = new Uint8Array(0);
       // Only the page's own server is ever asked ("//host/..." would name another).
       let address;
@@ -882,15 +883,19 @@
           // A line that is no header is not sent.
         }
       }
+      const stop = new AbortController();
+      const timer = setTimeout(() => stop.abort(), timeout);
       try {
         const reply = await fetch(address, {
           method, headers, body: method === 'GET' || method === 'HEAD' ? undefined : body,
-          credentials: 'same-origin', cache: 'no-store', redirect: 'error',
+          credentials: 'same-origin', cache: 'no-store', redirect: 'error', signal: stop.signal,
         });
         this.lastReply = new Uint8Array(await reply.arrayBuffer());
         return reply.status;
       } catch (error) {
-        return 0;
+        return stop.signal.aborted ? -1 : 0;
+      } finally {
+        clearTimeout(timer);
       }
     }
 
