@@ -28,5 +28,6 @@ PlatformServices WebPlatform::services()
         .system = system,
         .http = http,
         .resources = builtInProgramResources(),
+        .replays = replays,
     };
 }

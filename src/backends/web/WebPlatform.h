@@ -6,6 +6,7 @@
 #include "backends/web/WebGamepads.h"
 #include "backends/web/WebHttpTransport.h"
 #include "backends/web/WebKeySource.h"
+#include "backends/web/WebReplayStore.h"
 #include "backends/web/WebSettings.h"
 #include "backends/web/WebSound.h"
 #include "backends/web/WebSystemInfo.h"
@@ -18,8 +19,8 @@
 
 // Every service of the operating system in a web page, installed for the lifetime of the object:
 // the page's canvas, HTML menu bar, panel and dialogs, WebAudio with FluidSynth for sound,
-// localStorage for the settings, fetch to the page's origin, new tabs for web pages, game
-// controllers through the Gamepad API.
+// localStorage for the settings and the replays, fetch to the page's origin, new tabs for web
+// pages, game controllers through the Gamepad API.
 class WebPlatform
 {
 public:
@@ -46,6 +47,7 @@ private:
     WebUrlLauncher urls;
     WebSystemInfo system;
     WebHttpTransport http;
+    WebReplayStore replays;
 
     InstalledPlatform installed;
 };
