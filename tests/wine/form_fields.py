@@ -17,6 +17,7 @@ def main():
     request_file, key_hex, program_file, output_file = sys.argv[1:5]
     try:
         requests = [json.loads(line) for line in open(request_file, encoding="utf-8") if line.strip()]
+        requests = [request for request in requests if request["path"].startswith("/r0005.asp")]
     except FileNotFoundError:
         requests = []
     if not requests:

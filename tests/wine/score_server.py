@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""A loopback score server for the tests under wine: it answers every POST with the reply given on
-the command line and appends each request (path and body, one JSON object a line) to a file.
+"""A loopback score server for the tests under wine: it answers every registration (POST to
+/r0005.asp) with the reply given on the command line and any other POST with 404, as a server
+without replay uploads does, and appends each request (path and body, one JSON object a line) to
+a file.
 
 usage: score_server.py PORT_FILE REQUEST_FILE [REPLY]
 The port it listens on (on 127.0.0.1, chosen by the system) is written to PORT_FILE."""
@@ -18,6 +20,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with open(self.server.request_file, "a", encoding="utf-8") as log:
             log.write(json.dumps({"path": self.path, "contentType": self.headers.get("Content-Type"),
                                   "body": body}) + "\n")
+        # Only the registration is known here, as on a server older than replay uploads.
+        if not self.path.startswith("/r0005.asp"):
+            self.send_error(404)
+            return
         reply = self.server.reply.encode("latin-1")
         self.send_response(200)
         self.send_header("Content-Type", "text/plain")
