@@ -11,7 +11,20 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 fuzz_seconds=${SANDOLIN_FUZZ_SECONDS:-60}
 
-step() { printf '\n== %s\n' "$*"; }
+# Each step reports how long it took, and the run ends with the total, so that a slow step shows.
+run_start=$SECONDS
+step_name=
+step_start=$SECONDS
+end_step() {
+  [ -n "$step_name" ] && printf '== %s: %d s\n' "$step_name" $((SECONDS - step_start))
+  step_name=
+}
+step() {
+  end_step
+  step_name=$*
+  step_start=$SECONDS
+  printf '\n== %s\n' "$*"
+}
 
 # The fuzz targets run in the background while the builds go on. Whatever way this script ends,
 # they are stopped and their scratch folders removed.
@@ -25,7 +38,13 @@ stop_fuzzing() {
   wait 2>/dev/null || true
   rm -rf "$fuzz_scratch"
 }
-trap stop_fuzzing EXIT
+finish() {
+  local status=$?
+  end_step
+  printf '== whole run: %d s (exit status %d)\n' $((SECONDS - run_start)) "$status"
+  stop_fuzzing
+}
+trap finish EXIT
 
 step "Resources rebuilt from their sources"
 tools/build-resources.sh --check
