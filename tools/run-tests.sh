@@ -3,9 +3,8 @@
 # Windows cross build of the portable libraries, a short run of every fuzz target, the unit and
 # scenario tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (a build
 # with warnings as errors), the graphics tests on the compositor's scalar path, the music
-# player's tests under ThreadSanitizer, the packaging metadata, the browser build in headless
-# Chromium, the score server against PostgreSQL, and sandolin.exe with the cross-built tests under
-# wine.
+# player's tests and the desktop program's music stream under ThreadSanitizer, the packaging metadata, the browser build in headless Chromium,
+# the score server against PostgreSQL, and sandolin.exe with the cross-built tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -90,10 +89,11 @@ cmake --preset scalar >/dev/null
 cmake --build --preset scalar -j "$jobs"
 build/scalar/tests/test_gfx --gtest_brief=1
 
-step "Music player tests under ThreadSanitizer"
+step "Music player, the desktop program's music stream and its command ring under ThreadSanitizer"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/test_audio --gtest_brief=1 --gtest_filter='MusicPlayer*'
+TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/test_desktopaudio --gtest_brief=1
 
 step "Tests"
 ctest --preset default

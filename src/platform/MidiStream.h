@@ -12,8 +12,10 @@ struct MidiStreamBuffer
     std::uint32_t eventCount;
 };
 
-// Told when a queued buffer has finished playing. The call comes from a thread of the system's MIDI
-// layer, not from the main thread.
+// Told when a queued buffer has finished playing. The call comes from a thread that the stream
+// keeps for it, never from the system's own MIDI or audio callback, or, for the buffers that stop
+// hands back, from the thread that calls stop. The stream holds none of its locks while it calls,
+// so the listener may take a lock of its own that it also holds while it calls the stream.
 class MidiStreamListener
 {
 public:

@@ -63,7 +63,7 @@ void SdlAudio::openDevice()
     device = opened;
     synth.deviceOpened(format.freq);
     ready = true;
-    SDL_PauseAudioDevice(device, 0);
+    SDL_PauseAudioDevice(opened, 0);
 }
 
 // Each WAVE resource as the device plays it; one SDL cannot decode stays silent.

@@ -39,8 +39,9 @@ private:
     void unlock() override { SDL_UnlockAudioDevice(device); }
 
     SynthStream synth;
-    // Set by the opening thread before the device starts; read by others once ready is set.
-    SDL_AudioDeviceID device = 0;
+    // Set by the opening thread before the device starts; read by the thread that stops the music
+    // (to hold the callback off), which may come before or after that.
+    std::atomic<SDL_AudioDeviceID> device{ 0 };
     SDL_AudioSpec format{};
     // Interleaved stereo samples at the device's rate, by resource id; never changed once decoded.
     std::map<int, std::vector<float>> effects;

@@ -219,19 +219,33 @@ void SynthStream::stop()
         }
         device.unlock();
     }
-    MidiStreamListener* told = nullptr;
-    {
-        std::lock_guard lock(listening);
-        told = listener;
-    }
-    for (std::uint32_t dropped = droppedByStop.exchange(0); dropped > 0 && told != nullptr; --dropped)
-        told->bufferDone();
+    std::unique_lock lock(listening);
+    tellDone(lock, droppedByStop.exchange(0));
 }
 
+// A call to the listener that is under way ends first: once close returns, the listener is not
+// called again.
 void SynthStream::close()
 {
-    std::lock_guard lock(listening);
+    std::unique_lock lock(listening);
     listener = nullptr;
+    listenerIdle.wait(lock, [this] { return listenerCalls == 0; });
+}
+
+// The listener takes its own lock, which it may hold while it opens or drives this stream, so it
+// is told with the lock released; the count of calls under way lets close wait for them.
+void SynthStream::tellDone(std::unique_lock<std::mutex>& lock, std::uint32_t count)
+{
+    MidiStreamListener* told = listener;
+    if (told == nullptr || count == 0)
+        return;
+    ++listenerCalls;
+    lock.unlock();
+    for (; count > 0; --count)
+        told->bufferDone();
+    lock.lock();
+    if (--listenerCalls == 0)
+        listenerIdle.notify_all();
 }
 
 void SynthStream::takeRequests()
@@ -326,11 +340,6 @@ void SynthStream::notifyLoop()
         wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return quitting || buffersDone.load() > 0; });
         if (quitting)
             return;
-        while (buffersDone.load() > 0)
-        {
-            buffersDone.fetch_sub(1);
-            if (listener != nullptr)
-                listener->bufferDone();
-        }
+        tellDone(lock, buffersDone.exchange(0));
     }
 }

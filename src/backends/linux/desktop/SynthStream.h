@@ -69,6 +69,7 @@ private:
     void takeRequests();
     void load(std::string soundFont);
     void notifyLoop();
+    void tellDone(std::unique_lock<std::mutex>& lock, std::uint32_t count);
 
     DeviceLock& device;
     // 0 until the device is open; -1 when there is none.
@@ -99,6 +100,9 @@ private:
     std::mutex listening;
     std::condition_variable wake;
     MidiStreamListener* listener = nullptr;
+    // The listener is told outside the lock; close waits until no call to it is under way.
+    int listenerCalls = 0;
+    std::condition_variable listenerIdle;
     bool quitting = false;
     std::thread notifier;
 };
