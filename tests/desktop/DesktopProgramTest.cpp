@@ -219,7 +219,7 @@ TEST_F(DesktopProgram, PlaysTheSongAndTheEffectsAndIsSilentWithBothSwitchedOff)
 
 TEST_F(DesktopProgram, RegistersABestScoreThroughTheDialogsWithTheLoopbackServer)
 {
-    LoopbackHttpServer server({ LoopbackHttpServer::answer("0") }, 120s);
+    LoopbackHttpServer server({ LoopbackHttpServer::answer("0") });
     desktop.writeSetting("scoreServerHost", SettingsValue::ofString("127.0.0.1:" + std::to_string(server.port())));
     ASSERT_TRUE(desktop.startProgram());
     pause(3s);

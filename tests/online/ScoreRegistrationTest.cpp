@@ -254,7 +254,7 @@ TEST_F(ScoreRegistrationTest, RefusedAndSilentServersFailWithTheirKindsCode)
 
 TEST_F(ScoreRegistrationTest, AMissingLibraryIsReportedAndNothingIsSent)
 {
-    LoopbackHttpServer server({LoopbackHttpServer::answer("0")}, std::chrono::milliseconds(300));
+    LoopbackHttpServer server({LoopbackHttpServer::answer("0")});
     useScoreServer(server.port());
     const struct
     {

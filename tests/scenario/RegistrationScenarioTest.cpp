@@ -20,8 +20,8 @@ SimOptions onlineOptions(std::uint16_t port)
     SimOptions options;
     options.ticks = ticksPastThatGame;
     options.scoreServer = HostAndPort{"127.0.0.1", port};
-    // Short enough for a test, long enough for a loaded machine to answer on loopback.
-    options.serverTimeouts = {1000, 1500};
+    // Generous: a sanitized build on a loaded machine may take seconds to answer on loopback.
+    options.serverTimeouts = {20000, 60000};
     return options;
 }
 
@@ -212,9 +212,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(ServerReply, DecidesWhatTheRegistrationDialogDoes)
 {
     const ReplyCase& replyCase = GetParam();
-    LoopbackHttpServer server(replyCase.replies, std::chrono::seconds(10));
+    LoopbackHttpServer server(replyCase.replies);
     const std::uint16_t port = replyCase.replies.empty() ? LoopbackHttpServer::refusingPort() : server.port();
-    SimRecording run(gameEndingWith65() + okWithUser + replyCase.laterAnswers, onlineOptions(port));
+    SimOptions options = onlineOptions(port);
+    if (!replyCase.replies.empty() && replyCase.replies.front().kind == LoopbackHttpServer::Reply::Kind::Silent)
+    {
+        // The time the game gives a server that never answers is what this case is about.
+        options.serverTimeouts = {1000, 1500};
+    }
+    SimRecording run(gameEndingWith65() + okWithUser + replyCase.laterAnswers, options);
     run.run();
 
     EXPECT_FALSE(run.session.answersFailed()) << run.session.error();

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -55,7 +57,7 @@ void sendAll(int fd, const std::string& data)
 }
 }
 
-LoopbackHttpServer::LoopbackHttpServer(std::vector<Reply> replies, std::chrono::milliseconds lifetime)
+LoopbackHttpServer::LoopbackHttpServer(std::vector<Reply> replies)
 {
     listener = boundSocket(boundPort);
     listen(listener, 8);
@@ -66,8 +68,7 @@ LoopbackHttpServer::LoopbackHttpServer(std::vector<Reply> replies, std::chrono::
     }
     wakeRead = pipeEnds[0];
     wakeWrite = pipeEnds[1];
-    worker = std::thread(&LoopbackHttpServer::serve, this, std::move(replies),
-                         std::chrono::steady_clock::now() + lifetime);
+    worker = std::thread(&LoopbackHttpServer::serve, this, std::move(replies));
 }
 
 LoopbackHttpServer::~LoopbackHttpServer()
@@ -101,24 +102,23 @@ std::uint16_t LoopbackHttpServer::refusingPort()
     return port;
 }
 
-bool LoopbackHttpServer::waitReadable(int fd, std::chrono::steady_clock::time_point deadline)
+bool LoopbackHttpServer::waitReadable(int fd)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0)
-    {
-        return false;
-    }
     pollfd watched[2] = {{fd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-    const int ready = poll(watched, 2, static_cast<int>(left.count()));
+    int ready = 0;
+    do
+    {
+        ready = poll(watched, 2, -1);
+    } while (ready < 0 && errno == EINTR);
     return ready > 0 && (watched[0].revents & (POLLIN | POLLHUP)) && !(watched[1].revents & POLLIN);
 }
 
-void LoopbackHttpServer::serve(std::vector<Reply> replies, std::chrono::steady_clock::time_point deadline)
+void LoopbackHttpServer::serve(std::vector<Reply> replies)
 {
-    // Past the scripted replies it goes on answering uploads until its lifetime is over.
+    // Past the scripted replies it goes on answering uploads until it is destroyed.
     for (std::size_t next = 0;;)
     {
-        if (!waitReadable(listener, deadline))
+        if (!waitReadable(listener))
         {
             return;
         }
@@ -131,7 +131,7 @@ void LoopbackHttpServer::serve(std::vector<Reply> replies, std::chrono::steady_c
         std::string data;
         char chunk[4096];
         std::size_t headEnd = std::string::npos;
-        while (waitReadable(client, deadline))
+        while (waitReadable(client))
         {
             const ssize_t n = recv(client, chunk, sizeof chunk, 0);
             if (n <= 0)
@@ -173,7 +173,7 @@ void LoopbackHttpServer::serve(std::vector<Reply> replies, std::chrono::steady_c
         }
         if (reply.kind == Reply::Kind::Silent)
         {
-            while (waitReadable(client, deadline) && recv(client, chunk, sizeof chunk, 0) > 0)
+            while (waitReadable(client) && recv(client, chunk, sizeof chunk, 0) > 0)
             {
             }
         }

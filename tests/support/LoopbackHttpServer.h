@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -8,9 +7,10 @@
 #include <vector>
 
 // A tiny HTTP server on 127.0.0.1 for tests: it serves one connection per scripted reply, in
-// order, and closes any further one unanswered; it stops when its lifetime is over or it is
-// destroyed. Like a score server older than replays, it answers every upload to "/replay" with
-// 404, beside the scripted replies.
+// order, and closes any further one unanswered. It waits for the program under test however long
+// that takes (a sanitized build on a loaded machine is slow) and stops when it is destroyed. Like
+// a score server older than replays, it answers every upload to "/replay" with 404, beside the
+// scripted replies.
 class LoopbackHttpServer
 {
 public:
@@ -35,8 +35,7 @@ public:
     static Reply errorPage(std::string body) { return {Reply::Kind::Answer, "500 Internal Server Error", std::move(body), 0}; }
     static Reply silent() { return {Reply::Kind::Silent, {}, {}, 0}; }
 
-    explicit LoopbackHttpServer(std::vector<Reply> replies,
-                                std::chrono::milliseconds lifetime = std::chrono::seconds(20));
+    explicit LoopbackHttpServer(std::vector<Reply> replies);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -51,8 +50,9 @@ public:
     static std::uint16_t refusingPort();
 
 private:
-    void serve(std::vector<Reply> replies, std::chrono::steady_clock::time_point deadline);
-    bool waitReadable(int fd, std::chrono::steady_clock::time_point deadline);
+    void serve(std::vector<Reply> replies);
+    // False once the server is being destroyed.
+    bool waitReadable(int fd);
 
     int listener = -1;
     int wakeRead = -1;
