@@ -1,8 +1,10 @@
 #include "ScoreDatabase.h"
 
 #include "Migrations.h"
-#include "PostgresConnection.h"
 #include "SqliteConnection.h"
+#if SANDOLIN_POSTGRES
+#include "PostgresConnection.h"
+#endif
 
 ScoreDatabase::ScoreDatabase(std::string databaseUrl) : url(std::move(databaseUrl))
 {
@@ -19,7 +21,13 @@ bool ScoreDatabase::isPostgresUrl(const std::string& url)
 std::unique_ptr<SqlConnection> ScoreDatabase::open(bool first) const
 {
     if (isPostgresUrl(url))
+    {
+#if SANDOLIN_POSTGRES
         return std::make_unique<PostgresConnection>(url);
+#else
+        throw SqlUnavailable("this server is built without PostgreSQL");
+#endif
+    }
     return std::make_unique<SqliteConnection>(url, first, sqliteState);
 }
 

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <random>
 
-#include "PostgresConnection.h"
 #include "SqliteConnection.h"
+#if SANDOLIN_POSTGRES
+#include "PostgresConnection.h"
+#endif
 
 namespace
 {
@@ -22,11 +24,15 @@ TestDatabase::TestDatabase()
     const char* server = std::getenv("SANDOLIN_SCORES_TEST_DATABASE");
     if (server && *server)
     {
+#if SANDOLIN_POSTGRES
         postgresServer = server;
         databaseName = "scores_test_" + randomSuffix();
         PostgresConnection admin(postgresServer + "/postgres");
         admin.run("CREATE DATABASE " + databaseName, {});
         databaseUrl = postgresServer + "/" + databaseName;
+#else
+        throw SqlUnavailable("the tests are built without PostgreSQL");
+#endif
     }
     else
         databaseUrl = (temporary / "scores.db").string();
@@ -34,6 +40,7 @@ TestDatabase::TestDatabase()
 
 TestDatabase::~TestDatabase()
 {
+#if SANDOLIN_POSTGRES
     if (onPostgres())
     {
         try
@@ -46,13 +53,16 @@ TestDatabase::~TestDatabase()
             // The cluster goes away with its temporary folder anyway.
         }
     }
+#endif
     std::error_code ignored;
     std::filesystem::remove_all(temporary, ignored);
 }
 
 std::unique_ptr<SqlConnection> TestDatabase::connect() const
 {
+#if SANDOLIN_POSTGRES
     if (onPostgres())
         return std::make_unique<PostgresConnection>(databaseUrl);
+#endif
     return std::make_unique<SqliteConnection>(databaseUrl, false, std::make_shared<SqliteFileState>());
 }
