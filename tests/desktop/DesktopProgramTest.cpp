@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <cmath>
-#include <set>
 #include <thread>
 
 #include "DesktopSession.h"
@@ -30,14 +31,10 @@ Picture frameOf(const Picture& client)
 // Screenshots until one shows one of the frames (a screenshot may fall between two paints).
 bool showsOneOf(DesktopSession& desktop, const std::vector<Picture>& frames)
 {
-    for (int attempt = 0; attempt < 20; ++attempt)
-    {
+    return waitUntil([&] {
         const Picture shown = frameOf(desktop.clientArea());
-        if (std::find(frames.begin(), frames.end(), shown) != frames.end())
-            return true;
-        pause(50ms);
-    }
-    return false;
+        return std::find(frames.begin(), frames.end(), shown) != frames.end();
+    });
 }
 
 // The loudest 50 ms of the recording from sample frame `from` on, as the root mean square.
@@ -61,6 +58,56 @@ float peakOf(const std::vector<float>& sound, std::size_t from)
     for (std::size_t i = from * 2; i < sound.size(); ++i)
         peak = std::max(peak, std::fabs(sound[i]));
     return peak;
+}
+
+// The score and lives bar at the bottom of the frame.
+Picture barOf(const Picture& frame)
+{
+    return frame.pixels.empty() ? Picture{} : frame.crop(0, 240, frameWidth, 23);
+}
+
+// Space starts the game from the intro; the play scene is there once its bar is shown.
+bool startPlaying(DesktopSession& desktop)
+{
+    static const Picture playBar = barOf(headlessFrames({ 60 }, "20 tap space\n").front());
+    desktop.keys({ "space" });
+    return waitUntil([&] { return barOf(frameOf(desktop.clientArea())) == playBar; });
+}
+
+// The sound device plays this many sample frames a second.
+constexpr std::size_t soundRate = 22050;
+
+// Waits until the recording holds this many more seconds of sound after the given frame.
+bool recordedFor(DesktopSession& desktop, std::size_t from, double seconds)
+{
+    const auto wanted = from + static_cast<std::size_t>(seconds * soundRate);
+    return waitUntil([&] { return desktop.recordedSound().size() / 2 >= wanted; });
+}
+
+// Waits until the last tenth of a second of the recording is silent; the sample frame where the
+// silence was seen, or nothing.
+std::optional<std::size_t> silentAt(DesktopSession& desktop)
+{
+    std::size_t at = 0;
+    const bool silent = waitUntil([&] {
+        const std::vector<float> sound = desktop.recordedSound();
+        at = sound.size() / 2;
+        return at >= soundRate / 10 && peakOf(sound, at - soundRate / 10) == 0.0f;
+    });
+    return silent ? std::optional<std::size_t>(at) : std::nullopt;
+}
+
+// The settings are written whole into a new file that replaces the old one.
+ino_t settingsFileIdentity(DesktopSession& desktop)
+{
+    struct stat status{};
+    const std::filesystem::path values = desktop.home() / "config" / "brimlo" / "Sandolin" / "values";
+    return stat(values.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+std::string activeWindowName(DesktopSession& desktop)
+{
+    return desktop.xdotool({ "getactivewindow", "getwindowname" });
 }
 
 // F10 opens the menu bar at "Game"; the right arrow walks to the n-th menu, the down arrow to its
@@ -98,21 +145,15 @@ TEST_F(DesktopProgram, ShowsTheIntroAsTheHeadlessProgramDrawsItAndStartsWithSpac
     const std::vector<Picture> intro = headlessFrames(introCycle);
     ASSERT_FALSE(intro.front().pixels.empty());
     ASSERT_TRUE(desktop.startProgram());
-    pause(3s);
+    EXPECT_TRUE(showsOneOf(desktop, intro));
 
-    const Picture client = desktop.clientArea();
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(desktop.windowGeometry(x, y, width, height));
     EXPECT_EQ(width, 547);
     EXPECT_GT(height, frameHeight) << "a menu bar above the client area";
-    EXPECT_TRUE(showsOneOf(desktop, intro));
 
     // The play scene's score and lives bar at the bottom of the frame.
-    const Picture play = headlessFrames({ 60 }, "20 tap space\n").front();
-    const Picture bar = play.crop(0, 240, frameWidth, 23);
-    desktop.keys({ "space" });
-    pause(1500ms);
-    EXPECT_EQ(frameOf(desktop.clientArea()).crop(0, 240, frameWidth, 23), bar);
+    EXPECT_TRUE(startPlaying(desktop));
 }
 
 TEST_F(DesktopProgram, StartedWithEnterHeldItWaitsForItsReleaseAndDoesNotTakeItAsTheStartKey)
@@ -122,44 +163,52 @@ TEST_F(DesktopProgram, StartedWithEnterHeldItWaitsForItsReleaseAndDoesNotTakeItA
     EXPECT_FALSE(desktop.startProgram({}, 2s)) << "no window while Enter is held";
     desktop.xdotool({ "keyup", "Return" });
     int x = 0, y = 0, width = 0, height = 0;
-    for (int waited = 0; waited < 100 && !desktop.windowGeometry(x, y, width, height); ++waited)
-        pause(50ms);
+    EXPECT_TRUE(waitUntil([&] { return desktop.windowGeometry(x, y, width, height); }));
     EXPECT_EQ(width, 547);
-    pause(3s);
+    // Taken as the start key, Enter would have left the intro before its repeating frames.
     EXPECT_TRUE(showsOneOf(desktop, intro)) << "still the intro";
 }
 
 TEST_F(DesktopProgram, LanguageChosenWithTheKeyboardChangesThePanelAndIsKeptForTheNextStart)
 {
+    const std::vector<Picture> intro = headlessFrames(introCycle);
+    const auto panel = [&] {
+        const Picture client = desktop.clientArea();
+        return client.width >= frameWidth + 127 ? client.crop(frameWidth, 0, 127, frameHeight) : Picture{};
+    };
     ASSERT_TRUE(desktop.startProgram());
-    pause(1s);
-    const Picture englishPanel = desktop.clientArea().crop(frameWidth, 0, 127, frameHeight);
+    // Painted: the frame beside the panel shows the intro.
+    ASSERT_TRUE(showsOneOf(desktop, intro));
+    const Picture englishPanel = panel();
     chooseFromMenu(desktop, languageMenu, 2);
-    pause(800ms);
-    const Picture germanPanel = desktop.clientArea().crop(frameWidth, 0, 127, frameHeight);
-    EXPECT_NE(germanPanel, englishPanel);
-    ASSERT_TRUE(desktop.readSetting("language").has_value());
-    EXPECT_EQ(desktop.readSetting("language")->number, 2u);
+    const auto inGerman = [&] {
+        const std::optional<SettingsValue> language = desktop.readSetting("language");
+        return language.has_value() && language->number == 2u;
+    };
+    EXPECT_TRUE(waitUntil(inGerman)) << "the language is stored";
+    Picture germanPanel;
+    EXPECT_TRUE(waitUntil([&] {
+        germanPanel = panel();
+        // Two screenshots alike: the panel is painted whole.
+        return !germanPanel.pixels.empty() && germanPanel != englishPanel && panel() == germanPanel;
+    }));
 
     desktop.program().kill();
     ASSERT_TRUE(desktop.startProgram());
-    pause(1s);
-    EXPECT_EQ(desktop.clientArea().crop(frameWidth, 0, 127, frameHeight), germanPanel);
+    EXPECT_TRUE(waitUntil([&] { return panel() == germanPanel; })) << "the next start is in German";
 }
 
 TEST_F(DesktopProgram, QuitFromTheMenuEndsWithStatusZeroAndStoresThePlayTime)
 {
     desktop.writeSetting("time", SettingsValue::ofNumber(123456));
+    const std::vector<Picture> intro = headlessFrames(introCycle);
     ASSERT_TRUE(desktop.startProgram());
-    pause(3s);
-    desktop.keys({ "space" });
-    pause(2s);
-    const std::filesystem::path values = desktop.home() / "config" / "brimlo" / "Sandolin" / "values";
-    const auto beforeQuit = std::filesystem::last_write_time(values);
-    pause(1100ms);
+    ASSERT_TRUE(showsOneOf(desktop, intro));
+    ASSERT_TRUE(startPlaying(desktop));
+    const ino_t beforeQuit = settingsFileIdentity(desktop);
     chooseFromMenu(desktop, gameMenu, 2);
-    EXPECT_EQ(desktop.program().waitForExit(10s), 0);
-    EXPECT_GT(std::filesystem::last_write_time(values), beforeQuit) << "the play time is written at exit";
+    EXPECT_EQ(desktop.program().waitForExit(patience), 0);
+    EXPECT_NE(settingsFileIdentity(desktop), beforeQuit) << "the play time is written at exit";
     const std::optional<SettingsValue> time = desktop.readSetting("time");
     ASSERT_TRUE(time.has_value());
     EXPECT_GE(time->number, 123456u);
@@ -169,86 +218,96 @@ TEST_F(DesktopProgram, ClosingTheWindowEndsTheProgramAsQuitDoes)
 {
     desktop.writeSetting("time", SettingsValue::ofNumber(123456));
     ASSERT_TRUE(desktop.startProgram());
-    pause(1s);
-    const std::filesystem::path values = desktop.home() / "config" / "brimlo" / "Sandolin" / "values";
-    const auto beforeClose = std::filesystem::last_write_time(values);
-    pause(1100ms);
+    const ino_t beforeClose = settingsFileIdentity(desktop);
     // The window manager's close, as its close button gives it.
     desktop.keys({ "alt+F4" });
-    EXPECT_EQ(desktop.program().waitForExit(10s), 0);
-    EXPECT_GT(std::filesystem::last_write_time(values), beforeClose) << "the play time is written at exit";
+    EXPECT_EQ(desktop.program().waitForExit(patience), 0);
+    EXPECT_NE(settingsFileIdentity(desktop), beforeClose) << "the play time is written at exit";
 }
 
 TEST_F(DesktopProgram, PlaysTheSongAndTheEffectsAndIsSilentWithBothSwitchedOff)
 {
+    const std::vector<Picture> introFrames = headlessFrames(introCycle);
     ASSERT_TRUE(desktop.startProgram());
-    pause(4s);
-    const std::vector<float> intro = desktop.recordedSound();
-    ASSERT_GT(intro.size(), 44100u * 2);
-    EXPECT_GT(loudestStretch(intro, 0), 0.02) << "the song and the jingle of the opening bottle";
-    EXPECT_LT(peakOf(intro, 0), 1.0f) << "the mix stays below full scale";
+    EXPECT_TRUE(waitUntil([&] { return loudestStretch(desktop.recordedSound(), 0) > 0.02; }))
+        << "the song and the jingle of the opening bottle";
+    ASSERT_TRUE(recordedFor(desktop, 0, 2));
+    EXPECT_LT(peakOf(desktop.recordedSound(), 0), 1.0f) << "the mix stays below full scale";
 
-    // Music off: the intro has no more effects of its own, so nothing sounds.
+    // Music off: the intro has no more effects of its own, so nothing sounds once the song has
+    // stopped, which it does at the next tick.
     chooseFromMenu(desktop, settingsMenu, 0);
-    pause(1s);
-    const std::size_t musicOff = desktop.recordedSound().size() / 2;
-    pause(1500ms);
-    EXPECT_EQ(peakOf(desktop.recordedSound(), musicOff), 0.0f) << "the song stopped";
+    const std::optional<std::size_t> musicOff = silentAt(desktop);
+    ASSERT_TRUE(musicOff.has_value()) << "the song stopped";
+    ASSERT_TRUE(recordedFor(desktop, *musicOff, 1.5));
+    EXPECT_EQ(peakOf(desktop.recordedSound(), *musicOff), 0.0f) << "the song stays stopped";
 
-    // A served glass slides away with its effect.
-    desktop.keys({ "space" }, 1500ms);
+    // A served glass slides away with its effect: the space bar held while the bartender fills it.
+    ASSERT_TRUE(showsOneOf(desktop, introFrames));
+    ASSERT_TRUE(startPlaying(desktop));
     const std::size_t serving = desktop.recordedSound().size() / 2;
     desktop.xdotool({ "keydown", "space" });
     pause(200ms);
     desktop.xdotool({ "keyup", "space" });
-    pause(1500ms);
-    EXPECT_GT(loudestStretch(desktop.recordedSound(), serving), 0.02) << "the sliding glass";
+    EXPECT_TRUE(waitUntil([&] { return loudestStretch(desktop.recordedSound(), serving) > 0.02; }))
+        << "the sliding glass";
 
     // Effects off as well: the next glass slides, and falls, in silence.
+    // The switch takes effect before the keys that follow the menu reach the game.
     chooseFromMenu(desktop, settingsMenu, 1);
-    pause(1500ms);
-    const std::size_t bothOff = desktop.recordedSound().size() / 2;
+    const std::optional<std::size_t> bothOff = silentAt(desktop);
+    ASSERT_TRUE(bothOff.has_value()) << "the first glass's effect has ended";
     desktop.xdotool({ "keydown", "space" });
     pause(200ms);
     desktop.xdotool({ "keyup", "space" });
-    pause(4s);
-    const std::vector<float> silent = desktop.recordedSound();
-    ASSERT_GT(silent.size() / 2, bothOff + 44100);
-    EXPECT_EQ(peakOf(silent, bothOff), 0.0f);
+    // The glass slides the length of the counter and falls within four seconds.
+    ASSERT_TRUE(recordedFor(desktop, *bothOff, 4));
+    EXPECT_EQ(peakOf(desktop.recordedSound(), *bothOff), 0.0f);
 }
 
 TEST_F(DesktopProgram, RegistersABestScoreThroughTheDialogsWithTheLoopbackServer)
 {
     LoopbackHttpServer server({ LoopbackHttpServer::answer("0") });
     desktop.writeSetting("scoreServerHost", SettingsValue::ofString("127.0.0.1:" + std::to_string(server.port())));
+    const std::vector<Picture> intro = headlessFrames(introCycle);
     ASSERT_TRUE(desktop.startProgram());
-    pause(3s);
-    desktop.keys({ "space" });
-    // Glass after glass down the top counter: some customers are served, the rest of the
-    // glasses fall, and the game ends with a best score, which the program offers to register.
-    bool prompted = false;
-    for (int glass = 0; glass < 60 && !prompted; ++glass)
+    ASSERT_TRUE(showsOneOf(desktop, intro));
+    ASSERT_TRUE(startPlaying(desktop));
+    // Glass after glass down the top counter, one every second and a half of play: some
+    // customers are served, the rest of the glasses fall, and the game ends with a best score,
+    // which the program offers to register.
+    std::string prompt;
+    const auto prompted = [&] {
+        prompt = activeWindowName(desktop);
+        return !prompt.empty() && prompt != "Sandolin\n";
+    };
+    for (int glass = 0; glass < 60 && !prompted(); ++glass)
     {
         desktop.xdotool({ "keydown", "space" });
         pause(80ms);
         desktop.xdotool({ "keyup", "space" });
-        pause(1500ms);
-        const std::string active = desktop.xdotool({ "getactivewindow", "getwindowname" });
-        prompted = !active.empty() && active != "Sandolin\n";
+        waitUntil(prompted, 1500ms);
     }
-    ASSERT_TRUE(prompted) << "the yes/no prompt for the new best score";
+    ASSERT_TRUE(prompted()) << "the yes/no prompt for the new best score";
     // Yes; then the registration dialog with the user name entry focused.
-    desktop.keys({ "Return" }, 1s);
+    desktop.keys({ "Return" });
+    std::string dialog;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = activeWindowName(desktop);
+        return !dialog.empty() && dialog != prompt && dialog != "Sandolin\n";
+    })) << "the registration dialog";
     desktop.xdotool({ "type", "--delay", "30", "ann@example.org" });
     desktop.keys({ "Tab" });
     desktop.xdotool({ "type", "--delay", "30", "secret" });
     desktop.keys({ "Return" });
     // The speed count and the request; then the success message box, answered with Cancel.
-    for (int waited = 0; waited < 200 && server.requests().empty(); ++waited)
-        pause(100ms);
-    pause(1500ms);
+    EXPECT_TRUE(waitUntil([&] { return !server.requests().empty(); }, 2 * patience));
+    EXPECT_TRUE(waitUntil([&] {
+        const std::string active = activeWindowName(desktop);
+        return !active.empty() && active != dialog && active != "Sandolin\n";
+    })) << "the success message box";
     desktop.keys({ "Escape" });
-    pause(500ms);
+    EXPECT_TRUE(waitUntil([&] { return activeWindowName(desktop) == "Sandolin\n"; })) << "back to the game";
 
     const std::vector<LoopbackHttpServer::Request> requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -265,26 +324,33 @@ TEST_F(DesktopProgram, RegistersABestScoreThroughTheDialogsWithTheLoopbackServer
 
 TEST_F(DesktopProgram, AfterAPanelClickTheArrowKeysStillMoveTheBartender)
 {
+    const std::vector<Picture> intro = headlessFrames(introCycle);
     ASSERT_TRUE(desktop.startProgram());
-    pause(3s);
-    desktop.keys({ "space" });
-    pause(1500ms);
+    ASSERT_TRUE(showsOneOf(desktop, intro));
+    ASSERT_TRUE(startPlaying(desktop));
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(desktop.windowGeometry(x, y, width, height));
     // "How to play", the first panel button: the information box, closed with Enter.
     desktop.clickAt(x + 480, y + height - frameHeight + 20);
-    pause(1s);
-    EXPECT_EQ(desktop.xdotool({ "search", "--onlyvisible", "--name", "How to play" }).empty(), false);
+    const auto informationShown = [&] {
+        return !desktop.xdotool({ "search", "--onlyvisible", "--name", "How to play" }).empty();
+    };
+    EXPECT_TRUE(waitUntil(informationShown));
     desktop.keys({ "Return" });
-    pause(800ms);
+    EXPECT_TRUE(waitUntil([&] { return !informationShown() && activeWindowName(desktop) == "Sandolin\n"; }));
 
     // The bartender stands at the right-hand ends of the counters, left of the taps; the
     // customers are far off at the other ends.
-    const Picture before = frameOf(desktop.clientArea()).crop(290, 0, 90, 240);
+    const auto bartenderArea = [&] {
+        const Picture frame = frameOf(desktop.clientArea());
+        return frame.pixels.empty() ? Picture{} : frame.crop(290, 0, 90, 240);
+    };
+    const Picture before = bartenderArea();
     desktop.keys({ "Down", "Down" }, 300ms);
-    pause(300ms);
-    const Picture after = frameOf(desktop.clientArea()).crop(290, 0, 90, 240);
-    EXPECT_NE(after, before);
+    EXPECT_TRUE(waitUntil([&] {
+        const Picture after = bartenderArea();
+        return !after.pixels.empty() && after != before;
+    }));
 }
 
 // Every game pixel as an exact block of scale x scale screen pixels.
@@ -308,28 +374,22 @@ TEST(DesktopScale, WithADesktopScaleOfTwoEveryGamePixelIsATwoByTwoBlock)
     ASSERT_TRUE(desktop.ready());
     const std::vector<Picture> intro = headlessFrames(introCycle);
     ASSERT_TRUE(desktop.startProgram({ "GDK_SCALE=2" }));
-    pause(3s);
     int x = 0, y = 0, width = 0, height = 0;
-    ASSERT_TRUE(desktop.windowGeometry(x, y, width, height));
-    EXPECT_EQ(width, 2 * 547);
+    EXPECT_TRUE(waitUntil([&] { return desktop.windowGeometry(x, y, width, height) && width == 2 * 547; }))
+        << width << " wide";
     const int top = y + height - 2 * frameHeight;
-    bool matched = false;
-    for (int attempt = 0; attempt < 20 && !matched; ++attempt)
-    {
-        const Picture screen = desktop.screenshot();
-        const Picture small = [&] {
-            Picture picture{ frameWidth, frameHeight, {} };
-            for (int row = 0; row < frameHeight; ++row)
-                for (int column = 0; column < frameWidth; ++column)
-                    picture.pixels.push_back(screen.at(x + 2 * column, top + 2 * row));
-            return picture;
-        }();
-        if (std::find(intro.begin(), intro.end(), small) == intro.end())
-            continue;
-        matched = true;
-        expectBlocks(screen, x, top, 2, small);
-    }
-    EXPECT_TRUE(matched) << "the intro at twice its size";
+    Picture screen;
+    Picture small;
+    const bool matched = waitUntil([&] {
+        screen = desktop.screenshot();
+        small = Picture{ frameWidth, frameHeight, {} };
+        for (int row = 0; row < frameHeight; ++row)
+            for (int column = 0; column < frameWidth; ++column)
+                small.pixels.push_back(screen.at(x + 2 * column, top + 2 * row));
+        return std::find(intro.begin(), intro.end(), small) != intro.end();
+    });
+    ASSERT_TRUE(matched) << "the intro at twice its size";
+    expectBlocks(screen, x, top, 2, small);
 }
 
 TEST(DesktopScale, InFullScreenTheFrameIsDrawnAtTheLargestWholeScaleCentredWithThePanel)
@@ -344,40 +404,35 @@ TEST(DesktopScale, InFullScreenTheFrameIsDrawnAtTheLargestWholeScaleCentredWithT
 
     // The window manager's maximize is the program's full-screen command.
     desktop.maximizeProgramWindow();
-    pause(3s);
-    ASSERT_TRUE(desktop.windowGeometry(x, y, width, height));
-    ASSERT_EQ(width, 1280) << "full screen";
-    ASSERT_EQ(height, 800);
+    ASSERT_TRUE(waitUntil([&] { return desktop.windowGeometry(x, y, width, height) && width == 1280 && height == 800; }))
+        << "full screen";
     // Room for twice the frame beside the 127-pixel panel, and twice its height below the menu bar.
     const int scale = 2;
     const int left = x + (width - (scale * frameWidth + 127)) / 2;
     const int top = y + menuBar + (height - menuBar - scale * frameHeight) / 2;
-    bool matched = false;
-    for (int attempt = 0; attempt < 20 && !matched; ++attempt)
-    {
-        const Picture screen = desktop.screenshot();
-        Picture small{ frameWidth, frameHeight, {} };
+    Picture screen;
+    Picture small;
+    const bool matched = waitUntil([&] {
+        screen = desktop.screenshot();
+        small = Picture{ frameWidth, frameHeight, {} };
         for (int row = 0; row < frameHeight; ++row)
             for (int column = 0; column < frameWidth; ++column)
                 small.pixels.push_back(screen.at(left + scale * column, top + scale * row));
-        if (std::find(intro.begin(), intro.end(), small) == intro.end())
-        {
-            pause(50ms);
-            continue;
-        }
-        matched = true;
+        return std::find(intro.begin(), intro.end(), small) != intro.end();
+    });
+    EXPECT_TRUE(matched) << "the intro at scale " << scale;
+    if (matched)
+    {
         expectBlocks(screen, left, top, scale, small);
         EXPECT_EQ(screen.at(left - 1, top + 10), 0u) << "black around the frame";
         EXPECT_EQ(screen.at(left + 10, top - 1), 0u) << "black around the frame";
     }
-    EXPECT_TRUE(matched) << "the intro at scale " << scale;
 
     // Losing activation to another window leaves full screen: the window is back at its size.
     desktop.xdotool({ "key", "alt+Tab" });
     ChildProcess other({ "xmessage", "-center", "another window" }, { "DISPLAY=" + desktop.displayName() });
-    pause(2s);
-    ASSERT_TRUE(desktop.windowGeometry(x, y, width, height));
-    EXPECT_EQ(width, 547);
+    EXPECT_TRUE(waitUntil([&] { return desktop.windowGeometry(x, y, width, height) && width == 547; }))
+        << "back at its size, " << width << " wide";
 }
 
 TEST(DesktopWithoutDisplay, SaysSoInOneLineAndEndsWithStatusOne)
@@ -391,7 +446,7 @@ TEST(DesktopWithoutDisplay, SaysSoInOneLineAndEndsWithStatusOne)
             environment.emplace_back(*entry);
     environment.push_back("XDG_CONFIG_HOME=" + (root / "config").string());
     ChildProcess program({ SANDOLIN_PROGRAM }, environment, root / "output");
-    EXPECT_EQ(program.waitForExit(10s), 1);
+    EXPECT_EQ(program.waitForExit(patience), 1);
     std::ifstream output(root / "output");
     std::vector<std::string> lines;
     for (std::string line; std::getline(output, line);)

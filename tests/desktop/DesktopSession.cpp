@@ -1,6 +1,5 @@
 #include "DesktopSession.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -110,7 +109,7 @@ std::vector<Picture> headlessFrames(const std::vector<std::uint32_t>& ticks, con
     ChildProcess sim({ SANDOLIN_SIM, "--ticks", std::to_string(ticks.back() + 1), "--script", (folder / "script").string(),
                        "--frames", folder.string(), "--frame-at", list },
                      environmentWith({}));
-    sim.waitForExit(120s);
+    sim.waitForExit(2 * patience);
     std::vector<Picture> frames;
     for (std::uint32_t tick : ticks)
     {
@@ -224,59 +223,29 @@ DesktopSession::DesktopSession(int screenWidth, int screenHeight)
     std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << (root / "opened").string() << "\"\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
 
-    // The server tells its display number once it accepts connections.
-    int ready[2];
-    if (pipe(ready) != 0)
+    // The session prints its display once the window manager runs.
+    const std::string size = std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
+    session = ChildProcess({ SANDOLIN_SOURCE_DIR "/tests/support/x-session.sh", "--screen", size, "--logs", root.string() },
+                           environmentWith({}), root / "session.log");
+    std::string said;
+    waitUntil([&] {
+        said = readWhole(root / "session.log");
+        return said.find('\n') != std::string::npos || !session.running();
+    });
+    if (said.rfind(":", 0) != 0 || said.find('\n') == std::string::npos)
         return;
-    fcntl(ready[0], F_SETFD, FD_CLOEXEC);
-    server = ChildProcess({ "Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
-                            std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24", "-nolisten",
-                            "tcp", "-noreset" },
-                          environmentWith({}), root / "xvfb.log");
-    close(ready[1]);
-    std::string number;
-    char c = 0;
-    while (read(ready[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(ready[0]);
-    if (number.empty())
-        return;
-    display = std::stoi(number);
+    display = std::stoi(said.substr(1));
     connection = XOpenDisplay(displayName().c_str());
     if (connection == nullptr)
-    {
         display = -1;
-        return;
-    }
-    windowManager = ChildProcess({ "openbox", "--sm-disable" }, environmentWith({ "DISPLAY=" + displayName() }),
-                                 root / "openbox.log");
-    // The window manager is there once it has announced itself on the root window.
-    auto* x = static_cast<Display*>(connection);
-    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
-    for (int attempt = 0; attempt < 250; ++attempt)
-    {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data);
-        if (data != nullptr)
-            XFree(data);
-        if (count > 0)
-            break;
-        pause(20ms);
-    }
-    pause(200ms);
 }
 
 DesktopSession::~DesktopSession()
 {
     game.kill();
-    windowManager.kill();
     if (connection != nullptr)
         XCloseDisplay(static_cast<Display*>(connection));
-    server.kill();
+    session.kill();
     if (!root.empty() && std::getenv("SANDOLIN_KEEP_DESKTOP") == nullptr)
         std::filesystem::remove_all(root);
 }
@@ -311,22 +280,22 @@ bool DesktopSession::startProgram(const std::vector<std::string>& environment, s
     };
     settings.insert(settings.end(), environment.begin(), environment.end());
     game = ChildProcess({ program }, environmentWith(settings), root / "program.log");
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline)
-    {
-        int x = 0, y = 0, width = 0, height = 0;
-        if (windowGeometry(x, y, width, height) && width > 100)
-        {
-            // Keyboard focus for the game, as a click into a new window would give it.
-            xdotool({ "windowactivate", "--sync", std::to_string(programWindow()) });
-            pause(300ms);
-            return true;
-        }
-        if (!game.running())
-            return false;
-        pause(20ms);
-    }
-    return false;
+    bool ended = false;
+    const bool shown = waitUntil(
+        [&] {
+            int x = 0, y = 0, width = 0, height = 0;
+            ended = !game.running();
+            return ended || (windowGeometry(x, y, width, height) && width > 100);
+        },
+        limit);
+    if (!shown || ended)
+        return false;
+    // Keyboard focus for the game, as a click into a new window would give it.
+    const std::string window = std::to_string(programWindow());
+    return waitUntil([&] {
+        xdotool({ "windowactivate", "--sync", window });
+        return xdotool({ "getactivewindow" }) == window + "\n";
+    });
 }
 
 unsigned long DesktopSession::programWindow()
@@ -396,7 +365,7 @@ std::string DesktopSession::xdotool(const std::vector<std::string>& arguments)
     const std::filesystem::path output = root / "xdotool.out";
     std::filesystem::remove(output);
     ChildProcess tool(command, environmentWith({ "DISPLAY=" + displayName() }), output);
-    tool.waitForExit(10s);
+    tool.waitForExit(patience);
     return readWhole(output);
 }
 

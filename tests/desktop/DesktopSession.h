@@ -11,6 +11,10 @@
 
 #include "platform/SettingsBackend.h"
 
+// How long a test waits for what it expects: generous, since a sanitized program on a loaded
+// machine is slow, and only a failing test waits this long.
+inline constexpr std::chrono::milliseconds patience = std::chrono::seconds(60);
+
 // A picture as 0x00RRGGBB words, row by row.
 struct Picture
 {
@@ -51,9 +55,10 @@ private:
     std::optional<int> status;
 };
 
-// A desktop of its own for one test: a virtual X server, the Openbox window manager, a home with
-// its own settings directory, and the program started as a user starts it, its sound going to a
-// file and its web pages to a stand-in xdg-open that writes them down.
+// A desktop of its own for one test: a virtual X server with the Openbox window manager (started
+// by tests/support/x-session.sh, as for the wine tests), a home with its own settings directory,
+// and the program started as a user starts it, its sound going to a file and its web pages to a
+// stand-in xdg-open that writes them down.
 class DesktopSession
 {
 public:
@@ -68,9 +73,8 @@ public:
     std::optional<SettingsValue> readSetting(const std::string& name);
 
     // Starts the program (or another build of it) with these environment variables added; true
-    // once its window is shown (within the time given).
-    bool startProgram(const std::vector<std::string>& environment = {},
-                      std::chrono::milliseconds limit = std::chrono::seconds(10),
+    // once its window is shown and active (within the time given).
+    bool startProgram(const std::vector<std::string>& environment = {}, std::chrono::milliseconds limit = patience,
                       const std::string& program = SANDOLIN_PROGRAM);
     ChildProcess& program() { return game; }
 
@@ -100,10 +104,24 @@ private:
 
     int display = -1;
     std::filesystem::path root;
-    ChildProcess server;
-    ChildProcess windowManager;
+    ChildProcess session;
     ChildProcess game;
     void* connection = nullptr;
 };
 
+// For a real interval only, such as how long a key is held: everything else is waited for.
 void pause(std::chrono::milliseconds time);
+
+// Asks again and again until the condition holds or the time is up; true when it held.
+template <class Condition>
+bool waitUntil(Condition condition, std::chrono::milliseconds limit = patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        pause(std::chrono::milliseconds(20));
+    }
+    return true;
+}

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# The tests of sandolin.exe: its import table, then the program under wine64 on its own Xvfb
-# display with openbox, in a fresh wine prefix made once for the run, driven with xdotool like a
-# user, read back with screenshots, the window probe and `wine reg query`, with a loopback score
-# server. The reference frames come from the headless program.
+# The tests of sandolin.exe: its import table, then the program under wine64 on a desktop of its
+# own (a virtual X server with openbox, from tests/support/x-session.sh as for the desktop tests),
+# in a fresh wine prefix made once for the run, driven with xdotool like a user, read back with
+# screenshots, the window probe and `wine reg query`, with a loopback score server. The reference
+# frames come from the headless program. Every check waits for what it looks for, up to a
+# generous deadline, so that a loaded machine only makes the run slower.
 #
 # usage: tests/wine/run-wine-tests.sh [MINGW_BUILD_DIR [SANDOLIN_SIM]]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
+if [ -z "${SANDOLIN_WINE_DESKTOP:-}" ]; then
+  SANDOLIN_WINE_DESKTOP=1 exec "$root/tests/support/x-session.sh" -- "$0" "$@"
+fi
 build=${1:-$root/build/mingw}
 sim=${2:-$root/build/default/tools/sim/sandolin-sim}
 exe=$build/src/backends/win32/sandolin.exe
@@ -28,6 +33,19 @@ fail() {
 }
 check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 section() { printf '\n-- %s\n' "$*"; }
+# Generous: only a failing check waits this long.
+patience=120
+# Asks until the command succeeds, for at most the given seconds.
+wait_for() {
+  local limit=$1; shift
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+# A check of what the program shows once it has reacted: asked until it holds.
+check_soon() { local what=$1; shift; check "$what" wait_for "$patience" "$@"; }
 
 # ---------------------------------------------------------------------------------------------
 section "import table"
@@ -44,13 +62,10 @@ check "the program is a 64-bit GUI program" \
 # ---------------------------------------------------------------------------------------------
 section "wine session"
 work=$(mktemp -d)
-display=
 cleanup() {
   set +e
   [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
   [ -n "${server_pid:-}" ] && kill "$server_pid" 2>/dev/null
-  [ -n "${openbox_pid:-}" ] && kill "$openbox_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   if [ -n "${SANDOLIN_WINE_KEEP:-}" ]; then
     mkdir -p "$SANDOLIN_WINE_KEEP" && cp -r "$work"/*.log "$work"/*.png "$work"/*.txt "$work"/*.jsonl "$SANDOLIN_WINE_KEEP"/ 2>/dev/null
@@ -64,16 +79,6 @@ unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY no_proxy
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64
 # Keeps wine from offering its .NET and browser-engine installers, which would block the start.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-for number in $(seq 70 140); do
-  if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then display=$number; break; fi
-done
-[ -n "$display" ] || { echo "no free X display" >&2; exit 2; }
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-openbox >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
 wineboot -i >"$work/wineboot.log" 2>&1
 wineserver -w
 # No audio driver: no wave and no MIDI device, as on the CI machines.
@@ -84,7 +89,7 @@ game_dir=$work/game
 mkdir -p "$game_dir"
 cp "$exe" "$game_dir/sandolin.exe"
 cp "$probe_exe" "$work/probe.exe"
-echo "  display :$display, prefix $WINEPREFIX"
+echo "  display $DISPLAY, prefix $WINEPREFIX"
 
 probe() { wine "$work/probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
 reg_query() { wine reg query "$@" 2>/dev/null | tr -d '\r'; }
@@ -99,33 +104,37 @@ start_game() {
   # keys the tests press are delivered by hand.
   probe release 9 13 27 32 37 38 39 40 121 >/dev/null
   ( cd "$game_dir" && { env "$@" wine sandolin.exe >"$work/game.log" 2>&1; echo $? >"$work/exit-status"; } ) &
-  for _ in $(seq 300); do
-    probe client >/dev/null && { sleep 1; focus_game; return 0; }
-    sleep 0.1
-  done
+  if wait_for "$patience" window_shown; then
+    focus_game
+    return 0
+  fi
   echo "the window did not appear" >&2
   import -window root "$work/no-window.png"
   return 1
 }
+# Shown: its client area is there and its window is mapped.
+window_shown() { probe client >/dev/null && [ -n "$(xdotool search --onlyvisible --name '^Sandolin$' | head -1)" ]; }
+game_window() { xdotool search --name '^Sandolin$' | head -1; }
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 # Activating a window that is already active would end a menu mode begun by the keys before.
 focus_game() {
   local id
-  id=$(xdotool search --name '^Sandolin$' | head -1)
+  id=$(game_window)
   [ -n "$id" ] || return 0
-  if [ "$(xdotool getactivewindow 2>/dev/null)" != "$id" ]; then
-    xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
-    sleep 0.5
-  fi
+  is_active "$id" && return 0
+  # With --sync, xdotool returns once the window manager has made it active.
+  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
 }
+exited() { [ -s "$work/exit-status" ]; }
 wait_exit() {
-  for _ in $(seq 200); do [ -s "$work/exit-status" ] && { cat "$work/exit-status"; return 0; }; sleep 0.1; done
-  echo timeout
+  if wait_for "$patience" exited; then cat "$work/exit-status"; else echo timeout; fi
 }
 close_game() { probe syscommand 61536 >/dev/null || true; wait_exit >/dev/null; }
-keys() { focus_game; xdotool key --delay 150 "$@"; sleep 0.5; }
+# The keys at a user's pace; what they do is waited for by the checks that follow.
+keys() { focus_game; xdotool key --delay 150 "$@"; }
 # The menu from the keyboard: F10, then the keys that walk to the item. Wine differs from Windows
 # here: the first key after its window became active can be lost, so a harmless Escape goes ahead.
-menu_keys() { keys Escape; keys F10 "$@"; }
+menu_keys() { keys Escape F10 "$@"; }
 # The frame area of the client, as raw RGB.
 frame_hash() {
   local x y
@@ -146,6 +155,12 @@ reference_hashes() {
 }
 menu_is() { [ "$(probe menubar "$@")" = same ]; }
 buttons_include() { probe buttons | grep -Fxq -- "$1"; }
+rect_is() { [ "$(probe rect)" = "$1" ]; }
+client_is() { [ "$(probe client)" = "$1" ]; }
+shows_intro() { grep -qx "$(frame_hash)" <<<"$intro_hashes"; }
+shows_no_intro() { ! grep -qx "$(frame_hash)" <<<"$intro_hashes"; }
+band_is_play() { [ "$(band_hash)" = "$play_band" ]; }
+value_is() { [ "$(reg_value "$settings" "$1")" = "$2" ]; }
 
 # ---------------------------------------------------------------------------------------------
 section "the portable tests, cross-built, under wine"
@@ -174,33 +189,32 @@ pass "$(wc -l <<<"$intro_hashes") distinct intro frames"
 # ---------------------------------------------------------------------------------------------
 section "first start: window, frame, full screen, keys, language, quit"
 start_game
-check 'the window "Sandolin" has a client area of 547 x 263' [ "$(probe client)" = "547 263" ]
+check 'the window "Sandolin" has a client area of 547 x 263' client_is "547 263"
 # Wine differs from Windows here: it keeps a program's menus to that program, so another process
 # cannot read their captions. The probe compares the bar right above the client area, pixel for
 # pixel, with a menu bar of the expected captions that it draws itself.
-check "the English menu bar lies right above it" menu_is Game Info Internet Settings " " Language
-check "the panel has its six buttons" [ "$(probe buttons | wc -l)" -eq 6 ]
+check_soon "the English menu bar lies right above it" menu_is Game Info Internet Settings " " Language
+check_soon "the panel has its six buttons" eval '[ "$(probe buttons | wc -l)" -eq 6 ]'
 check "in English" buttons_include "How to play"
-shot=$(frame_hash)
-check "the frame on screen is one of the headless intro frames, pixel for pixel" grep -qx "$shot" <<<"$intro_hashes"
+check_soon "the frame on screen is one of the headless intro frames, pixel for pixel" shows_intro
 
 # Wine cannot change the display mode of Xvfb: the window covers the screen but stays windowed.
-probe syscommand 61488 >/dev/null; sleep 1.5
-check "maximize without a display mode enlarges the window to the screen" [ "$(probe rect)" = "-3 -3 1027 771" ]
+probe syscommand 61488 >/dev/null
+check_soon "maximize without a display mode enlarges the window to the screen" rect_is "-3 -3 1027 771"
 check "the screen keeps its mode" bash -c "xdpyinfo | grep -q 'dimensions: *1024x768 pixels'"
-probe syscommand 61488 >/dev/null; sleep 1.5
-check "maximize again returns the window to its size" [ "$(probe rect)" = "10 10 563 317" ]
-check "and to its client area" [ "$(probe client)" = "547 263" ]
+probe syscommand 61488 >/dev/null
+check_soon "maximize again returns the window to its size" rect_is "10 10 563 317"
+check_soon "and to its client area" client_is "547 263"
 
-keys space; sleep 1.5
-check "the space key starts the game: the frame is no intro frame" bash -c "! grep -qx \"\$1\" <<<\"\$2\"" _ "$(frame_hash)" "$intro_hashes"
-check "and the score and lives band is the play scene's" [ "$(band_hash)" = "$play_band" ]
+keys space
+check_soon "the space key starts the game: the frame is no intro frame" shows_no_intro
+check_soon "and the score and lives band is the play scene's" band_is_play
 check "without wave or MIDI device the game runs silently" [ ! -s "$work/exit-status" ]
 
 menu_keys Right Right Right Right Right Return Down Down Return
-check "German from the menu translates the menu bar" menu_is Spiel Information Internet Einstellungen " " Language
-check "and the panel" buttons_include "Spielanleitung"
-check 'the "language" value is 2 under HKCU\SOFTWARE\brimlo\Sandolin' [ "$(reg_value "$settings" language)" = 0x2 ]
+check_soon "German from the menu translates the menu bar" menu_is Spiel Information Internet Einstellungen " " Language
+check_soon "and the panel" buttons_include "Spielanleitung"
+check_soon 'the "language" value is 2 under HKCU\SOFTWARE\brimlo\Sandolin' value_is language 0x2
 
 menu_keys Return Down Down Return
 check "the quit command ends the program with exit status 0" [ "$(wait_exit)" = 0 ]
@@ -212,9 +226,9 @@ check 'the "ComputerID" key holds a 16-byte identifier' bash -c "[[ \$1 =~ ^[0-9
 section "second start"
 # Without XInput (a machine may lack it) the keys alone play.
 start_game WINEDLLOVERRIDES="$WINEDLLOVERRIDES;xinput1_4,xinput9_1_0="
-check "the program comes up in German" menu_is Spiel Information Internet Einstellungen " " Language
-keys space; sleep 1.5
-check "without XInput the space key starts the game" [ "$(band_hash)" = "$play_band" ]
+check_soon "the program comes up in German" menu_is Spiel Information Internet Einstellungen " " Language
+keys space
+check_soon "without XInput the space key starts the game" band_is_play
 close_game
 check "the identifier stays the same" [ "$(reg_value "$identity" ID)" = "$first_id" ]
 
@@ -223,33 +237,38 @@ section "score registration through the dialogs"
 scramble_key=0123456789ABCDEF
 python3 "$here/score_server.py" "$work/server.port" "$work/requests.jsonl" "0" &
 server_pid=$!
-for _ in $(seq 100); do [ -s "$work/server.port" ] && break; sleep 0.1; done
+wait_for "$patience" test -s "$work/server.port" || fail "the loopback score server did not start"
 wine reg add "$settings" /v scoreServerHost /t REG_SZ /d "127.0.0.1:$(cat "$work/server.port")" /f >/dev/null 2>&1
 wine reg add "$settings" /v scrambleKey /t REG_SZ /d "$scramble_key" /f >/dev/null 2>&1
 wine reg add "$settings" /v language /t REG_DWORD /d 0 /f >/dev/null 2>&1
 start_game
-# One glass for the customer scores; glasses served where nobody stands cost the lives.
-keys space; sleep 1; keys space; sleep 3
-for _ in $(seq 12); do
-  probe dialog >/dev/null && break
-  keys Down space; sleep 3
+wait_for "$patience" shows_intro || true
+# One glass for the customer scores; glasses served where nobody stands cost the lives. The
+# glasses go out one every three seconds of play, the time one takes to fall.
+keys space
+wait_for "$patience" band_is_play || true
+keys space
+for _ in $(seq 13); do
+  wait_for 3 probe dialog >/dev/null && break
+  keys Down space
 done
 dialog_caption() { probe dialog | head -1; }
-check "game over with a new best score asks to register it" [ "$(dialog_caption)" = "Register your score" ]
-keys Return; sleep 1
-check "the registration dialog opens" bash -c "[[ \$1 =~ ^Register\ your\ score\ \([0-9]+\)$ ]]" _ "$(dialog_caption)"
+caption_is() { [ "$(dialog_caption)" = "$1" ]; }
+registration_dialog_open() { [[ $(dialog_caption) =~ ^Register\ your\ score\ \([0-9]+\)$ ]]; }
+check_soon "game over with a new best score asks to register it" caption_is "Register your score"
+keys Return
+check_soon "the registration dialog opens" registration_dialog_open
 focus_game
 xdotool type --delay 60 "player@example.org"; xdotool key Tab; xdotool type --delay 60 "secret7"; xdotool key Return
-for _ in $(seq 100); do [ -s "$work/requests.jsonl" ] && break; sleep 0.2; done
-sleep 1
-check "the success message box is shown" [ "$(dialog_caption)" = "Registration OK" ]
+wait_for "$patience" test -s "$work/requests.jsonl" || true
+check_soon "the success message box is shown" caption_is "Registration OK"
 keys Escape
 check "the form carries the integrity value and length of sandolin.exe" \
   python3 "$here/form_fields.py" "$work/requests.jsonl" "$scramble_key" "$game_dir/sandolin.exe" "$work/form.txt"
 check "the form goes to /r0005.asp" grep -qx 'path=/r0005.asp' "$work/form.txt"
 check "with the user name and password typed into the dialog" \
   bash -c "grep -qx 'f1=player@example.org' \"\$1\" && grep -qx 'f3=secret7' \"\$1\"" _ "$work/form.txt"
-check 'the user name is stored as "lastLogin"' [ "$(reg_value "$settings" lastLogin)" = "player@example.org" ]
+check_soon 'the user name is stored as "lastLogin"' value_is lastLogin "player@example.org"
 close_game
 
 # ---------------------------------------------------------------------------------------------
@@ -289,8 +308,8 @@ russian=(LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8)
 check "the system code page is 1251" [ "$(env "${russian[@]}" wine "$work/probe.exe" codepage | tr -d '\r')" = 1251 ]
 wine reg add "$settings" /v language /t REG_DWORD /d 1 /f >/dev/null 2>&1
 start_game "${russian[@]}"
-check "a French caption with accents reads right" buttons_include "Enregistrement résultat"
-check "and the menu bar is French" menu_is Jeu Info Internet Accessoires " " Language
+check_soon "a French caption with accents reads right" buttons_include "Enregistrement résultat"
+check_soon "and the menu bar is French" menu_is Jeu Info Internet Accessoires " " Language
 close_game
 
 printf '\n'
