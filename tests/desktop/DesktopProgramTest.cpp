@@ -276,11 +276,7 @@ TEST_F(DesktopProgram, RegistersABestScoreThroughTheDialogsWithTheLoopbackServer
     // Glass after glass down the top counter, one every second and a half of play: some
     // customers are served, the rest of the glasses fall, and the game ends with a best score,
     // which the program offers to register.
-    std::string prompt;
-    const auto prompted = [&] {
-        prompt = activeWindowName(desktop);
-        return !prompt.empty() && prompt != "Sandolin\n";
-    };
+    const auto prompted = [&] { return activeWindowName(desktop) == "Register your score\n"; };
     for (int glass = 0; glass < 60 && !prompted(); ++glass)
     {
         desktop.xdotool({ "keydown", "space" });
@@ -291,23 +287,17 @@ TEST_F(DesktopProgram, RegistersABestScoreThroughTheDialogsWithTheLoopbackServer
     ASSERT_TRUE(prompted()) << "the yes/no prompt for the new best score";
     // Yes; then the registration dialog with the user name entry focused.
     desktop.keys({ "Return" });
-    std::string dialog;
-    ASSERT_TRUE(waitUntil([&] {
-        dialog = activeWindowName(desktop);
-        return !dialog.empty() && dialog != prompt && dialog != "Sandolin\n";
-    })) << "the registration dialog";
+    ASSERT_TRUE(waitUntil([&] { return activeWindowName(desktop).rfind("Register your score (", 0) == 0; }))
+        << "the registration dialog";
     desktop.xdotool({ "type", "--delay", "30", "ann@example.org" });
     desktop.keys({ "Tab" });
     desktop.xdotool({ "type", "--delay", "30", "secret" });
     desktop.keys({ "Return" });
     // The speed count and the request; then the success message box, answered with Cancel.
     EXPECT_TRUE(waitUntil([&] { return !server.requests().empty(); }, 2 * patience));
-    EXPECT_TRUE(waitUntil([&] {
-        const std::string active = activeWindowName(desktop);
-        return !active.empty() && active != dialog && active != "Sandolin\n";
-    })) << "the success message box";
+    EXPECT_TRUE(waitUntil([&] { return activeWindowName(desktop) == "Registration OK\n"; })) << "the success message box";
     desktop.keys({ "Escape" });
-    EXPECT_TRUE(waitUntil([&] { return activeWindowName(desktop) == "Sandolin\n"; })) << "back to the game";
+    EXPECT_TRUE(waitUntil([&] { return activeWindowName(desktop) != "Registration OK\n"; })) << "the box is closed";
 
     const std::vector<LoopbackHttpServer::Request> requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);

@@ -244,9 +244,11 @@ wine reg add "$settings" /v language /t REG_DWORD /d 0 /f >/dev/null 2>&1
 start_game
 wait_for "$patience" shows_intro || true
 # One glass for the customer scores; glasses served where nobody stands cost the lives. The
-# glasses go out one every three seconds of play, the time one takes to fall.
+# first glass goes out after a second of play, when the customer has come within its reach, the
+# others one every three seconds of play, the time one takes to fall.
 keys space
 wait_for "$patience" band_is_play || true
+sleep 1
 keys space
 for _ in $(seq 13); do
   wait_for 3 probe dialog >/dev/null && break
