@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Builds Sandolin and passes every test: the resources rebuilt byte for byte from assets/, the
-# Windows cross build of the portable libraries, a short run of every fuzz target, the unit and
-# scenario tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (a build
-# with warnings as errors), the graphics tests on the compositor's scalar path, the music
-# player's tests and the desktop program's music stream under ThreadSanitizer, the packaging metadata, the browser build in headless Chromium,
-# the score server against PostgreSQL, and sandolin.exe with the cross-built tests under wine.
+# Windows cross build of the portable libraries, the unit and scenario tests, the same tests and
+# the desktop tests under AddressSanitizer and UndefinedBehaviorSanitizer (a build with warnings
+# as errors), the graphics tests on the compositor's scalar path, the music player's tests and
+# the desktop program's music stream under ThreadSanitizer, the packaging metadata, the browser
+# build in headless Chromium, the score server against PostgreSQL, sandolin.exe with the
+# cross-built tests under wine, and a short run of every fuzz target.
+#
+# It is meant to pass on a machine of two cores within the time CI allows: every step says how
+# long it took. SANDOLIN_FUZZ_SECONDS sets each fuzz target's run (default 15 s).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-fuzz_seconds=${SANDOLIN_FUZZ_SECONDS:-60}
+fuzz_seconds=${SANDOLIN_FUZZ_SECONDS:-15}
 
 # Each step reports how long it took, and the run ends with the total, so that a slow step shows.
 run_start=$SECONDS
@@ -25,15 +29,18 @@ step() {
   printf '\n== %s\n' "$*"
 }
 
-# The fuzz targets run in the background while the builds go on. Whatever way this script ends,
-# they are stopped and their scratch folders removed.
-fuzz_pids=()
+# The fuzz targets run in the background while the wine tests, which mostly wait for the
+# program, leave the cores idle. Whatever way this script ends, they are stopped and their
+# scratch folders removed.
+fuzz_pid=
 fuzz_scratch=$(mktemp -d)
+stop_tree() {
+  local child
+  for child in $(pgrep -P "$1" 2>/dev/null); do stop_tree "$child"; done
+  kill -TERM "$1" 2>/dev/null || true
+}
 stop_fuzzing() {
-  for pid in "${fuzz_pids[@]}"; do
-    pkill -TERM -P "$pid" 2>/dev/null || true
-    kill -TERM "$pid" 2>/dev/null || true
-  done
+  [ -z "$fuzz_pid" ] || stop_tree "$fuzz_pid"
   wait 2>/dev/null || true
   rm -rf "$fuzz_scratch"
 }
@@ -45,27 +52,37 @@ finish() {
 }
 trap finish EXIT
 
+# Every fuzz target for fuzz_seconds, as many at a time as there are cores, at the lowest
+# priority; the log of each lands in build/fuzz. Fails when a target finds a fault.
+run_fuzz_targets() {
+  local failed=0 running=0 target name work
+  for target in build/fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target"); name=${name#fuzz_}
+    work="$fuzz_scratch/$name"
+    mkdir -p "$work"
+    [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
+    ( nice -n 19 "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$work" \
+        >"build/fuzz/$name.log" 2>&1 || { echo "fuzz target $name found a fault:"; tail -40 "build/fuzz/$name.log"; exit 1; } ) &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n || failed=1
+      running=$((running - 1))
+    fi
+  done
+  while [ "$running" -gt 0 ]; do
+    wait -n || failed=1
+    running=$((running - 1))
+  done
+  return "$failed"
+}
+
 step "Resources rebuilt from their sources"
 tools/build-resources.sh --check
 
 step "Windows cross build: sandolin.exe, the portable libraries and their tests"
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j "$jobs"
-
-step "Fuzz targets ($fuzz_seconds s each)"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
-fuzz_dir=build/fuzz/fuzz
-for target in "$fuzz_dir"/fuzz_*; do
-  [ -x "$target" ] || continue
-  name=$(basename "$target"); name=${name#fuzz_}
-  work="$fuzz_scratch/$name"
-  mkdir -p "$work"
-  [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
-  ( "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$work" \
-      >"build/fuzz/$name.log" 2>&1 || { echo "fuzz target $name found a fault:"; tail -40 "build/fuzz/$name.log"; exit 1; } ) &
-  fuzz_pids+=($!)
-done
 
 step "Build and unit tests"
 cmake --preset default >/dev/null
@@ -75,14 +92,8 @@ step "Sanitizer build, warnings as errors"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 
-step "Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+step "Tests and desktop tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ctest --preset asan
-
-fuzz_failed=0
-for pid in "${fuzz_pids[@]}"; do wait "$pid" || fuzz_failed=1; done
-fuzz_pids=()
-[ "$fuzz_failed" -eq 0 ] || exit 1
-echo "every fuzz target ran without a finding"
 
 step "Graphics tests on the scalar pixel path (no SSE2)"
 cmake --preset scalar >/dev/null
@@ -95,8 +106,8 @@ cmake --build --preset tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/test_audio --gtest_brief=1 --gtest_filter='MusicPlayer*'
 TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/test_desktopaudio --gtest_brief=1
 
-step "Tests"
-ctest --preset default
+step "Tests (the desktop tests ran under the sanitizers)"
+ctest --preset default --label-exclude desktop
 
 step "Packaging metadata: desktop entry, AppStream file, manual pages, licence table"
 tests/packaging/check-metadata.sh build/default
@@ -109,5 +120,16 @@ tests/web/run-web-tests.sh build/web/play build/default
 step "Score server tests against PostgreSQL"
 scores/tests/run-postgres-tests.sh build/default/scores/tests/test_scores
 
-step "sandolin.exe and the cross-built tests under wine"
+step "Fuzz targets built"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+
+step "sandolin.exe and the cross-built tests under wine, with every fuzz target for $fuzz_seconds s beside them"
+run_fuzz_targets &
+fuzz_pid=$!
 tests/wine/run-wine-tests.sh build/mingw build/default/tools/sim/sandolin-sim
+fuzz_status=0
+wait "$fuzz_pid" || fuzz_status=$?
+fuzz_pid=
+[ "$fuzz_status" -eq 0 ] || exit 1
+echo "every fuzz target ran without a finding"

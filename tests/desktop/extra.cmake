@@ -7,8 +7,9 @@ add_dependencies(test_desktop sandolin sandolin-sim)
 target_compile_definitions(test_desktop PRIVATE
   SANDOLIN_PROGRAM="$<TARGET_FILE:sandolin>" SANDOLIN_SIM="$<TARGET_FILE:sandolin-sim>")
 # Each test starts its own X server and the real program; they run one at a time, so that
-# their timing is not disturbed by each other or by other tests.
-set(extra_test_properties RUN_SERIAL TRUE)
+# their timing is not disturbed by each other or by other tests. The label lets a run leave them
+# out where another build runs them.
+set(extra_test_properties RUN_SERIAL TRUE LABELS desktop)
 # Some of them open GTK in the test process itself: in a sanitizer build, what GTK keeps until
 # exit is no leak of the program.
 list(APPEND extra_test_properties ENVIRONMENT
@@ -17,6 +18,7 @@ list(APPEND extra_test_properties ENVIRONMENT
 # What cmake --install puts in place for a desktop.
 add_test(NAME DesktopInstall.ProgramEntryAndIcons
          COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/desktop/install-check.sh" "${CMAKE_BINARY_DIR}")
+set_tests_properties(DesktopInstall.ProgramEntryAndIcons PROPERTIES LABELS desktop)
 
 # The Linux layer's own translations, tested directly.
 target_link_libraries(test_desktop PRIVATE sandolin_linux_desktop)
