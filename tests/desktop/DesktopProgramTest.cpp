@@ -217,7 +217,9 @@ TEST_F(DesktopProgram, QuitFromTheMenuEndsWithStatusZeroAndStoresThePlayTime)
 TEST_F(DesktopProgram, ClosingTheWindowEndsTheProgramAsQuitDoes)
 {
     desktop.writeSetting("time", SettingsValue::ofNumber(123456));
+    const std::vector<Picture> intro = headlessFrames(introCycle);
     ASSERT_TRUE(desktop.startProgram());
+    ASSERT_TRUE(showsOneOf(desktop, intro)) << "the program runs its main loop";
     const ino_t beforeClose = settingsFileIdentity(desktop);
     // The window manager's close, as its close button gives it.
     desktop.keys({ "alt+F4" });
