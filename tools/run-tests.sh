@@ -14,18 +14,29 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 fuzz_seconds=${SANDOLIN_FUZZ_SECONDS:-15}
 
-# Each step reports how long it took, and the run ends with the total, so that a slow step shows.
+# Each step reports how long it took, and the processor time its programs used (which a busy
+# machine does not inflate as it does the elapsed time); the run ends with the totals.
 run_start=$SECONDS
 step_name=
 step_start=$SECONDS
+step_cpu_start=0
+# Processor seconds used so far by the programs this script started (and waited for).
+# (times runs in this shell: in a pipe it would report a subshell's children.)
+cpu_record=$(mktemp)
+cpu_seconds() {
+  times >"$cpu_record"
+  awk 'NR == 2 { for (i = 1; i <= 2; ++i) { split($i, t, /[ms]/); total += t[1] * 60 + t[2] } printf "%d", total }' "$cpu_record"
+}
 end_step() {
-  [ -n "$step_name" ] && printf '== %s: %d s\n' "$step_name" $((SECONDS - step_start))
+  [ -n "$step_name" ] && printf '== %s: %d s, %d s of processor time\n' "$step_name" $((SECONDS - step_start)) \
+    $(($(cpu_seconds) - step_cpu_start))
   step_name=
 }
 step() {
   end_step
   step_name=$*
   step_start=$SECONDS
+  step_cpu_start=$(cpu_seconds)
   printf '\n== %s\n' "$*"
 }
 
@@ -47,8 +58,9 @@ stop_fuzzing() {
 finish() {
   local status=$?
   end_step
-  printf '== whole run: %d s (exit status %d)\n' $((SECONDS - run_start)) "$status"
+  printf '== whole run: %d s, %d s of processor time (exit status %d)\n' $((SECONDS - run_start)) "$(cpu_seconds)" "$status"
   stop_fuzzing
+  rm -f "$cpu_record"
 }
 trap finish EXIT
 

@@ -243,16 +243,17 @@ wine reg add "$settings" /v scrambleKey /t REG_SZ /d "$scramble_key" /f >/dev/nu
 wine reg add "$settings" /v language /t REG_DWORD /d 0 /f >/dev/null 2>&1
 start_game
 wait_for "$patience" shows_intro || true
-# One glass for the customer scores; glasses served where nobody stands cost the lives. The
-# first glass goes out after a second of play, when the customer has come within its reach, the
-# others one every three seconds of play, the time one takes to fall.
+# A glass down every counter: the one with the customer scores, the others fall and cost lives;
+# then glasses down the bottom counter, one every three seconds of play (the time one takes to
+# fall), until the game is over. The first round goes out after a second of play, when the
+# customer has come within reach.
 keys space
 wait_for "$patience" band_is_play || true
 sleep 1
-keys space
+keys space Down space Down space Down space
 for _ in $(seq 13); do
   wait_for 3 probe dialog >/dev/null && break
-  keys Down space
+  keys space
 done
 dialog_caption() { probe dialog | head -1; }
 caption_is() { [ "$(dialog_caption)" = "$1" ]; }
