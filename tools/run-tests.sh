@@ -63,6 +63,7 @@ finish() {
   rm -f "$cpu_record"
 }
 trap finish EXIT
+trap 'exit 143' TERM INT HUP
 
 # Every fuzz target for fuzz_seconds, as many at a time as there are cores, at the lowest
 # priority; the log of each lands in build/fuzz. Fails when a target finds a fault.
