@@ -39,7 +39,7 @@ Picture frameOf(const Picture& client)
 // Screenshots until the part of the frame is one of the pictures, up to the time given.
 template <class Part>
 bool showsWithin(DesktopSession& desktop, Part part, const std::vector<Picture>& wanted,
-                 std::chrono::milliseconds limit = 5s)
+                 std::chrono::milliseconds limit = patience)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     do
@@ -64,7 +64,7 @@ public:
     }
 
     // The program opens its end as it starts; until then there is nobody to write to.
-    bool connect(std::chrono::milliseconds limit = 5s)
+    bool connect(std::chrono::milliseconds limit = patience)
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (end < 0 && std::chrono::steady_clock::now() < deadline)
@@ -109,7 +109,7 @@ TEST(DesktopGamepad, AControllerPluggedInWhilePlayingStartsMovesServesAndLetsGoW
     DesktopSession desktop;
     ASSERT_TRUE(desktop.ready()) << "no virtual X server";
     VirtualPad pad(desktop.home() / "pad");
-    ASSERT_TRUE(desktop.startProgram({ "SANDOLIN_VIRTUAL_PAD=" + pad.path.string() }, 10s, SANDOLIN_VIRTUAL_PAD_PROGRAM));
+    ASSERT_TRUE(desktop.startProgram({ "SANDOLIN_VIRTUAL_PAD=" + pad.path.string() }, patience, SANDOLIN_VIRTUAL_PAD_PROGRAM));
     ASSERT_TRUE(pad.connect());
     pad.send("attach");
     EXPECT_TRUE(showsWithin(desktop, [](const Picture& frame) { return frame; }, intro));
