@@ -20,23 +20,25 @@ run_start=$SECONDS
 step_name=
 step_start=$SECONDS
 step_cpu_start=0
-# Processor seconds used so far by the programs this script started (and waited for).
-# (times runs in this shell: in a pipe it would report a subshell's children.)
+# Sets cpu to the processor seconds used so far by the programs this script started and waited
+# for. It must run in this shell, not in a pipe or $(...): a subshell reports its own children.
+cpu=0
 cpu_record=$(mktemp)
 cpu_seconds() {
   times >"$cpu_record"
-  awk 'NR == 2 { for (i = 1; i <= 2; ++i) { split($i, t, /[ms]/); total += t[1] * 60 + t[2] } printf "%d", total }' "$cpu_record"
+  cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; ++i) { split($i, t, /[ms]/); total += t[1] * 60 + t[2] } printf "%d", total }' "$cpu_record")
 }
 end_step() {
+  cpu_seconds
   [ -n "$step_name" ] && printf '== %s: %d s, %d s of processor time\n' "$step_name" $((SECONDS - step_start)) \
-    $(($(cpu_seconds) - step_cpu_start))
+    $((cpu - step_cpu_start))
   step_name=
 }
 step() {
   end_step
   step_name=$*
   step_start=$SECONDS
-  step_cpu_start=$(cpu_seconds)
+  step_cpu_start=$cpu
   printf '\n== %s\n' "$*"
 }
 
@@ -58,7 +60,7 @@ stop_fuzzing() {
 finish() {
   local status=$?
   end_step
-  printf '== whole run: %d s, %d s of processor time (exit status %d)\n' $((SECONDS - run_start)) "$(cpu_seconds)" "$status"
+  printf '== whole run: %d s, %d s of processor time (exit status %d)\n' $((SECONDS - run_start)) "$cpu" "$status"
   stop_fuzzing
   rm -f "$cpu_record"
 }
