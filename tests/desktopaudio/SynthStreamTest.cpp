@@ -28,9 +28,10 @@ using namespace std::chrono_literals;
 constexpr auto deadline = 30s;
 constexpr int sampleRate = 22050;
 
-// The stream reads its soundfont from the settings. A file that is no soundfont leaves the stream
-// without a synthesizer, which keeps its timing, its buffers and its reports as with one, so the
-// tests need neither a soundfont nor an audio device.
+// The stream reads its soundfont from the settings. A file that is no soundfont is passed over for
+// the system's soundfont where the machine has one, and leaves the stream without a synthesizer
+// where it has none; the stream keeps its timing, its buffers and its reports either way, which is
+// what these tests check, without an audio device.
 void useUnreadableSoundFont()
 {
     struct Setup
