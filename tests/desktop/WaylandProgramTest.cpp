@@ -90,22 +90,27 @@ TEST_F(WaylandProgram, LeavingFullScreenBringsBackTheWindowsSizeAndItsPanel)
     // A double click on the caption maximizes the window, which is the program's full screen.
     wayland.desktop().xdotool({ "mousemove", std::to_string(x + 250), std::to_string(y - 46), "click", "--repeat", "2",
                                 "--delay", "100", "1" });
-    pause(2s);
     int shownX = 0, shownY = 0;
-    EXPECT_FALSE(wayland.findFrame(intro, shownX, shownY)) << "the frame is drawn larger in full screen";
+    EXPECT_TRUE(waitUntil([&] { return !wayland.findFrame(intro, shownX, shownY); }))
+        << "the frame is drawn larger in full screen";
 
     // Another window takes the focus: the program leaves full screen, and is back at its size.
     {
         ChildProcess other = wayland.startClient({ "weston-terminal" });
+        // The other window holds the focus for a while, covering the program's.
         pause(2s);
     }
-    pause(1500ms);
-    ASSERT_TRUE(wayland.findFrame(intro, shownX, shownY)) << "the frame at its own size again";
-    const Picture screen = wayland.desktop().screenshot();
-    EXPECT_NE(screen.at(shownX + frameWidth + panelWidth + 3, shownY + 100), 0u) << "no black margin on the right";
-    EXPECT_NE(screen.at(shownX + 100, shownY + frameHeight + 3), 0u) << "no black margin below";
+    ASSERT_TRUE(waitUntil([&] { return wayland.findFrame(intro, shownX, shownY); })) << "the frame at its own size again";
+    Picture screen;
+    const auto noMargins = [&] {
+        if (!wayland.findFrame(intro, shownX, shownY))
+            return false;
+        screen = wayland.desktop().screenshot();
+        return screen.at(shownX + frameWidth + panelWidth + 3, shownY + 100) != 0u &&
+               screen.at(shownX + 100, shownY + frameHeight + 3) != 0u;
+    };
+    EXPECT_TRUE(waitUntil(noMargins)) << "no black margin on the right or below";
     // Back in front, the panel is drawn as it was.
     wayland.desktop().clickAt(shownX + 100, shownY + 100);
-    pause(800ms);
-    EXPECT_EQ(wayland.frameArea(panelWidth, frameHeight, frameWidth), panel);
+    EXPECT_TRUE(waitUntil([&] { return wayland.frameArea(panelWidth, frameHeight, frameWidth) == panel; }));
 }

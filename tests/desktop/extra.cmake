@@ -6,10 +6,10 @@ target_link_libraries(test_desktop PRIVATE PkgConfig::DESKTOP_TEST_X)
 add_dependencies(test_desktop sandolin sandolin-sim)
 target_compile_definitions(test_desktop PRIVATE
   SANDOLIN_PROGRAM="$<TARGET_FILE:sandolin>" SANDOLIN_SIM="$<TARGET_FILE:sandolin-sim>")
-# Each test starts its own X server on a display of its own and the real program, and waits for
-# what it checks, so they run side by side with each other and with the other tests. The label
-# lets a run leave them out where another build runs them.
-set(extra_test_properties LABELS desktop)
+# Each test starts its own X server on a display of its own and the real program. They run one at
+# a time while some of them (on Wayland, around modal dialogs) still pause for fixed times instead
+# of waiting for what they check. The label lets a run leave them out where another build runs them.
+set(extra_test_properties RUN_SERIAL TRUE LABELS desktop)
 # Some of them open GTK in the test process itself: in a sanitizer build, what GTK keeps until
 # exit is no leak of the program.
 list(APPEND extra_test_properties ENVIRONMENT
