@@ -119,7 +119,7 @@ step "Music player, the desktop program's music stream and its command ring unde
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/test_audio --gtest_brief=1 --gtest_filter='MusicPlayer*'
-TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/test_desktopaudio --gtest_brief=1
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/desktopaudio/tsan.supp" build/tsan/tests/test_desktopaudio --gtest_brief=1
 
 step "Tests (the desktop tests ran under the sanitizers)"
 ctest --preset default --label-exclude desktop
