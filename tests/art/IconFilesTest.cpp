@@ -21,8 +21,26 @@ struct IconFile
     std::vector<IconImage> images;
 };
 
-// Reads the icon directory and checks that every image's bitmap lies inside the file and
-// describes itself as the directory says: a colour bitmap over a one-bit mask, so twice as high.
+// bits of an image stored as a whole PNG file.
+constexpr int png = 0;
+
+bool isPng(const std::vector<std::uint8_t>& ico, std::size_t offset)
+{
+    static const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (std::size_t i = 0; i < sizeof signature; ++i)
+        if (offset + i >= ico.size() || ico[offset + i] != signature[i])
+            return false;
+    return true;
+}
+
+std::uint32_t u32be(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return std::uint32_t(bytes.at(at)) << 24 | bytes.at(at + 1) << 16 | bytes.at(at + 2) << 8 | bytes.at(at + 3);
+}
+
+// Reads the icon directory and checks that every image lies inside the file and describes itself
+// as the directory says: a PNG of that size, or a colour bitmap over a one-bit mask, so twice as
+// high.
 std::vector<IconImage> readIcon(const std::vector<std::uint8_t>& ico)
 {
     std::vector<IconImage> images;
@@ -41,6 +59,13 @@ std::vector<IconImage> readIcon(const std::vector<std::uint8_t>& ico)
         const std::uint32_t size = shipped::u32le(ico, entry + 8);
         const std::uint32_t offset = shipped::u32le(ico, entry + 12);
         EXPECT_LE(std::uint64_t(offset) + size, ico.size()) << "image " << i;
+        if (isPng(ico, offset))
+        {
+            EXPECT_EQ(static_cast<int>(u32be(ico, offset + 16)), width) << "image " << i;
+            EXPECT_EQ(static_cast<int>(u32be(ico, offset + 20)), height) << "image " << i;
+            images.push_back({width, height, png});
+            continue;
+        }
         EXPECT_EQ(shipped::u32le(ico, offset), 40u) << "image " << i << " header size";
         EXPECT_EQ(static_cast<int>(shipped::u32le(ico, offset + 4)), width);
         EXPECT_EQ(static_cast<int>(shipped::u32le(ico, offset + 8)), 2 * height);
@@ -57,8 +82,9 @@ std::vector<IconImage> readIcon(const std::vector<std::uint8_t>& ico)
 
 TEST(ShippedIcons, GroupsHoldTheirWindowIcons)
 {
+    // The program's icon also carries the sizes of large-icon views and high-DPI screens.
     const std::vector<IconFile> files = {
-        {"icon-340.ico", {{32, 32, 32}, {32, 32, 8}}},
+        {"icon-340.ico", {{32, 32, 32}, {32, 32, 8}, {48, 48, 32}, {256, 256, png}}},
         {"icon-341.ico", {{16, 16, 32}}},
     };
     for (const IconFile& file : files)

@@ -58,6 +58,11 @@ check "the internet library is not linked" bash -c "! grep -qi wininet <<<\"\$1\
 check "the program is a 64-bit GUI program" \
   bash -c "x86_64-w64-mingw32-objdump -f \"\$1\" | grep -q 'pei-x86-64' &&
            x86_64-w64-mingw32-objdump -p \"\$1\" | grep -Eq 'Subsystem\s+0*2\s'" _ "$exe"
+if grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt" 2>/dev/null; then
+  check "the release program is shipped without its symbol table" \
+    bash -c "x86_64-w64-mingw32-nm \"\$1\" 2>&1 | grep -q 'no symbols' &&
+             ! x86_64-w64-mingw32-objdump -h \"\$1\" | grep -q '\.debug'" _ "$exe"
+fi
 
 # ---------------------------------------------------------------------------------------------
 section "wine session"

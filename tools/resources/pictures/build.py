@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Builds the game's pictures from the drawings under assets/: the sprite archive
 (sprites.zip, with the animation files, their alpha companions and the two scene palettes), the
-window icons (icon-340.ico, icon-341.ico) and the desktop icon (sandolin.png).
+window icons (icon-340.ico, also the program file's icon, and icon-341.ico) and the desktop icon
+(sandolin.png).
 
     python3 tools/resources/pictures/build.py OUTDIR
 
@@ -32,6 +33,9 @@ from render import render_svg  # noqa: E402
 
 ICON_DRAWINGS = Path(__file__).resolve().parents[3] / "assets" / "icons"
 DESKTOP_ICON_SIZE = 256
+# Beside the two 32 px images of the window icon, the program's icon carries the sizes Explorer
+# and the taskbar show on large-icon views and high-DPI screens.
+PROGRAM_ICON_SIZE = 48
 
 
 def scene_palettes(rendered):
@@ -85,10 +89,14 @@ def icon_files():
     large = ICON_DRAWINGS / "sandolin.svg"
     small = ICON_DRAWINGS / "sandolin-small.svg"
     window_icon = render_svg(large, 32, 32)
+    desktop_icon = png_bytes(render_svg(large, DESKTOP_ICON_SIZE, DESKTOP_ICON_SIZE))
+    program_icon = [(window_icon, 32), (window_icon, 8),
+                    (render_svg(large, PROGRAM_ICON_SIZE, PROGRAM_ICON_SIZE), 32),
+                    (desktop_icon, "png", DESKTOP_ICON_SIZE)]
     return {
-        "icon-340.ico": icons.encode([(window_icon, 32), (window_icon, 8)]),
+        "icon-340.ico": icons.encode(program_icon),
         "icon-341.ico": icons.encode([(render_svg(small, 16, 16), 32)]),
-        "sandolin.png": png_bytes(render_svg(large, DESKTOP_ICON_SIZE, DESKTOP_ICON_SIZE)),
+        "sandolin.png": desktop_icon,
     }
 
 

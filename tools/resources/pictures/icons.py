@@ -1,5 +1,6 @@
 """Windows icon files (.ico) holding device-independent bitmaps: 32-bit images with alpha and
-8-bit images with a 256-colour table, each with the 1-bit mask older systems draw through."""
+8-bit images with a 256-colour table, each with the 1-bit mask older systems draw through, and
+PNG images, which Windows Vista and later read for the large sizes (256 px)."""
 import struct
 
 import numpy as np
@@ -52,10 +53,22 @@ def dib_8bit(rgba):
     return _header(width, height, 8, len(colour) + len(mask), 256) + table + colour + mask, 8
 
 
+def png_image(png):
+    """A PNG file stored whole; the directory gives its size and 32 bits."""
+    return png, 32
+
+
 def encode(images):
-    """images: (rgba array, bits) pairs, bits 32 or 8."""
-    bitmaps = [(rgba.shape[1], rgba.shape[0]) + (dib_32bit(rgba) if bits == 32 else dib_8bit(rgba))
-               for rgba, bits in images]
+    """images: (rgba array, bits) pairs, bits 32 or 8, or (PNG bytes, "png") with the PNG's
+    size as a third item."""
+    bitmaps = []
+    for image in images:
+        if image[1] == "png":
+            png, _, size = image
+            bitmaps.append((size, size) + png_image(png))
+        else:
+            rgba, bits = image
+            bitmaps.append((rgba.shape[1], rgba.shape[0]) + (dib_32bit(rgba) if bits == 32 else dib_8bit(rgba)))
     directory = struct.pack("<HHH", 0, 1, len(bitmaps))
     offset = 6 + 16 * len(bitmaps)
     data = b""
