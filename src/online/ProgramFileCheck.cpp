@@ -1,5 +1,6 @@
 #include "online/ProgramFileCheck.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "online/Crc32.h"
@@ -11,7 +12,10 @@ ProgramFileCheck ProgramFileCheck::of(const std::string& path)
     {
         return check;
     }
-    std::ifstream file(path, std::ios::binary);
+    // Opened through a path made from the UTF-8 text, which reaches the wide file functions on
+    // Windows: a folder outside the ANSI code page opens as well as any other.
+    const std::u8string utf8(path.begin(), path.end());
+    std::ifstream file(std::filesystem::path(utf8), std::ios::binary);
     if (!file)
     {
         return check;

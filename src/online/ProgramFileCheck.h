@@ -10,6 +10,6 @@ struct ProgramFileCheck
     std::uint32_t integrity = 0;
     std::uint32_t length = 0; // in bytes, modulo 2^32
 
-    // Both are 0 when the file cannot be opened.
+    // path is UTF-8. Both are 0 when the file cannot be opened.
     static ProgramFileCheck of(const std::string& path);
 };

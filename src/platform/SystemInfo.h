@@ -24,6 +24,6 @@ public:
     virtual bool newGuid(std::array<std::uint8_t, 16>& guid) = 0;
     // The calendar clock in whole seconds.
     virtual std::int64_t calendarSeconds() = 0;
-    // The path of the running program's own file, or empty when unknown.
+    // The path of the running program's own file as UTF-8, or empty when unknown.
     virtual std::string programFilePath() = 0;
 };

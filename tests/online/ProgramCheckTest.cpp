@@ -18,20 +18,28 @@ TEST(ProgramFileCheck, IntegrityIsTheCrc32OfTheWholeFile)
     EXPECT_EQ(pieces.value(), 0xCBF43926u);
     EXPECT_EQ(Crc32().value(), 0u);
 
-    TemporaryDirectory directory;
-    const std::filesystem::path file = directory.path / "program";
     std::string contents;
     for (int i = 0; i < 200000; ++i)
     {
         contents += static_cast<char>(i * 7);
     }
-    std::ofstream(file, std::ios::binary) << contents;
     Crc32 whole;
     whole.update(contents.data(), contents.size());
 
-    const ProgramFileCheck check = ProgramFileCheck::of(file.string());
-    EXPECT_EQ(check.length, 200000u);
-    EXPECT_EQ(check.integrity, whole.value());
+    // The path is UTF-8: a folder whose name no ANSI code page of Western Windows holds is read
+    // as well as a plain one.
+    TemporaryDirectory directory;
+    for (const std::u8string& folder : {std::u8string(u8"Spiele"), std::u8string(u8"Spiele/Игры")})
+    {
+        const std::filesystem::path file = directory.path / folder / "program";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << contents;
+        const std::u8string utf8 = file.u8string();
+
+        const ProgramFileCheck check = ProgramFileCheck::of(std::string(utf8.begin(), utf8.end()));
+        EXPECT_EQ(check.length, 200000u) << file;
+        EXPECT_EQ(check.integrity, whole.value()) << file;
+    }
 }
 
 TEST(ProgramFileCheck, AFileThatCannotBeOpenedGivesZeros)

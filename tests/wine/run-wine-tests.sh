@@ -320,6 +320,53 @@ check_soon "a French caption with accents reads right" buttons_include "Enregist
 check_soon "and the menu bar is French" menu_is Jeu Info Internet Accessoires " " Language
 close_game
 
+# ---------------------------------------------------------------------------------------------
+section "a program folder outside the ANSI code page"
+# Asks until the command succeeds, for at most the given seconds.
+within() {
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do [ "$SECONDS" -lt "$deadline" ] || return 1; sleep 0.1; done
+}
+requests_beyond() { [ "$(wc -l <"$work/requests.jsonl" 2>/dev/null || echo 0)" -gt "$1" ]; }
+dialog_is() { [ "$(probe dialog | head -1)" = "$1" ]; }
+# From the intro to game over with a score: one glass for the first customer, then glasses where
+# nobody stands until the lives are gone and the best-score prompt asks. The first glass goes out
+# after a second of play, when the customer has come within its reach (game time, not a wait for
+# the program), the others one every three seconds of play, the time one takes to fall.
+play_to_best_score() {
+  keys space
+  within 30 band_is_play_scene
+  sleep 1
+  keys space
+  for _ in $(seq 13); do
+    within 3 probe dialog >/dev/null && return 0
+    keys Down space
+  done
+  within 10 probe dialog >/dev/null
+}
+band_is_play_scene() { [ "$(band_hash)" = "$play_band" ]; }
+foreign_dir=$WINEPREFIX/drive_c/Spiele/Игры
+mkdir -p "$foreign_dir"
+cp "$exe" "$foreign_dir/sandolin.exe"
+western=(LC_ALL=C.UTF-8)
+check "the system code page is 1252" [ "$(env "${western[@]}" wine "$work/probe.exe" codepage | tr -d '\r')" = 1252 ]
+wine reg add "$settings" /v language /t REG_DWORD /d 0 /f >/dev/null 2>&1
+sent_before=$(wc -l <"$work/requests.jsonl" 2>/dev/null || echo 0)
+game_dir=$foreign_dir start_game "${western[@]}"
+play_to_best_score
+check "from C:\\Spiele\\Игры game over asks to register the score" within 30 dialog_is "Register your score"
+keys Return
+within 30 eval '[[ $(probe dialog | head -1) =~ ^Register\ your\ score ]]' || true
+# The user name is the one stored by the registration before; the password is asked again.
+focus_game
+xdotool type --delay 60 "secret7"; xdotool key Return
+check "the registration reaches the server" within 60 requests_beyond "$sent_before"
+check "with the integrity value and length of the program in that folder" \
+  python3 "$here/form_fields.py" "$work/requests.jsonl" "$scramble_key" "$foreign_dir/sandolin.exe" "$work/form-foreign.txt"
+check "and the server's acceptance is shown" within 30 dialog_is "Registration OK"
+keys Escape
+close_game
+
 printf '\n'
 if [ "$failures" -ne 0 ]; then
   echo "$failures wine test(s) failed; the program's output:"

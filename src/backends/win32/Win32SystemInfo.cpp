@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include "backends/win32/Win32Text.h"
 #include "online/SystemDescription.h"
 
 unsigned Win32SystemInfo::processorType()
@@ -37,18 +38,16 @@ std::int64_t Win32SystemInfo::calendarSeconds()
 
 std::string Win32SystemInfo::programFilePath()
 {
-    // Long paths do not fit MAX_PATH: the buffer grows until the whole path fits.
-    std::string path(MAX_PATH, '\0');
+    // The wide name, so that a folder outside the ANSI code page keeps its letters; long paths do
+    // not fit MAX_PATH, so the buffer grows until the whole path fits.
+    std::wstring path(MAX_PATH, L'\0');
     for (;;)
     {
-        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0)
             return {};
         if (length < path.size())
-        {
-            path.resize(length);
-            return path;
-        }
+            return utf8Text(path.data(), length);
         if (path.size() >= 32768)
             return {};
         path.resize(path.size() * 2);

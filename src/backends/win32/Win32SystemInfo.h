@@ -3,7 +3,7 @@
 #include "platform/SystemInfo.h"
 
 // The machine as Windows describes it: GetSystemInfo, GetVersion, CoCreateGuid, the calendar
-// clock and the program's own file from GetModuleFileNameA.
+// clock and the program's own file from GetModuleFileNameW.
 class Win32SystemInfo : public SystemInfo
 {
 public:
