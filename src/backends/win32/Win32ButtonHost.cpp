@@ -1,8 +1,13 @@
 #include "backends/win32/Win32ButtonHost.h"
 
-#include <windows.h>
-
+#include "backends/win32/Win32Dpi.h"
 #include "backends/win32/Win32Text.h"
+
+Win32ButtonHost::~Win32ButtonHost()
+{
+    for (const auto& [dpi, font] : fonts)
+        DeleteObject(font);
+}
 
 void* Win32ButtonHost::createButton(const void* parentWindow, const std::string& caption, ButtonControlStyle style,
                                     int x, int y, int width, int height)
@@ -12,8 +17,11 @@ void* Win32ButtonHost::createButton(const void* parentWindow, const std::string&
     if (style.multiLine)
         buttonStyle |= BS_MULTILINE;
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
-    return CreateWindowExW(0, L"BUTTON", widenText(caption).c_str(), buttonStyle, x, y, width, height, parent,
-                           nullptr, instance, nullptr);
+    HWND control = CreateWindowExW(0, L"BUTTON", widenText(caption).c_str(), buttonStyle, x, y, width, height, parent,
+                                   nullptr, instance, nullptr);
+    if (control)
+        useFontOfItsDpi(control);
+    return control;
 }
 
 void Win32ButtonHost::setButtonText(void* control, const std::string& caption)
@@ -23,5 +31,20 @@ void Win32ButtonHost::setButtonText(void* control, const std::string& caption)
 
 void Win32ButtonHost::moveButton(void* control, int x, int y, int width, int height)
 {
-    MoveWindow(static_cast<HWND>(control), x, y, width, height, TRUE);
+    HWND button = static_cast<HWND>(control);
+    useFontOfItsDpi(button);
+    MoveWindow(button, x, y, width, height, TRUE);
+}
+
+void Win32ButtonHost::useFontOfItsDpi(HWND control)
+{
+    const UINT dpi = dpiOfWindow(control);
+    HFONT& font = fonts[dpi];
+    if (font == nullptr)
+    {
+        const LOGFONTW description = messageFontAt(dpi);
+        font = CreateFontIndirectW(&description);
+    }
+    if (font && reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)) != font)
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
