@@ -321,7 +321,7 @@ check_soon "and the menu bar is French" menu_is Jeu Info Internet Accessoires " 
 close_game
 
 # ---------------------------------------------------------------------------------------------
-section "a program folder outside the ANSI code page"
+section "a program folder outside the ANSI code page, with a planted internet library"
 # Asks until the command succeeds, for at most the given seconds.
 within() {
   local deadline=$((SECONDS + $1)); shift
@@ -348,7 +348,13 @@ band_is_play_scene() { [ "$(band_hash)" = "$play_band" ]; }
 foreign_dir=$WINEPREFIX/drive_c/Spiele/Игры
 mkdir -p "$foreign_dir"
 cp "$exe" "$foreign_dir/sandolin.exe"
-western=(LC_ALL=C.UTF-8)
+# A wininet.dll beside the program that leaves a file when it is loaded. Wine differs from Windows
+# here: it prefers its own libraries to one in the program's folder; the override makes it look
+# for the library as Windows does.
+cp "$build/tests/wine/wininet.dll" "$foreign_dir/wininet.dll"
+planted_marker=$foreign_dir/planted-library-loaded
+rm -f "$planted_marker"
+western=(LC_ALL=C.UTF-8 WINEDLLOVERRIDES="$WINEDLLOVERRIDES;wininet=n,b")
 check "the system code page is 1252" [ "$(env "${western[@]}" wine "$work/probe.exe" codepage | tr -d '\r')" = 1252 ]
 wine reg add "$settings" /v language /t REG_DWORD /d 0 /f >/dev/null 2>&1
 sent_before=$(wc -l <"$work/requests.jsonl" 2>/dev/null || echo 0)
@@ -366,6 +372,7 @@ check "with the integrity value and length of the program in that folder" \
 check "and the server's acceptance is shown" within 30 dialog_is "Registration OK"
 keys Escape
 close_game
+check "the internet library came from the system folder, not the program's" [ ! -e "$planted_marker" ]
 
 printf '\n'
 if [ "$failures" -ne 0 ]; then

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include "backends/win32/Win32SystemLibrary.h"
+
 // Only the declarations of wininet.h are used, for the types of the functions looked up by name.
 struct Win32HttpTransport::Functions
 {
@@ -205,7 +207,7 @@ bool Win32HttpTransport::load(HttpLibraryMissing& missing)
 {
     if (functions)
         return true;
-    HMODULE library = module ? static_cast<HMODULE>(module) : LoadLibraryA(libraryName.c_str());
+    HMODULE library = module ? static_cast<HMODULE>(module) : loadSystemLibrary(libraryName.c_str());
     if (library == nullptr)
     {
         missing = { displayName, {} };

@@ -10,7 +10,7 @@
 class Win32HttpTransport : public HttpTransport
 {
 public:
-    // libraryName is what LoadLibraryA is given; displayName is how a failure names the library.
+    // libraryName is the library's name in the system folder; displayName is how a failure names the library.
     explicit Win32HttpTransport(std::string libraryName = "WinINet", std::string displayName = "WinInet.dll");
     ~Win32HttpTransport() override;
     Win32HttpTransport(const Win32HttpTransport&) = delete;

@@ -8,6 +8,7 @@
 
 #include "app/Program.h"
 #include "backends/win32/Win32Platform.h"
+#include "backends/win32/Win32SystemLibrary.h"
 
 namespace
 {
@@ -23,6 +24,7 @@ std::wstring wideOf(const std::string& utf8)
 // "sandolin.exe --replay FILE" shows a recorded game as it was played; Escape ends it.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    restrictLibrarySearchToSystemFolder();
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     std::filesystem::path replayFile;
