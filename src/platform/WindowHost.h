@@ -56,6 +56,10 @@ public:
     virtual void pointerButton(unsigned button, bool down) = 0;
     // The pointer moved to (x, y) in client pixels with exactly these buttons down.
     virtual void pointerMoved(int x, int y, unsigned buttons) = 0;
+    // The window is now shown at another number of dots per inch (it was moved to another screen,
+    // or the screen's scale was changed); (x, y) is where the system suggests its outer rectangle
+    // to begin.
+    virtual void dpiChanged(int dpi, int x, int y) = 0;
 };
 
 // What the game window needs of a platform: one top-level window with the program's menu and
@@ -105,4 +109,7 @@ public:
     // shows the program's full-screen mode, windowed when it stays in (or is back in) the mode the
     // user configured.
     virtual ScreenMode requestScreenMode(ScreenMode wanted) = 0;
+    // The dots per inch the window is shown at, before create those of the screen it will appear
+    // on; 96 where the platform itself scales what the window draws.
+    virtual int dotsPerInch() const { return 96; }
 };

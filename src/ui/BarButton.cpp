@@ -32,8 +32,9 @@ void BarButton::createWindow(const void* parent)
         Service<ButtonHost>::get().createButton(parent, captionText, style, ix, iy, controlWidth, controlHeight);
 }
 
-void BarButton::moveControl(int dx, int dy)
+void BarButton::moveControl(int dx, int dy, const DisplayScale& scale)
 {
     if (controlHandle != nullptr)
-        Service<ButtonHost>::get().moveButton(controlHandle, ix + dx, iy + dy, controlWidth, controlHeight);
+        Service<ButtonHost>::get().moveButton(controlHandle, scale.position(ix) + dx, scale.position(iy) + dy,
+                                              scale.length(ix, controlWidth), scale.length(iy, controlHeight));
 }

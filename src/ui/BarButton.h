@@ -4,6 +4,7 @@
 #include <string>
 
 #include "objects/GameObject.h"
+#include "ui/DisplayScale.h"
 
 // One push button of the panel beside the game picture. It is a game object only for its position
 // and for living in the panel's object list; it never enters a scene.
@@ -28,8 +29,9 @@ public:
     void setSize(int width, int height);
     // Creates the control on parent through the installed ButtonHost.
     void createWindow(const void* parent);
-    // Moves the control to its position shifted by (dx, dy), e.g. when the picture is centred.
-    void moveControl(int dx, int dy);
+    // Moves the control to its position shifted by (dx, dy), e.g. when the picture is centred; its
+    // position and size at the screen's scale, the shift already at that scale.
+    void moveControl(int dx, int dy, const DisplayScale& scale = DisplayScale());
 
 private:
     std::string captionText;

@@ -48,8 +48,8 @@ std::uint32_t ButtonBar::commandFor(const void* control)
     return command;
 }
 
-void ButtonBar::moveControls(int dx, int dy)
+void ButtonBar::moveControls(int dx, int dy, const DisplayScale& scale)
 {
     for (BarButton* button : buttons())
-        button->moveControl(dx, dy);
+        button->moveControl(dx, dy, scale);
 }

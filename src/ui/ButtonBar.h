@@ -21,7 +21,8 @@ public:
     void createWindows(const void* parent);
     // The command of the button whose control this is; 0 when it is none of them.
     std::uint32_t commandFor(const void* control);
-    void moveControls(int dx, int dy);
+    // Moves every control to its place at the screen's scale, shifted by (dx, dy) at that scale.
+    void moveControls(int dx, int dy, const DisplayScale& scale = DisplayScale());
     // The width the window keeps free for the bar beside the picture.
     int reportedWidth() const { return width + 2; }
     int nextButtonY() const { return nextY; }

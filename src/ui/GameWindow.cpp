@@ -1,5 +1,6 @@
 #include "ui/GameWindow.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "gfx/FrameBuffer.h"
@@ -51,18 +52,37 @@ void GameWindow::create()
     const FrameBuffer& frame = FrameBuffer::instance();
     clientWidth = frame.width + bar.reportedWidth();
     clientHeight = frame.height;
+    scale = DisplayScale(host.dotsPerInch());
     WindowHost::Description description;
     description.title = title;
     description.iconId = iconId;
     description.menuId = menuId;
     description.x = createdX;
     description.y = createdY;
-    description.outerSize = { clientWidth + frameWidth, clientHeight + frameHeight };
-    description.clientSize = { clientWidth, clientHeight };
+    description.clientSize = { scale.position(clientWidth), scale.position(clientHeight) };
+    description.outerSize = { description.clientSize.width + frameWidth, description.clientSize.height + frameHeight };
     if (!host.create(description, *this))
         return;
     created = true;
     bar.createWindows(host.handle());
+    // The buttons are made at their 96-dpi places; the first paint puts them where the scale says.
+    shownScale = DisplayScale();
+    // A window that appeared on a screen of another DPI than the one asked before takes its scale.
+    if (host.dotsPerInch() != scale.dpi())
+        dpiChanged(host.dotsPerInch(), createdX, createdY);
+}
+
+void GameWindow::placeWindowed(int x, int y)
+{
+    host.placeWindow(x, y, scale.position(clientWidth) + frameWidth, scale.position(clientHeight) + frameHeight, false);
+}
+
+void GameWindow::dpiChanged(int dpi, int x, int y)
+{
+    scale = DisplayScale(dpi);
+    // Covering the screen, the window stays as it is; the next paint centres the picture anew.
+    if (!fullscreen && !enlarged)
+        placeWindowed(x, y);
 }
 
 void GameWindow::pumpMessages()
@@ -88,7 +108,7 @@ void GameWindow::present()
     if (!fullscreenWanted && fullscreen)
     {
         leaveFullscreen();
-        bar.moveControls(0, 0);
+        bar.moveControls(0, 0, scale);
     }
     if (!fullscreenWanted && enlarged)
         returnFromEnlarged();
@@ -113,8 +133,8 @@ void GameWindow::enterFullscreen()
 void GameWindow::returnFromEnlarged()
 {
     enlarged = false;
-    host.placeWindow(windowedX, windowedY, clientWidth + frameWidth, clientHeight + frameHeight, false);
-    bar.moveControls(0, 0);
+    placeWindowed(windowedX, windowedY);
+    bar.moveControls(0, 0, scale);
 }
 
 void GameWindow::coverScreen(WindowSize screen)
@@ -132,7 +152,7 @@ void GameWindow::leaveFullscreen()
     fullscreenWanted = false;
     coverScreen(desktop);
     host.requestScreenMode(ScreenMode::windowed);
-    host.placeWindow(windowedX, windowedY, clientWidth + frameWidth, clientHeight + frameHeight, false);
+    placeWindowed(windowedX, windowedY);
 }
 
 std::uint16_t GameWindow::takeCommand()
@@ -172,14 +192,29 @@ void GameWindow::paintRequested()
     const FrameBuffer& frame = FrameBuffer::instance();
     if (frame.pixels == nullptr || frame.pixelCount == 0)
         return;
+    const DisplayScale shown = fullscreen ? DisplayScale() : scale;
     WindowSize client = host.clientSize();
-    int x = (client.width - frame.width - bar.reportedWidth()) / 2;
-    int y = (client.height - frame.height) / 2;
-    host.drawFrame(frame.pixels, frame.width, frame.height, x, y);
-    if (x != imageLeft || y != imageTop)
-        bar.moveControls(x, y);
+    const int width = shown.position(frame.width);
+    const int height = shown.position(frame.height);
+    // Centred in a larger client area (full screen); a client area that the system kept smaller
+    // than the scaled window (a screen too small for its DPI) shows the picture from its top left.
+    int x = std::max(0, (client.width - shown.position(frame.width + bar.reportedWidth())) / 2);
+    int y = std::max(0, (client.height - height) / 2);
+    if (shown.isUnscaled())
+    {
+        host.drawFrame(frame.pixels, frame.width, frame.height, x, y);
+    }
+    else
+    {
+        const std::vector<std::uint32_t>& pixels =
+            scaler.scale(frame.pixels, frame.width, frame.height, shown.replication(), width, height);
+        host.drawFrame(pixels.data(), width, height, x, y);
+    }
+    if (x != imageLeft || y != imageTop || shown != shownScale)
+        bar.moveControls(x, y, shown);
     imageLeft = x;
     imageTop = y;
+    shownScale = shown;
 }
 
 void GameWindow::maximizeClicked()
@@ -253,6 +288,6 @@ void GameWindow::pointerMoved(int x, int y, unsigned buttons)
     else if (buttons == PointerButton::right)
         pointer.startHeld = 1;
     // Positions left of or above the picture wrap round, as 16-bit values do.
-    pointer.pointerX = static_cast<std::uint16_t>(x - imageLeft);
-    pointer.pointerY = static_cast<std::uint16_t>(y - imageTop);
+    pointer.pointerX = static_cast<std::uint16_t>(shownScale.unscaled(x - imageLeft));
+    pointer.pointerY = static_cast<std::uint16_t>(shownScale.unscaled(y - imageTop));
 }

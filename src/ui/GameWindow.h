@@ -4,13 +4,16 @@
 #include <string>
 #include <utility>
 
+#include "gfx/FrameScaler.h"
 #include "platform/WindowHost.h"
 #include "ui/ButtonBar.h"
+#include "ui/DisplayScale.h"
 
 class MenuHost;
 struct InputState;
 
-// The program's one top-level window: the frame buffer shown 1:1 beside the button bar, a
+// The program's one top-level window: the frame buffer shown beside the button bar at the screen's
+// scale (1:1 at 96 dots per inch, enlarged without blur on high-DPI screens), a
 // full-screen mode, a one-slot store for the command of the last menu item or button
 // clicked, and the message pump. The platform's WindowHost does the drawing and the window work;
 // the rules for full screen, placement and commands live here, so every platform behaves alike.
@@ -82,10 +85,12 @@ private:
     void destroyed() override;
     void pointerButton(unsigned button, bool down) override;
     void pointerMoved(int x, int y, unsigned buttons) override;
+    void dpiChanged(int dpi, int x, int y) override;
 
     void enterFullscreen();
     void returnFromEnlarged();
     void coverScreen(WindowSize screen);
+    void placeWindowed(int x, int y);
 
     WindowHost& host;
     InputState* input = nullptr;
@@ -94,8 +99,14 @@ private:
     int iconId = 0;
     int menuId = 0;
     bool created = false;
+    // The client area at 96 dots per inch; the window's is that at the screen's scale.
     int clientWidth = 0;
     int clientHeight = 0;
+    DisplayScale scale;
+    // The scale the picture and the panel were last shown at: in full screen the mode switch itself
+    // enlarges the picture, so there it is shown unscaled.
+    DisplayScale shownScale;
+    FrameScaler scaler;
     int imageLeft = 0;
     int imageTop = 0;
     WindowSize desktop;

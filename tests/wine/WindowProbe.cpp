@@ -8,6 +8,7 @@
 //   checked COMMAND    1 when the menu item with this command carries a check mark, else 0
 //   buttons            the captions of the window's push buttons, top to bottom
 //   dialog             the caption and the control texts of the game's open dialog
+//   dialogrect         the outer rectangle of the game's open dialog: LEFT TOP RIGHT BOTTOM
 //   syscommand CODE    posts WM_SYSCOMMAND with CODE (decimal) to the window, as its title-bar
 //                      boxes do
 //   menubar CAPTION... draws a window of the game window's size with a menu bar of these captions
@@ -284,6 +285,16 @@ int main(int argc, char** argv)
         printLine(windowText(search.found));
         for (HWND child : children(search.found))
             printLine(std::to_wstring(GetDlgCtrlID(child)) + L" " + windowText(child));
+    }
+    else if (command == "dialogrect")
+    {
+        DialogSearch search{ 0, nullptr };
+        GetWindowThreadProcessId(window, &search.process);
+        EnumWindows(&findDialog, reinterpret_cast<LPARAM>(&search));
+        RECT rect{};
+        if (search.found == nullptr || !GetWindowRect(search.found, &rect))
+            return 1;
+        std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
     }
     else if (command == "syscommand" && argc > 2)
     {

@@ -374,6 +374,44 @@ keys Escape
 close_game
 check "the internet library came from the system folder, not the program's" [ ! -e "$planted_marker" ]
 
+# ---------------------------------------------------------------------------------------------
+section "a screen of 192 DPI"
+# The program declares itself DPI-aware and draws everything at twice the size: the frame by
+# pixel replication, the panel, menu and dialogs at the system's metrics for 192 DPI.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+doubled_intro_hashes=$(for frame in "$work"/intro/tick-*.png; do
+  convert "$frame" -sample 200% rgb:- | md5sum | cut -d' ' -f1; done | sort -u)
+doubled_frame_hash() {
+  local x y
+  read -r x y < <(probe origin)
+  import -window root -crop "840x526+$x+$y" +repage "$work/doubled-$((++shots)).png"
+  convert "$work/doubled-$shots.png" rgb:- | md5sum | cut -d' ' -f1
+}
+shows_doubled_intro() { grep -qx "$(doubled_frame_hash)" <<<"$doubled_intro_hashes"; }
+client_height_is() { [ "$(probe client | cut -d' ' -f2)" = "$1" ]; }
+# Each edge of the open dialog lies within the game window's outer rectangle.
+dialog_within_window() {
+  local dl dt dr db wl wt wr wb
+  read -r dl dt dr db < <(probe dialogrect) || return 1
+  read -r wl wt wr wb < <(probe rect) || return 1
+  [ "$dl" -ge "$wl" ] && [ "$dt" -ge "$wt" ] && [ "$dr" -le "$wr" ] && [ "$db" -le "$wb" ]
+}
+wine reg add "$settings" /v language /t REG_DWORD /d 0 /f >/dev/null 2>&1
+start_game
+# The screen of the tests is 1024 pixels wide, narrower than the window at 192 DPI: the system
+# keeps the window to the screen's width, and the frame is shown from the client area's left.
+check "the client area is 526 pixels high, twice 263" within 30 client_height_is 526
+check "the frame on screen is a headless intro frame with every pixel doubled" within 30 shows_doubled_intro
+# The panel's first button, "How to play", lies at twice its place: from (844, 4), 250 x 74.
+read -r origin_x origin_y < <(probe origin)
+focus_game
+xdotool mousemove $((origin_x + 860)) $((origin_y + 40)) click 1
+check "a click at twice the place of the panel's first button opens the information box" within 30 dialog_is "How to play"
+check "at 192 DPI it lies within the game window" dialog_within_window
+keys Return
+close_game
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+
 printf '\n'
 if [ "$failures" -ne 0 ]; then
   echo "$failures wine test(s) failed; the program's output:"

@@ -31,6 +31,7 @@ public:
     void placeWindow(int x, int y, int outerWidth, int outerHeight, bool toTop) override;
     // Full screen is a 640 x 480 screen, as the Windows program gets it.
     ScreenMode requestScreenMode(ScreenMode wanted) override;
+    int dotsPerInch() const override { return dpi; }
 
     // Delivered to the window's events at the next pump, in order.
     void queue(std::function<void(WindowEvents&)> message);
@@ -43,6 +44,8 @@ public:
 
     // The screen in the desktop's mode; before the game window exists.
     void setDesktop(WindowSize size) { desktop = screen = size; }
+    // The screen's dots per inch, 96 unless set; the window hears of a change as dpiChanged.
+    void setDotsPerInch(int value) { dpi = value; }
     // Full screen is refused, as on a display without a 640 x 480 mode.
     void refuseModeChanges(bool refuse) { modeChangesRefused = refuse; }
 
@@ -69,6 +72,7 @@ private:
     WindowSize screen{ 1024, 768 };
     bool modeChangesRefused = false;
     int switches = 0;
+    int dpi = 96;
     int left = 0;
     int top = 0;
     WindowSize outer;

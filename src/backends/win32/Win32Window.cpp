@@ -1,5 +1,6 @@
 #include "backends/win32/Win32Window.h"
 
+#include "backends/win32/Win32Dpi.h"
 #include "backends/win32/Win32Menu.h"
 #include "backends/win32/Win32Text.h"
 
@@ -110,6 +111,8 @@ bool Win32Window::create(const Description& description, WindowEvents& windowEve
                              instance, nullptr);
     if (window == nullptr)
         return false;
+    assumedFrame = { description.outerSize.width - description.clientSize.width,
+                     description.outerSize.height - description.clientSize.height };
     fitClientArea(description.clientSize);
     ShowWindow(window, SW_SHOWDEFAULT);
     events = &windowEvents;
@@ -122,26 +125,37 @@ bool Win32Window::create(const Description& description, WindowEvents& windowEve
 }
 
 // The game window reckons with a frame of 6 x 44 pixels around the client area, which is what
-// the classic Windows look draws. Where the system's frame is larger (newer Windows versions),
-// the window grows by the difference so that the client area still holds the picture and the
-// panel whole.
+// the classic Windows look draws. Where the system's frame is larger (newer Windows versions,
+// higher DPI), the window grows by the difference so that the client area still holds the picture
+// and the panel whole.
 void Win32Window::fitClientArea(WindowSize wanted)
 {
     RECT client{};
     if (!GetClientRect(window, &client))
         return;
-    extraFrameWidth = wanted.width - (client.right - client.left);
-    extraFrameHeight = wanted.height - (client.bottom - client.top);
-    if (extraFrameWidth < 0)
-        extraFrameWidth = 0;
-    if (extraFrameHeight < 0)
-        extraFrameHeight = 0;
-    if (extraFrameWidth == 0 && extraFrameHeight == 0)
+    int width = extraFrameWidth + wanted.width - (client.right - client.left);
+    int height = extraFrameHeight + wanted.height - (client.bottom - client.top);
+    width = width < 0 ? 0 : width;
+    height = height < 0 ? 0 : height;
+    const int growWidth = width - extraFrameWidth;
+    const int growHeight = height - extraFrameHeight;
+    extraFrameWidth = width;
+    extraFrameHeight = height;
+    if (growWidth == 0 && growHeight == 0)
         return;
     RECT outer{};
     GetWindowRect(window, &outer);
-    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + extraFrameWidth,
-                 outer.bottom - outer.top + extraFrameHeight, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + growWidth, outer.bottom - outer.top + growHeight,
+                 SWP_NOMOVE | SWP_NOZORDER);
+}
+
+// The game window sizes itself for the new DPI where the system suggests; the frame of the new
+// DPI is then measured as at creation.
+void Win32Window::changeDpi(int dpi, const RECT& suggested)
+{
+    refitting = true;
+    events->dpiChanged(dpi, suggested.left, suggested.top);
+    refitting = false;
 }
 
 void Win32Window::setUpPalette()
@@ -231,6 +245,13 @@ void Win32Window::placeWindow(int x, int y, int outerWidth, int outerHeight, boo
 {
     SetWindowPos(window, toTop ? HWND_TOP : nullptr, x, y, outerWidth + extraFrameWidth,
                  outerHeight + extraFrameHeight, toTop ? SWP_SHOWWINDOW : SWP_NOZORDER);
+    if (refitting)
+        fitClientArea({ outerWidth - assumedFrame.width, outerHeight - assumedFrame.height });
+}
+
+int Win32Window::dotsPerInch() const
+{
+    return static_cast<int>(dpiOfWindow(window));
 }
 
 ScreenMode Win32Window::requestScreenMode(ScreenMode wanted)
@@ -335,6 +356,10 @@ LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         events->destroyed();
         break;
     case WM_QUERYNEWPALETTE:
+        return 0;
+    case WM_DPICHANGED:
+        // Both halves of wParam hold the new DPI; Windows keeps x and y alike.
+        changeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

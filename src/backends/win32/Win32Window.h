@@ -11,7 +11,8 @@ class Win32Menu;
 
 // The program's top-level window: the window class with its icon and menu resource, the window
 // procedure that turns messages into WindowEvents, presentation of the frame with StretchDIBits
-// through a 32-bit top-down bitmap description and a grey palette, and the display modes.
+// through a 32-bit top-down bitmap description and a grey palette, and the display modes. The
+// window is per-monitor DPI-aware: it reports its screen's DPI and passes WM_DPICHANGED on.
 class Win32Window : public WindowHost
 {
 public:
@@ -32,12 +33,14 @@ public:
     void placeWindow(int x, int y, int outerWidth, int outerHeight, bool toTop) override;
     // Full screen is a 640 x 480 display mode, with the window placed over it.
     ScreenMode requestScreenMode(ScreenMode wanted) override;
+    int dotsPerInch() const override;
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void setUpPalette();
     void fitClientArea(WindowSize wanted);
+    void changeDpi(int dpi, const RECT& suggested);
 
     // The bitmap description that StretchDIBits reads: the header and 256 grey colour entries.
     struct BitmapDescription
@@ -60,4 +63,8 @@ private:
     // reckons with; 0 where the system's frame is as thin as the game window assumes.
     int extraFrameWidth = 0;
     int extraFrameHeight = 0;
+    // The frame the game window reckons with: its outer size less its client size.
+    WindowSize assumedFrame;
+    // Set while the game window places itself for a new DPI, whose frame has another thickness.
+    bool refitting = false;
 };
