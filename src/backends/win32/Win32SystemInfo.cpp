@@ -47,7 +47,7 @@ std::string Win32SystemInfo::programFilePath()
         if (length == 0)
             return {};
         if (length < path.size())
-            return utf8Text(path.data(), length);
+            return narrowText(path.data(), length);
         if (path.size() >= 32768)
             return {};
         path.resize(path.size() * 2);

@@ -30,15 +30,3 @@ std::string narrowText(const std::wstring& utf16)
 {
     return narrowText(utf16.data(), utf16.size());
 }
-
-std::string utf8Text(const wchar_t* utf16, std::size_t length)
-{
-    if (length == 0)
-        return {};
-    const int count = static_cast<int>(length);
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, utf16, count, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(needed > 0 ? needed : 0), '\0');
-    if (needed > 0)
-        WideCharToMultiByte(CP_UTF8, 0, utf16, count, utf8.data(), needed, nullptr, nullptr);
-    return utf8;
-}

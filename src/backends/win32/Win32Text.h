@@ -8,5 +8,3 @@
 std::wstring widenText(const std::string& utf8);
 std::string narrowText(const std::wstring& utf16);
 std::string narrowText(const wchar_t* utf16, std::size_t length);
-// Names of the system (file paths) as UTF-8, whatever the code page.
-std::string utf8Text(const wchar_t* utf16, std::size_t length);
