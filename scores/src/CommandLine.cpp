@@ -138,8 +138,8 @@ const std::vector<CommandOption> options = {
          return false;
      }},
     {"--verifier", {Kind::Serve}, "PATH",
-     "the game's headless program that plays uploaded replays again (default: the sandolin-sim beside this "
-     "program or built with it; empty for none)",
+     "the game's headless program that plays uploaded replays again (default: the sandolin-sim installed in "
+     "../libexec/sandolin-scores from this program's folder, or built with it; empty for none)",
      false,
      [](Command& command, const std::string& value, std::string&) {
          command.server.verifier = value;

@@ -46,19 +46,24 @@ void raiseOpenFileLimit()
     }
 }
 
-// The game's headless program that verifies replays: the sandolin-sim beside this program when
-// there is one (an installation), otherwise the one built with it.
+// The game's headless program that verifies replays, found from this program's own place: where
+// the package installs it (libexec beside sbin), otherwise the one built in the same tree. Both
+// are relative, so no path of the build machine stays in an installed server.
 std::string defaultVerifier()
 {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error)
+    if (error)
+        return {};
+    for (const char* relative : {SANDOLIN_INSTALLED_VERIFIER, SANDOLIN_BUILT_VERIFIER})
     {
-        const std::filesystem::path beside = self.parent_path() / "sandolin-sim";
-        if (std::filesystem::is_regular_file(beside, error))
-            return beside.string();
+        if (*relative == '\0')
+            continue;
+        const std::filesystem::path candidate = (self.parent_path() / relative).lexically_normal();
+        if (std::filesystem::is_regular_file(candidate, error))
+            return candidate.string();
     }
-    return SANDOLIN_BUILT_VERIFIER;
+    return {};
 }
 
 int serve(Command& command, ScoreDatabase& database)
