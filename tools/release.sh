@@ -87,6 +87,7 @@ step "third-party notices" /usr/bin/python3 "$src/tools/release/third_party_noti
   --table "$src/packaging/third-party.txt" --resources "$src/resources" --out "$out/THIRD-PARTY-NOTICES.txt" \
   --elf "sandolin_${version}_amd64.deb=$linux/src/backends/linux/desktop/sandolin" \
   --elf "sandolin-scores_${version}_amd64.deb=$linux/scores/sandolin-scores" \
+  --elf "sandolin-scores_${version}_amd64.deb=$linux/tools/sim/sandolin-sim" \
   --dlopen "sandolin_${version}_amd64.deb=libcurl.so.4" \
   --pe-map "sandolin.exe (installer and zip)=$exe=$mingw/sandolin.map" --build-root "$work"
 

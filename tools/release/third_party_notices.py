@@ -5,7 +5,8 @@ For an ELF program, the libraries it names (DT_NEEDED) are looked up with ldconf
 program, the linker map lists the archives and objects that went into it. Each file is mapped to
 its Debian package with dpkg -S and each package must have a line in the licence table; every
 file under resources/ (embedded in every program) must match a data line of it. Anything
-without a line stops the release, naming it.
+without a line stops the release, naming it. An artefact named by several --elf holds those
+programs together and gets one section.
 
 usage: third_party_notices.py --table FILE --resources DIR --out FILE --build-root DIR
            [--elf ARTEFACT=PROGRAM]... [--dlopen ARTEFACT=SONAME]... [--pe-map ARTEFACT=PROGRAM=MAP]...
@@ -105,16 +106,22 @@ def main():
             return None
         return package
 
+    # An artefact that holds several programs (the server and its verifier) is one section.
+    elf_sections = {}
     for item in args.elf:
         artefact, program = item.split("=", 1)
-        used = {}
-        libraries = elf_libraries(program)
-        libraries.update(dlopened(artefact, args.dlopen))
+        if artefact not in elf_sections:
+            elf_sections[artefact] = {}
+            sections.append((artefact, elf_sections[artefact]))
+            libraries = dlopened(artefact, args.dlopen)
+        else:
+            libraries = {}
+        used = elf_sections[artefact]
+        libraries.update(elf_libraries(program))
         for name, path in libraries.items():
             package = entry(package_of(path) if path else None, name, artefact)
             if package:
                 used.setdefault(package, []).append(name)
-        sections.append((artefact, used))
     for item in args.pe_map:
         artefact, program, map_file = item.split("=", 2)
         used = {}
