@@ -39,5 +39,6 @@ check "the licence table covers every library and data file" quiet /usr/bin/pyth
   "$root/tools/release/third_party_notices.py" --table "$root/packaging/third-party.txt" \
   --resources "$root/resources" --out /dev/null --build-root "$build" \
   --elf "sandolin=$build/src/backends/linux/desktop/sandolin" --elf "sandolin-scores=$build/scores/sandolin-scores" \
+  --elf "sandolin-scores=$build/tools/sim/sandolin-sim" \
   --dlopen "sandolin=libcurl.so.4"
 [ "$failures" -eq 0 ]

@@ -3,8 +3,14 @@
 # player does, runs what they installed, and purges them again:
 # - the game from /usr/games starts on a virtual X display (Xvfb, openbox) and shows its window;
 # - the score server from /usr/sbin serves with the installed configuration, started directly as
-#   the unit would start it (no systemd runs here), on a free port given on the command line;
-#   the unit passes systemd-analyze verify;
+#   the unit would start it (no systemd runs here: an unprivileged user without new privileges
+#   stands for its dynamic user, owning only the state directory), on a free port given on the
+#   command line; the unit passes systemd-analyze verify;
+# - that server proves a real game with the verifier it finds by itself: the installed headless
+#   program plays a game, registers its score and uploads the replay, and the competition page
+#   shows the score verified; every system call the server and its verifier made is one the
+#   unit's SystemCallFilter= allows, and none maps memory writable and executable
+#   (MemoryDenyWriteExecute=);
 # - apt-get purge removes every file the packages and their scripts put on the machine: the file
 #   lists before the install and after the purge are the same, apart from the packages that
 #   apt-get pulled in as dependencies and files other packages own.
@@ -34,6 +40,7 @@ installed=
 cleanup() {
   set +e
   [ -n "${server_pid:-}" ] && kill "$server_pid" 2>/dev/null
+  [ -n "${tracer_pid:-}" ] && kill "$tracer_pid" 2>/dev/null
   [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
   [ -n "${openbox_pid:-}" ] && kill "$openbox_pid" 2>/dev/null
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
@@ -75,6 +82,8 @@ installed=yes
 packages >"$work/packages-installed"
 check "the game is /usr/games/sandolin" test -x /usr/games/sandolin
 check "the server is /usr/sbin/sandolin-scores" test -x /usr/sbin/sandolin-scores
+verifier=/usr/libexec/sandolin-scores/sandolin-sim
+check "its verifier is $verifier" test -x "$verifier"
 check "man 6 sandolin" bash -c 'man -w 6 sandolin | grep -q /usr/share/man/man6/sandolin.6.gz'
 check "man 8 sandolin-scores" bash -c 'man -w 8 sandolin-scores | grep -q /usr/share/man/man8/sandolin-scores.8.gz'
 check "the desktop entry is valid" desktop-file-validate /usr/share/applications/sandolin.desktop
@@ -102,17 +111,73 @@ kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null || true
 game_pid=
 
 echo "-- the installed server"
-# What systemd's StateDirectory= would make before starting the unit.
+# The unit's dynamic user, played by nobody: it owns only the state directory that systemd's
+# StateDirectory= would make before starting the unit.
 $sudo mkdir -p /var/lib/sandolin-scores
-/usr/sbin/sandolin-scores serve --config /etc/sandolin-scores/sandolin-scores.conf --listen 127.0.0.1:0 \
-  >"$work/server.log" 2>&1 &
-server_pid=$!
+$sudo chown nobody:nogroup /var/lib/sandolin-scores
+$sudo chmod 700 /var/lib/sandolin-scores
+config=/etc/sandolin-scores/sandolin-scores.conf
+check "the operator adds a user" bash -c "printf 'secret1\n' | $sudo setpriv --reuid=nobody --regid=nogroup \
+  --clear-groups --no-new-privs /usr/sbin/sandolin-scores add-user --config $config --email ann@example.org \
+  --name Ann >'$work/add-user.log' 2>&1"
+# Traced (every process, each system call by name) to compare with the unit's filter below; the
+# trace starts where setpriv becomes the server. The verifier is the one the server finds itself;
+# the released build it knows is that program.
+$sudo strace -f -qq -o "$work/trace" setpriv --reuid=nobody --regid=nogroup --clear-groups --no-new-privs \
+  /usr/sbin/sandolin-scores serve --config "$config" --listen 127.0.0.1:0 --known-build "$verifier" \
+  --rank verified-only >"$work/server.log" 2>&1 &
+tracer_pid=$!
+# Stopping strace would only detach it: the server itself is stopped, and strace ends with it.
+check "sandolin-scores starts (traced)" until_true 30 grep -q 'execve("/usr/sbin/sandolin-scores"' "$work/trace"
+server_pid=$(sed -n 's|^\([0-9]*\) *execve("/usr/sbin/sandolin-scores".*|\1|p' "$work/trace" | head -n 1)
 check "sandolin-scores listens" until_true 30 grep -q 'listening on http://127.0.0.1:[0-9]' "$work/server.log"
 port=$(sed -n 's|^listening on http://127.0.0.1:\([0-9]*\).*|\1|p' "$work/server.log")
 check "and serves the competition page" bash -c "curl -fsS --noproxy '*' -o /dev/null http://127.0.0.1:$port/competition"
 check "with the database of the installed configuration" test -s /var/lib/sandolin-scores/scores.db
-kill "$server_pid"; wait "$server_pid" 2>/dev/null || true
-server_pid=
+check "and finds its verifier" bash -c "! grep -q 'no verifier' '$work/server.log'"
+
+# Level 1 played so that the first customer is pushed out and the later glasses fall: the game
+# ends with 65 points, and Ann registers them; the game then uploads the replay.
+{
+  echo "60 tap space"
+  for tick in $(seq 100 40 540); do printf '%d down space\n%d up space\n' "$tick" $((tick + 2)); done
+  printf 'dialog 135 yes\ndialog 131 ok ann@example.org secret1\nmessagebox cancel\n'
+} >"$work/game-script"
+check "the installed headless game plays, registers and uploads its game" "$verifier" --ticks 700 \
+  --script "$work/game-script" --settings "$work/game-settings" --score-server "127.0.0.1:$port" \
+  --record "$work/game.replay"
+competition() { curl -fsS --noproxy '*' "http://127.0.0.1:$port/competition"; }
+shows_verified() { competition | grep -q '<td>Ann</td><td>65</td><td><a class="verified" href="/play/?replay=/replays/'; }
+check "the competition shows Ann's 65 points verified" until_true 60 shows_verified
+replay_id=$(competition | sed -n 's|.*href="/play/?replay=/replays/\([0-9]*\)".*|\1|p' | head -n 1) || true
+check "and serves the replay it verified, the game's own" bash -c "curl -fsS --noproxy '*' \
+  http://127.0.0.1:$port/replays/$replay_id | cmp -s - '$work/game.replay'"
+kill "$server_pid"; wait "$tracer_pid" 2>/dev/null || true
+server_pid= tracer_pid=
+
+# The unit's filter: @system-service without @privileged and @resources, the groups expanded.
+system_calls_of() {
+  systemd-analyze syscall-filter 2>/dev/null | awk -v wanted="$*" '
+    /^@/ { group = $1; next }
+    NF == 1 && $1 !~ /^#/ { members[group] = members[group] " " $1 }
+    function expand(name,   list, n, i) {
+      if (name !~ /^@/) { print name; return }
+      n = split(members[name], list, " ")
+      for (i = 1; i <= n; i++) expand(list[i])
+    }
+    END { n = split(wanted, groups, " "); for (i = 1; i <= n; i++) expand(groups[i]) }' | sort -u
+}
+system_calls_of @system-service >"$work/service-calls"
+system_calls_of @privileged @resources >"$work/denied-calls"
+comm -23 "$work/service-calls" "$work/denied-calls" >"$work/allowed-calls"
+sed -n '\|execve("/usr/sbin/sandolin-scores"|,$p' "$work/trace" >"$work/syscalls"
+sed -n 's/^[0-9]* *\([a-z_0-9]*\)(.*/\1/p' "$work/syscalls" | sort -u >"$work/used-calls"
+comm -23 "$work/used-calls" "$work/allowed-calls" >"$work/refused-calls"
+check "the verifier ran under the server (traced)" grep -q "execve(\"$verifier\"" "$work/syscalls"
+check "every system call is one SystemCallFilter= allows" test ! -s "$work/refused-calls"
+sed 's/^/       refused: /' "$work/refused-calls"
+check "nothing is mapped writable and executable" bash -c "! grep -E '^[0-9]+ +(mmap|mprotect|pkey_mprotect)\(.*PROT_EXEC' '$work/syscalls' |
+  grep -E 'PROT_WRITE|^[0-9]+ +(mprotect|pkey_mprotect)\('"
 
 echo "-- purge"
 apt_get purge -y sandolin sandolin-scores >"$work/purge.log" 2>&1 || { cat "$work/purge.log" >&2; exit 1; }
