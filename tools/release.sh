@@ -62,7 +62,7 @@ step "Linux build: configure" env \
   CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) $prefix_map" \
   LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   cmake -S "$src" -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSANDOLIN_TESTS=OFF -DSANDOLIN_BENCH=OFF \
-  -DSANDOLIN_INSTALL_GAMESDIR=games
+  -DSANDOLIN_INSTALL_GAMESDIR=games -DSANDOLIN_SCORES_WEB_ROOT=/usr/share/sandolin-scores/play
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$linux/CMakeCache.txt")
 [[ "$version" =~ ^[0-9]+(\.[0-9]+){1,3}$ ]] || failed "version: the CMake project version \"$version\" is not N.N[.N[.N]]"
 echo "   Sandolin $version, commit $commit, SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH"
