@@ -34,6 +34,12 @@ for package in sandolin sandolin-scores; do
     exit 1
   fi
 done
+# A configuration left by an install that was not purged (a run that was killed) would make dpkg
+# ask whether to keep it, which no one answers here.
+if [ -e /etc/sandolin-scores ] && ! dpkg -S /etc/sandolin-scores >/dev/null 2>&1; then
+  echo "/etc/sandolin-scores is left over from an earlier install that was not purged: remove it first" >&2
+  exit 1
+fi
 
 work=$(mktemp -d)
 installed=
