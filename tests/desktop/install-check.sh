@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and checks what a desktop finds there: the program,
+# Installs the game of the build (not the score server, whose unit and configuration go to the
+# system's own folders) into a temporary prefix and checks what a desktop finds there: the program,
 # a valid desktop entry, and the icon in every size of the icon theme.
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" --component game >/dev/null
 test -x "$prefix/bin/sandolin"
 desktop-file-validate "$prefix/share/applications/sandolin.desktop"
 grep -qx 'Icon=sandolin' "$prefix/share/applications/sandolin.desktop"
