@@ -1,9 +1,12 @@
 // The browser build played in Debian's headless Chromium, served by the real score server.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import {
   ScoreServer, canvasPixels, canvasShowsOneOf, frameHeight, frameWidth, headlessFrames, introCycle, launchBrowser,
-  loadReferences, openGame, virtualKey, waitFor,
+  loadReferences, openGame, programs, recordedGame, virtualKey, waitFor,
 } from './support.mjs';
 
 const playBand = [0, 240, frameWidth, 23];
@@ -281,6 +284,64 @@ describe('bad conditions', () => {
       const page = await context.newPage();
       await page.goto(`${server.origin}/play/`);
       await check(page);
+      await context.close();
+    });
+  }
+});
+
+// The game of the score server's end-to-end test, played by the headless program and recorded; the
+// page's server serves a copy of the web files with that replay, a damaged copy of it, and nothing
+// under a third name.
+describe('a replay named by the page\'s address', () => {
+  let game;
+  let webRoot;
+  let replayServer;
+  before(async () => {
+    let script = '60 tap space\n';
+    for (let tick = 100; tick < 580; tick += 40)
+      script += `${tick} down space\n${tick + 2} up space\n`;
+    game = recordedGame(`${script}dialog 135 no\n`, 700);
+    webRoot = mkdtempSync(join(tmpdir(), 'sandolin-web-root-'));
+    cpSync(programs.webRoot, webRoot, { recursive: true });
+    mkdirSync(join(webRoot, 'replays'));
+    writeFileSync(join(webRoot, 'replays', 'game.replay'), game.bytes);
+    writeFileSync(join(webRoot, 'replays', 'cut.replay'), game.bytes.subarray(0, game.bytes.length - 7));
+    replayServer = await new ScoreServer([], webRoot).start();
+  });
+  after(async () => {
+    await replayServer?.stop();
+    if (webRoot)
+      rmSync(webRoot, { recursive: true, force: true });
+  });
+
+  test('is played as it was recorded to its last frame\'s score band, whatever keys are pressed', async () => {
+    assert.ok(game.outcome.score > 0, 'the recorded game scored');
+    const context = await browser.newContext();
+    const page = await openGame(context, replayServer.origin, '?replay=/play/replays/game.replay&clock=virtual');
+    await loadReferences(page, 'end', [game.lastFrame]);
+    for (const key of ['Enter', 'Space', 'ArrowDown', 'ArrowUp', 'Space'])
+      await page.keyboard.press(key);
+    await waitFor(() => canvasShowsOneOf(page, 'end', playBand), 'the recorded game\'s final score band', 60000);
+    await waitFor(() => page.locator('#message:not([hidden])').isVisible(), 'the end of the replay', 60000);
+    assert.match(await page.locator('#message').innerText(), /replay has ended/);
+    assert.ok(await canvasShowsOneOf(page, 'end', playBand), 'the score band stayed the recorded one');
+    await context.close();
+  });
+
+  const refusals = [
+    ['a damaged replay', '/play/replays/cut.replay', /The replay cannot be played: the replay file is damaged or cut short/],
+    ['a replay that is not there', '/play/replays/missing.replay', /could not be loaded \(there is no such replay\)/],
+    ['a replay from another site', 'http://example.com/replays/1', /only be watched from this site/],
+    ['a replay from another host by a protocol-relative path', '//example.com/replays/1', /only be watched from this site/],
+  ];
+  for (const [what, path, message] of refusals) {
+    test(`${what} gives a readable message instead of a game`, async () => {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(`${replayServer.origin}/play/?replay=${encodeURIComponent(path)}&clock=virtual`);
+      await page.locator('#message:not([hidden])').waitFor();
+      assert.match(await page.locator('#message').innerText(), message);
+      assert.equal(await page.locator('#game').isHidden(), true);
       await context.close();
     });
   }

@@ -36,16 +36,17 @@ export async function waitFor(condition, what, deadlineMs = 30000) {
 
 // sandolin-scores serving the web files from a fresh database, on a free port.
 export class ScoreServer {
-  constructor(extra = []) {
+  constructor(extra = [], webRoot = programs.webRoot) {
     this.folder = mkdtempSync(join(tmpdir(), 'sandolin-web-'));
     this.database = join(this.folder, 'scores.db');
     this.extra = extra;
+    this.webRoot = webRoot;
     this.output = '';
   }
 
   async start() {
     this.process = spawn(programs.scores, ['serve', '--listen', '127.0.0.1:0', '--database', this.database,
-      '--workers', '4', '--web-root', programs.webRoot, '--known-build', join(programs.webRoot, 'sandolin.wasm'),
+      '--workers', '4', '--web-root', this.webRoot, '--known-build', join(this.webRoot, 'sandolin.wasm'),
       ...this.extra], { stdio: ['ignore', 'pipe', 'pipe'] });
     this.process.stdout.on('data', (data) => { this.output += data; });
     this.process.stderr.on('data', (data) => { this.output += data; });
@@ -96,6 +97,28 @@ export function headlessFrames(ticks, script = '') {
     if (run.status !== 0)
       throw new Error(`sandolin-sim failed: ${run.stderr}`);
     return ticks.map((tick) => readFileSync(join(folder, `tick-${String(tick).padStart(5, '0')}.png`)).toString('base64'));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// A game played by the headless program from a script (its "TICK down|up|tap KEY" lines), recorded:
+// the replay's bytes, its outcome as the headless program plays it back, and the last frame of
+// that playback as a PNG file in base64.
+export function recordedGame(script, ticks) {
+  const folder = mkdtempSync(join(tmpdir(), 'sandolin-replay-'));
+  try {
+    const run = (args) => {
+      const done = spawnSync(programs.sim, args, { encoding: 'utf8' });
+      if (done.status !== 0)
+        throw new Error(`sandolin-sim ${args.join(' ')} failed: ${done.stderr}`);
+      return done.stdout;
+    };
+    writeFileSync(join(folder, 'script'), script);
+    run(['--ticks', String(ticks), '--script', join(folder, 'script'), '--record', join(folder, 'game.replay')]);
+    const outcome = JSON.parse(run(['--replay', join(folder, 'game.replay'), '--frames', folder]));
+    const lastFrame = readFileSync(join(folder, `tick-${String(outcome.ticks).padStart(5, '0')}.png`)).toString('base64');
+    return { bytes: readFileSync(join(folder, 'game.replay')), outcome, lastFrame };
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }

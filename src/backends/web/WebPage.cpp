@@ -8,6 +8,7 @@
 // start (Module.page); the page's script does the work.
 
 EM_JS(void, pageProgramEnded, (), { Module.page.programEnded(); });
+EM_JS(void, pageReplayRefused, (const char* reason), { Module.page.replayRefused(UTF8ToString(reason)); });
 EM_JS(double, pageClockNow, (), { return Module.page.clockNow(); });
 EM_JS(int, pageClockIsVirtual, (), { return Module.page.clockIsVirtual() ? 1 : 0; });
 EM_JS(void, pageAdvanceClock, (double milliseconds), { Module.page.advanceVirtualClock(milliseconds); });
@@ -132,6 +133,7 @@ std::string taken(char* text)
 namespace webPage
 {
 void programEnded() { pageProgramEnded(); }
+void replayRefused(const std::string& reason) { pageReplayRefused(reason.c_str()); }
 double clockNow() { return pageClockNow(); }
 bool clockIsVirtual() { return pageClockIsVirtual() != 0; }
 void advanceVirtualClock(std::uint32_t milliseconds) { pageAdvanceClock(milliseconds); }

@@ -13,6 +13,9 @@ namespace webPage
 {
 // The program has returned from its main loop.
 void programEnded();
+// The replay the page was opened to show cannot be played, for the reason given; the program has
+// ended without a window.
+void replayRefused(const std::string& reason);
 
 // Clock.
 double clockNow();

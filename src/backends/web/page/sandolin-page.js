@@ -219,6 +219,8 @@
       this.virtualStart = 1000000;
       this.virtualTime = this.virtualStart;
       this.script = this.virtualClock ? parseScript(options.get('script')) : [];
+      // Shows the game of the replay that the address names; the program ignores the keys then.
+      this.watching = options.has('replay');
       this.hiddenTotal = 0;
       this.hiddenSince = document.hidden ? performance.now() : null;
       this.focused = true;
@@ -900,7 +902,45 @@
     }
 
     programEnded() {
-      showMessage('The game has ended. Reload the page to play again.');
+      showMessage(this.watching ? 'The replay has ended. Reload the page to watch it again.'
+        : 'The game has ended. Reload the page to play again.');
+    }
+
+    replayRefused(reason) {
+      refuseReplay(`The replay cannot be played: ${reason}.`);
+    }
+  }
+
+  // Where the program keeps the replay that the page's address names.
+  const replayFile = '/replay.sandolin';
+
+  function refuseReplay(text) {
+    showMessage(text);
+    document.getElementById('game').hidden = true;
+  }
+
+  // The replay named by "?replay=PATH", fetched from the page's own site only: null when none is
+  // named, or a message when it cannot be had.
+  async function fetchReplay() {
+    const path = options.get('replay');
+    if (path === null)
+      return null;
+    let address = null;
+    try {
+      address = new URL(path, location.origin);
+    } catch (error) {
+      // Not an address at all: refused below.
+    }
+    // "//host/..." and "https://host/..." would name another site.
+    if (!address || !path.startsWith('/') || path.startsWith('//') || address.origin !== location.origin)
+      return { problem: 'The replay can only be watched from this site: its address must be a path here, such as /replays/1.' };
+    try {
+      const reply = await fetch(address, { credentials: 'same-origin', cache: 'no-store', redirect: 'error' });
+      if (!reply.ok)
+        throw new Error(reply.status === 404 ? 'there is no such replay' : `status ${reply.status}`);
+      return { bytes: new Uint8Array(await reply.arrayBuffer()) };
+    } catch (error) {
+      return { problem: `The replay could not be loaded (${error.message}). Reload the page to try again.` };
     }
   }
 
@@ -908,6 +948,11 @@
     if (typeof WebAssembly !== 'object' || typeof createSandolin !== 'function') {
       showMessage('Sandolin needs a browser with WebAssembly, which this browser lacks or has switched off.');
       document.getElementById('game').hidden = true;
+      return;
+    }
+    const replay = await fetchReplay();
+    if (replay && replay.problem) {
+      refuseReplay(replay.problem);
       return;
     }
     const page = new Page();
@@ -927,10 +972,13 @@
     createSandolin({
       page,
       wasmBinary: program,
+      arguments: replay ? ['--replay', replayFile] : [],
       // The program's own file, read for the integrity value of a score registration.
       preRun: [(module) => {
         page.module = module;
         module.FS.writeFile('/sandolin.wasm', program);
+        if (replay)
+          module.FS.writeFile(replayFile, replay.bytes);
       }],
       onAbort: (reason) => showMessage(`The game stopped: ${reason}. Reload the page to play again.`),
     }).then((module) => {
