@@ -85,7 +85,8 @@ public:
         backdrop = wrap(s.backdrop.pixels, s.backdrop.width, s.backdrop.height, PIXMAN_a8r8g8b8);
         for (const auto& frame : s.frames)
         {
-            std::vector<std::uint32_t>& words = premultiplied.emplace_back(frame->pixels, frame->pixels + frame->pixelCount);
+            std::vector<std::uint32_t>& words =
+                premultiplied.emplace_back(frame->pixels, frame->pixels + frame->pixelCount);
             for (std::uint32_t& word : words)
             {
                 const std::uint32_t a = word >> 24;
@@ -110,13 +111,13 @@ public:
 
     void drawFrame()
     {
-        pixman_image_composite32(PIXMAN_OP_SRC, backdrop, nullptr, destination, 0, 0, 0, 0, 0, 0, CompositingScene::frameWidth,
-                                 CompositingScene::frameHeight);
+        pixman_image_composite32(PIXMAN_OP_SRC, backdrop, nullptr, destination, 0, 0, 0, 0, 0, 0,
+                                 CompositingScene::frameWidth, CompositingScene::frameHeight);
         for (const PlacedSprite& sprite : scene().sprites)
         {
             pixman_image_t* source = sources[indexOf(sprite.image)];
-            pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, destination, 0, 0, 0, 0, sprite.x, sprite.y, sprite.image->width,
-                                     sprite.image->height);
+            pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, destination, 0, 0, 0, 0, sprite.x, sprite.y,
+                                     sprite.image->width, sprite.image->height);
         }
         benchmark::DoNotOptimize(target.pixels);
     }

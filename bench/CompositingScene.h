@@ -31,9 +31,9 @@ public:
         {
             for (int x = 0; x < frameWidth; ++x)
             {
-                backdrop.pixels[x + y * frameWidth] =
-                    0xFF000000u | static_cast<std::uint32_t>((x * 3) & 0xFF) << 16 | static_cast<std::uint32_t>((y * 5) & 0xFF) << 8 |
-                    static_cast<std::uint32_t>((x + y) & 0xFF);
+                backdrop.pixels[x + y * frameWidth] = 0xFF000000u | static_cast<std::uint32_t>((x * 3) & 0xFF) << 16 |
+                                                      static_cast<std::uint32_t>((y * 5) & 0xFF) << 8 |
+                                                      static_cast<std::uint32_t>((x + y) & 0xFF);
             }
         }
         backdrop.updateTranslucency();

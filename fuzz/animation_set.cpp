@@ -20,7 +20,8 @@ void appendLE(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
     }
 }
 
-void appendMember(std::vector<std::uint8_t>& zip, const char* name, std::uint16_t nameLength, const std::uint8_t* data, std::size_t size)
+void appendMember(std::vector<std::uint8_t>& zip, const char* name, std::uint16_t nameLength, const std::uint8_t* data,
+                  std::size_t size)
 {
     appendLE(zip, 0x04034B50, 4);
     appendLE(zip, 10, 2);

@@ -21,9 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         std::abort();
     }
-    const std::size_t hostEnd = canonical.find("://") == std::string::npos
-                                    ? 0
-                                    : canonical.find_first_of("/?#", canonical.find("://") + 3);
+    const std::size_t hostEnd =
+        canonical.find("://") == std::string::npos ? 0 : canonical.find_first_of("/?#", canonical.find("://") + 3);
     for (std::size_t i = hostEnd == std::string::npos ? canonical.size() : hostEnd; i < canonical.size(); ++i)
     {
         const auto c = static_cast<unsigned char>(canonical[i]);

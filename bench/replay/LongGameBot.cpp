@@ -57,7 +57,8 @@ Wish decide(Game& game)
     {
         if (auto* customer = dynamic_cast<Customer*>(object))
         {
-            if (customer->dead || customer->heldGlass != nullptr || glassUnderway[static_cast<std::size_t>(customer->bar)])
+            if (customer->dead || customer->heldGlass != nullptr ||
+                glassUnderway[static_cast<std::size_t>(customer->bar)])
                 continue;
             if (customer->x > nearestCustomer)
             {

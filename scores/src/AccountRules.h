@@ -10,7 +10,7 @@ namespace AccountRules
 {
 inline constexpr std::size_t maximumEmail = 64; // the game's dialog takes 64 characters
 inline constexpr std::size_t minimumPassword = 6;
-inline constexpr std::size_t maximumPassword = 16; // the game's dialog takes 16 characters
+inline constexpr std::size_t maximumPassword = 16;    // the game's dialog takes 16 characters
 inline constexpr std::size_t minimumDisplayName = 2;  // characters
 inline constexpr std::size_t maximumDisplayName = 24; // characters
 

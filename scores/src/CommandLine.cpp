@@ -40,20 +40,30 @@ bool noWhiteSpace(const std::string& value, std::string& error)
 }
 
 const std::vector<CommandOption> options = {
-    {"--listen", {Kind::Serve}, "ADDRESS:PORT", "where to serve HTTP (port 0 picks a free one)", false,
+    {"--listen",
+     {Kind::Serve},
+     "ADDRESS:PORT",
+     "where to serve HTTP (port 0 picks a free one)",
+     false,
      [](Command& command, const std::string& value, std::string& error) {
          if (hostAndPort(value, command.server.listenHost, command.server.listenPort))
              return true;
          error = "--listen takes ADDRESS:PORT, not \"" + value + "\"";
          return false;
      }},
-    {"--database", {Kind::Serve, Kind::AddUser, Kind::Top, Kind::Outbox}, "URL",
-     "an SQLite file path, or postgresql://USER@HOST:PORT/DATABASE", false,
+    {"--database",
+     {Kind::Serve, Kind::AddUser, Kind::Top, Kind::Outbox},
+     "URL",
+     "an SQLite file path, or postgresql://USER@HOST:PORT/DATABASE",
+     false,
      [](Command& command, const std::string& value, std::string&) {
          command.server.databaseUrl = value;
          return true;
      }},
-    {"--scramble-key", {Kind::Serve}, "HEX", "the 16 hex digits of the form key the game uses (default: the game's own)",
+    {"--scramble-key",
+     {Kind::Serve},
+     "HEX",
+     "the 16 hex digits of the form key the game uses (default: the game's own)",
      false,
      [](Command& command, const std::string& value, std::string& error) {
          const std::optional<ScrambleKey> key = parseScrambleKey(value);
@@ -65,13 +75,20 @@ const std::vector<CommandOption> options = {
          command.server.scrambleKey = *key;
          return true;
      }},
-    {"--known-build", {Kind::Serve}, "FILE", "a released program file; registrations from other builds are refused",
+    {"--known-build",
+     {Kind::Serve},
+     "FILE",
+     "a released program file; registrations from other builds are refused",
      true,
      [](Command& command, const std::string& value, std::string&) {
          command.knownBuildFiles.push_back(value);
          return true;
      }},
-    {"--current-version", {Kind::Serve}, "N", "the newest release; above 1, every reply announces it to the game", false,
+    {"--current-version",
+     {Kind::Serve},
+     "N",
+     "the newest release; above 1, every reply announces it to the game",
+     false,
      [](Command& command, const std::string& value, std::string& error) {
          const std::optional<std::int64_t> version = positive(value, 1000000);
          if (!version)
@@ -82,29 +99,47 @@ const std::vector<CommandOption> options = {
          command.server.currentVersion = static_cast<std::int32_t>(*version);
          return true;
      }},
-    {"--client-site", {Kind::Serve}, "URL", "where the game's button for the client's site leads", false,
+    {"--client-site",
+     {Kind::Serve},
+     "URL",
+     "where the game's button for the client's site leads",
+     false,
      [](Command& command, const std::string& value, std::string& error) {
          command.server.clientSite = value;
          return noWhiteSpace(value, error);
      }},
-    {"--maker-site", {Kind::Serve}, "URL", "where the game's button for the maker's site leads", false,
+    {"--maker-site",
+     {Kind::Serve},
+     "URL",
+     "where the game's button for the maker's site leads",
+     false,
      [](Command& command, const std::string& value, std::string& error) {
          command.server.makerSite = value;
          return noWhiteSpace(value, error);
      }},
-    {"--web-root", {Kind::Serve}, "DIR", "the game's built web files, served under /play/ (default: " SANDOLIN_DEFAULT_WEB_ROOT ")",
+    {"--web-root",
+     {Kind::Serve},
+     "DIR",
+     "the game's built web files, served under /play/ (default: " SANDOLIN_DEFAULT_WEB_ROOT ")",
      false,
      [](Command& command, const std::string& value, std::string&) {
          command.server.webRoot = value;
          return true;
      }},
-    {"--public-url", {Kind::Serve}, "URL", "this server's address as mails name it (default: the listening address)",
+    {"--public-url",
+     {Kind::Serve},
+     "URL",
+     "this server's address as mails name it (default: the listening address)",
      false,
      [](Command& command, const std::string& value, std::string& error) {
          command.server.publicUrl = value;
          return noWhiteSpace(value, error);
      }},
-    {"--workers", {Kind::Serve}, "N", "requests worked on at the same time (default 16)", false,
+    {"--workers",
+     {Kind::Serve},
+     "N",
+     "requests worked on at the same time (default 16)",
+     false,
      [](Command& command, const std::string& value, std::string& error) {
          const std::optional<std::int64_t> workers = positive(value, 1024);
          if (!workers)
@@ -115,8 +150,11 @@ const std::vector<CommandOption> options = {
          command.server.workers = static_cast<unsigned>(*workers);
          return true;
      }},
-    {"--trusted-proxy", {Kind::Serve}, "ADDRESS",
-     "the reverse proxy whose X-Forwarded-For and X-Forwarded-Proto are believed (default: none)", false,
+    {"--trusted-proxy",
+     {Kind::Serve},
+     "ADDRESS",
+     "the reverse proxy whose X-Forwarded-For and X-Forwarded-Proto are believed (default: none)",
+     false,
      [](Command& command, const std::string& value, std::string& error) {
          command.server.trustedProxy = ClientAddress::canonical(value);
          if (!command.server.trustedProxy.empty())
@@ -124,8 +162,11 @@ const std::vector<CommandOption> options = {
          error = "--trusted-proxy takes a numeric IP address";
          return false;
      }},
-    {"--metrics-listen", {Kind::Serve}, "ADDRESS:PORT",
-     "where to serve /metrics (Prometheus) and /healthz apart from the public address (default: nowhere)", false,
+    {"--metrics-listen",
+     {Kind::Serve},
+     "ADDRESS:PORT",
+     "where to serve /metrics (Prometheus) and /healthz apart from the public address (default: nowhere)",
+     false,
      [](Command& command, const std::string& value, std::string& error) {
          std::uint16_t port = 0;
          if (hostAndPort(value, command.server.metricsHost, port))
@@ -137,7 +178,9 @@ const std::vector<CommandOption> options = {
          error = "--metrics-listen takes ADDRESS:PORT, not \"" + value + "\"";
          return false;
      }},
-    {"--verifier", {Kind::Serve}, "PATH",
+    {"--verifier",
+     {Kind::Serve},
+     "PATH",
      "the game's headless program that plays uploaded replays again (default: the sandolin-sim installed in "
      "../libexec/sandolin-scores from this program's folder, or built with it; empty for none)",
      false,
@@ -146,7 +189,11 @@ const std::vector<CommandOption> options = {
          command.verifierGiven = true;
          return true;
      }},
-    {"--verifier-cpu-seconds", {Kind::Serve}, "N", "CPU time one verification may take (default 30)", false,
+    {"--verifier-cpu-seconds",
+     {Kind::Serve},
+     "N",
+     "CPU time one verification may take (default 30)",
+     false,
      [](Command& command, const std::string& value, std::string& error) {
          const std::optional<std::int64_t> seconds = positive(value, 3600);
          if (!seconds)
@@ -157,12 +204,15 @@ const std::vector<CommandOption> options = {
          command.server.verifierCpuSeconds = static_cast<unsigned>(*seconds);
          return true;
      }},
-    {"--verifier-memory-mb", {Kind::Serve}, "N",
+    {"--verifier-memory-mb",
+     {Kind::Serve},
+     "N",
      "address space one verification may take (default 1024; 0 for no limit, which a verifier built with "
      "AddressSanitizer needs)",
      false,
      [](Command& command, const std::string& value, std::string& error) {
-         const std::optional<std::int64_t> megabytes = value == "0" ? std::optional<std::int64_t>(0) : positive(value, 65536);
+         const std::optional<std::int64_t> megabytes =
+             value == "0" ? std::optional<std::int64_t>(0) : positive(value, 65536);
          if (!megabytes)
          {
              error = "--verifier-memory-mb takes a number from 0 to 65536";
@@ -171,7 +221,11 @@ const std::vector<CommandOption> options = {
          command.server.verifierMemoryMb = static_cast<unsigned>(*megabytes);
          return true;
      }},
-    {"--verifiers", {Kind::Serve}, "N", "verifications run at once (default: one per core); more uploads queue", false,
+    {"--verifiers",
+     {Kind::Serve},
+     "N",
+     "verifications run at once (default: one per core); more uploads queue",
+     false,
      [](Command& command, const std::string& value, std::string& error) {
          const std::optional<std::int64_t> count = positive(value, 1024);
          if (!count)
@@ -182,8 +236,11 @@ const std::vector<CommandOption> options = {
          command.server.verifiers = static_cast<unsigned>(*count);
          return true;
      }},
-    {"--rank", {Kind::Serve}, "all|verified-only",
-     "whether the competition ranks every accepted score or only those its replay proved (default all)", false,
+    {"--rank",
+     {Kind::Serve},
+     "all|verified-only",
+     "whether the competition ranks every accepted score or only those its replay proved (default all)",
+     false,
      [](Command& command, const std::string& value, std::string& error) {
          if (value != "all" && value != "verified-only")
          {
@@ -193,17 +250,29 @@ const std::vector<CommandOption> options = {
          command.server.rankVerifiedOnly = value == "verified-only";
          return true;
      }},
-    {"--email", {Kind::AddUser}, "ADDRESS", "the new player's e-mail address", false,
+    {"--email",
+     {Kind::AddUser},
+     "ADDRESS",
+     "the new player's e-mail address",
+     false,
      [](Command& command, const std::string& value, std::string&) {
          command.email = value;
          return true;
      }},
-    {"--name", {Kind::AddUser}, "NAME", "the name the competition shows", false,
+    {"--name",
+     {Kind::AddUser},
+     "NAME",
+     "the name the competition shows",
+     false,
      [](Command& command, const std::string& value, std::string&) {
          command.displayName = AccountRules::trimmedDisplayName(value);
          return true;
      }},
-    {"--count", {Kind::Top}, "N", "how many places to list (default 10)", false,
+    {"--count",
+     {Kind::Top},
+     "N",
+     "how many places to list (default 10)",
+     false,
      [](Command& command, const std::string& value, std::string& error) {
          const std::optional<std::int64_t> count = positive(value, 100000);
          if (!count)
@@ -303,11 +372,12 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& argument
 
 std::string usageText()
 {
-    std::string text = "usage: sandolin-scores serve --listen ADDRESS:PORT --database URL [OPTION VALUE]...\n"
-                       "       sandolin-scores add-user --database URL --email ADDRESS --name NAME   (password on stdin)\n"
-                       "       sandolin-scores top --database URL [--count N]\n"
-                       "       sandolin-scores outbox --database URL\n"
-                       "The score server of Sandolin: the game's score registrations and the pages it opens.\n";
+    std::string text =
+        "usage: sandolin-scores serve --listen ADDRESS:PORT --database URL [OPTION VALUE]...\n"
+        "       sandolin-scores add-user --database URL --email ADDRESS --name NAME   (password on stdin)\n"
+        "       sandolin-scores top --database URL [--count N]\n"
+        "       sandolin-scores outbox --database URL\n"
+        "The score server of Sandolin: the game's score registrations and the pages it opens.\n";
     for (const CommandOption& option : options)
     {
         std::string line = std::string("  ") + option.name + " " + option.value;

@@ -10,14 +10,21 @@
 // What one invocation of sandolin-scores asks for.
 struct Command
 {
-    enum class Kind { Help, Serve, AddUser, Top, Outbox };
+    enum class Kind
+    {
+        Help,
+        Serve,
+        AddUser,
+        Top,
+        Outbox
+    };
     Kind kind = Kind::Help;
-    ServerConfig server;             // serve; databaseUrl for every command
+    ServerConfig server; // serve; databaseUrl for every command
     std::vector<std::string> knownBuildFiles;
-    bool verifierGiven = false;      // serve: --verifier named one (or none, with an empty value)
-    std::string email;               // add-user
-    std::string displayName;         // add-user
-    std::int64_t count = 10;         // top
+    bool verifierGiven = false; // serve: --verifier named one (or none, with an empty value)
+    std::string email;          // add-user
+    std::string displayName;    // add-user
+    std::int64_t count = 10;    // top
 };
 
 // One option that takes a value: the one table of them, so that whatever else reads options

@@ -115,8 +115,7 @@ std::optional<std::vector<ConfigEntry>> parseConfigText(const std::string& text,
     return entries;
 }
 
-std::optional<std::vector<std::string>> withConfigFile(const std::vector<std::string>& arguments,
-                                                        std::string& error)
+std::optional<std::vector<std::string>> withConfigFile(const std::vector<std::string>& arguments, std::string& error)
 {
     std::optional<std::size_t> at;
     for (std::size_t i = 1; i < arguments.size(); ++i)

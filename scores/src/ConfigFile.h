@@ -27,5 +27,4 @@ std::optional<std::vector<ConfigEntry>> parseConfigText(const std::string& text,
 // server's file for its database); a key that no command knows is an error. Without "--config"
 // the arguments come back as they are; nothing, with a message, when the file cannot be read or
 // is not valid.
-std::optional<std::vector<std::string>> withConfigFile(const std::vector<std::string>& arguments,
-                                                        std::string& error);
+std::optional<std::vector<std::string>> withConfigFile(const std::vector<std::string>& arguments, std::string& error);

@@ -10,7 +10,12 @@
 
 struct HttpServer::Watched
 {
-    enum class Stage { AwaitingHeader, ReadingBody, Answering };
+    enum class Stage
+    {
+        AwaitingHeader,
+        ReadingBody,
+        Answering
+    };
     int socket = -1;
     std::string addressKey;
     Stage stage = Stage::AwaitingHeader;
@@ -134,7 +139,8 @@ bool HttpServer::bind(const std::string& host, std::uint16_t port)
         return false;
     for (addrinfo* candidate = found; candidate && listening < 0; candidate = candidate->ai_next)
     {
-        const int socket = ::socket(candidate->ai_family, candidate->ai_socktype | SOCK_CLOEXEC, candidate->ai_protocol);
+        const int socket =
+            ::socket(candidate->ai_family, candidate->ai_socktype | SOCK_CLOEXEC, candidate->ai_protocol);
         if (socket < 0)
             continue;
         const int on = 1;
@@ -166,13 +172,13 @@ bool HttpServer::run()
     }
     for (unsigned i = 0; i < workerCount; ++i)
         workers.emplace_back([this] { work(); });
-    daemon = MHD_start_daemon(
-        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr, &onRequest,
-        this, MHD_OPTION_LISTEN_SOCKET, listening, MHD_OPTION_CONNECTION_TIMEOUT, limits.idleTimeoutSeconds,
-        MHD_OPTION_CONNECTION_LIMIT, limits.maximumConnections, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
-        static_cast<size_t>(limits.maximumBody + 24 * 1024), MHD_OPTION_URI_LOG_CALLBACK, &rawTarget, this,
-        MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, this, MHD_OPTION_NOTIFY_CONNECTION, &onConnection, this,
-        MHD_OPTION_END);
+    daemon =
+        MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr,
+                         nullptr, &onRequest, this, MHD_OPTION_LISTEN_SOCKET, listening, MHD_OPTION_CONNECTION_TIMEOUT,
+                         limits.idleTimeoutSeconds, MHD_OPTION_CONNECTION_LIMIT, limits.maximumConnections,
+                         MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(limits.maximumBody + 24 * 1024),
+                         MHD_OPTION_URI_LOG_CALLBACK, &rawTarget, this, MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, this,
+                         MHD_OPTION_NOTIFY_CONNECTION, &onConnection, this, MHD_OPTION_END);
     bool started = daemon != nullptr;
     if (started)
     {
@@ -212,8 +218,8 @@ void HttpServer::stop()
 
 int HttpServer::answer(MHD_Connection* connection, Request& request, const char* uploadData, std::size_t* uploadSize)
 {
-    auto* watch = static_cast<Watched*>(
-        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT)->socket_context);
+    auto* watch =
+        static_cast<Watched*>(MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT)->socket_context);
     if (!request.headerSeen)
     {
         request.headerSeen = true;
@@ -309,9 +315,8 @@ int HttpServer::answer(MHD_Connection* connection, Request& request, const char*
 void HttpServer::queue(MHD_Connection* connection, Request& request, const HttpResponse& response)
 {
     request.answered = true;
-    MHD_Response* reply =
-        MHD_create_response_from_buffer(response.body.size(), const_cast<char*>(response.body.data()),
-                                        MHD_RESPMEM_MUST_COPY);
+    MHD_Response* reply = MHD_create_response_from_buffer(response.body.size(), const_cast<char*>(response.body.data()),
+                                                          MHD_RESPMEM_MUST_COPY);
     if (!reply)
         return;
     for (const auto& [name, value] : response.headers.all())

@@ -57,6 +57,7 @@ std::string Metrics::text() const
         text += "sandolin_registrations_total{code=\"" + std::to_string(code) + "\"} " + std::to_string(count) + "\n";
     text += "# HELP sandolin_database_errors_total Requests answered 503 because the database failed.\n"
             "# TYPE sandolin_database_errors_total counter\n"
-            "sandolin_database_errors_total " + std::to_string(databaseErrors) + "\n";
+            "sandolin_database_errors_total " +
+            std::to_string(databaseErrors) + "\n";
     return text;
 }

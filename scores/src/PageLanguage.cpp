@@ -59,7 +59,8 @@ PageLanguage chooseLanguage(std::string_view header)
         header = comma == std::string_view::npos ? std::string_view() : header.substr(comma + 1);
         const std::size_t semicolon = entry.find(';');
         const std::string tag = asciiLowerCase(trimmed(entry.substr(0, semicolon)));
-        const int weight = weightOf(semicolon == std::string_view::npos ? std::string_view() : entry.substr(semicolon + 1));
+        const int weight =
+            weightOf(semicolon == std::string_view::npos ? std::string_view() : entry.substr(semicolon + 1));
         const std::string primary = tag.substr(0, tag.find('-'));
         PageLanguage language;
         if (primary == "en")
@@ -83,8 +84,11 @@ const char* languageCode(PageLanguage language)
 {
     switch (language)
     {
-    case PageLanguage::French: return "fr";
-    case PageLanguage::German: return "de";
-    default: return "en";
+    case PageLanguage::French:
+        return "fr";
+    case PageLanguage::German:
+        return "de";
+    default:
+        return "en";
     }
 }

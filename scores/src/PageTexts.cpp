@@ -10,6 +10,8 @@ struct PageTextRow
     const char* texts[3];
 };
 
+// Kept out of the formatter: one row a key, its three texts side by side.
+// clang-format off
 const PageTextRow rows[] = {
     {"site_name", {"Sandolin competition", "Concours Sandolin", "Sandolin-Wettbewerb"}},
     {"home_title", {"Sandolin", "Sandolin", "Sandolin"}},
@@ -95,6 +97,7 @@ const PageTextRow rows[] = {
     {"unavailable_title", {"Unavailable", "Indisponible", "Nicht verfügbar"}},
     {"unavailable_body", {"The competition cannot be reached right now. Please try again in a few minutes.", "Le concours est momentanément inaccessible. Veuillez réessayer dans quelques minutes.", "Der Wettbewerb ist gerade nicht erreichbar. Bitte versuchen Sie es in einigen Minuten erneut."}},
 };
+// clang-format on
 }
 
 const char* pageText(PageLanguage language, const char* key)

@@ -60,7 +60,8 @@ std::string Pages::page(PageLanguage language, const std::string& title, const s
            "table{border-collapse:collapse}td,th{padding:.2em .8em;text-align:left}.error{color:#a00}"
            "nav a{margin-right:1em}</style>\n</head>\n<body>\n<nav>" +
            anchor("/", pageText(language, "home_title")) + anchor("/play/", pageText(language, "nav_play")) +
-           anchor("/competition", pageText(language, "nav_competition")) + anchor("/newuser", pageText(language, "nav_new_user")) +
+           anchor("/competition", pageText(language, "nav_competition")) +
+           anchor("/newuser", pageText(language, "nav_new_user")) +
            anchor("/user/default.asp", pageText(language, "nav_account")) +
            anchor("/dll/", pageText(language, "nav_download")) + "</nav>\n<h1>" + escapeHtml(title) + "</h1>\n" +
            bodyHtml + "</body>\n</html>\n";
@@ -122,24 +123,22 @@ std::string Pages::signUp(PageLanguage language, const SignUpInput& typed, const
 std::string Pages::passwordAsk(PageLanguage language, const std::string& mail, const std::string& notice,
                                const std::string& formToken)
 {
-    const std::string body = (notice.empty() ? std::string() : paragraph(notice)) +
-                             paragraph(pageText(language, "password_ask")) +
-                             "<form method=\"post\" action=\"/getpass.asp\">\n" + tokenField(formToken) +
-                             field(pageText(language, "field_email"), "mail", "email", mail) +
-                             "<p><button type=\"submit\">" +
-                             escapeHtml(pageText(language, "button_send")) + "</button></p>\n</form>\n";
+    const std::string body =
+        (notice.empty() ? std::string() : paragraph(notice)) + paragraph(pageText(language, "password_ask")) +
+        "<form method=\"post\" action=\"/getpass.asp\">\n" + tokenField(formToken) +
+        field(pageText(language, "field_email"), "mail", "email", mail) + "<p><button type=\"submit\">" +
+        escapeHtml(pageText(language, "button_send")) + "</button></p>\n</form>\n";
     return page(language, pageText(language, "password_title"), body);
 }
 
 std::string Pages::passwordReset(PageLanguage language, const std::string& resetToken, const std::string& error,
                                  const std::string& formToken)
 {
-    const std::string body = errorLine(error) + "<form method=\"post\" action=\"/resetpass\">\n" +
-                             tokenField(formToken) + hiddenField("token", resetToken) +
-                             field(pageText(language, "field_password"), "password", "password") +
-                             field(pageText(language, "field_password_again"), "password2", "password") +
-                             "<p><button type=\"submit\">" + escapeHtml(pageText(language, "button_set_password")) +
-                             "</button></p>\n</form>\n";
+    const std::string body =
+        errorLine(error) + "<form method=\"post\" action=\"/resetpass\">\n" + tokenField(formToken) +
+        hiddenField("token", resetToken) + field(pageText(language, "field_password"), "password", "password") +
+        field(pageText(language, "field_password_again"), "password2", "password") + "<p><button type=\"submit\">" +
+        escapeHtml(pageText(language, "button_set_password")) + "</button></p>\n</form>\n";
     return page(language, pageText(language, "reset_title"), body);
 }
 
@@ -172,26 +171,23 @@ std::string Pages::invitationForm(PageLanguage language, const Mail& mail, const
 
 std::string Pages::invitationSent(PageLanguage language, const Mail& mail)
 {
-    const std::string body = paragraph(pageText(language, "send_done")) + "<table>\n<tr><th>" +
-                             escapeHtml(pageText(language, "mail_from")) + "</th><td>" + escapeHtml(mail.from) +
-                             "</td></tr>\n<tr><th>" + escapeHtml(pageText(language, "mail_to")) + "</th><td>" +
-                             escapeHtml(mail.to) + "</td></tr>\n<tr><th>" +
-                             escapeHtml(pageText(language, "mail_subject")) + "</th><td>" + escapeHtml(mail.subject) +
-                             "</td></tr>\n</table>\n" + paragraph(mail.body);
+    const std::string body =
+        paragraph(pageText(language, "send_done")) + "<table>\n<tr><th>" + escapeHtml(pageText(language, "mail_from")) +
+        "</th><td>" + escapeHtml(mail.from) + "</td></tr>\n<tr><th>" + escapeHtml(pageText(language, "mail_to")) +
+        "</th><td>" + escapeHtml(mail.to) + "</td></tr>\n<tr><th>" + escapeHtml(pageText(language, "mail_subject")) +
+        "</th><td>" + escapeHtml(mail.subject) + "</td></tr>\n</table>\n" + paragraph(mail.body);
     return page(language, pageText(language, "send_title"), body);
 }
 
 std::string Pages::account(PageLanguage language, const AccountSummary& summary, const std::string& formToken)
 {
-    std::string body = "<table>\n<tr><th>" + escapeHtml(pageText(language, "account_name")) + "</th><td>" +
-                       escapeHtml(summary.account.displayName) + "</td></tr>\n<tr><th>" +
-                       escapeHtml(pageText(language, "account_best")) + "</th><td>" +
-                       std::to_string(summary.bestScore) + "</td></tr>\n<tr><th>" +
-                       escapeHtml(pageText(language, "account_rank")) + "</th><td>" +
-                       (summary.rank > 0 ? std::to_string(summary.rank)
-                                         : escapeHtml(pageText(language, "account_unranked"))) +
-                       "</td></tr>\n</table>\n<h2>" + escapeHtml(pageText(language, "account_registrations")) +
-                       "</h2>\n";
+    std::string body =
+        "<table>\n<tr><th>" + escapeHtml(pageText(language, "account_name")) + "</th><td>" +
+        escapeHtml(summary.account.displayName) + "</td></tr>\n<tr><th>" +
+        escapeHtml(pageText(language, "account_best")) + "</th><td>" + std::to_string(summary.bestScore) +
+        "</td></tr>\n<tr><th>" + escapeHtml(pageText(language, "account_rank")) + "</th><td>" +
+        (summary.rank > 0 ? std::to_string(summary.rank) : escapeHtml(pageText(language, "account_unranked"))) +
+        "</td></tr>\n</table>\n<h2>" + escapeHtml(pageText(language, "account_registrations")) + "</h2>\n";
     if (summary.registrations.empty())
         body += paragraph(pageText(language, "account_none"));
     else
@@ -206,19 +202,18 @@ std::string Pages::account(PageLanguage language, const AccountSummary& summary,
                     "</td></tr>\n";
         body += "</table>\n";
     }
-    body += "<form method=\"post\" action=\"/user/logout\">\n" + tokenField(formToken) +
-            "<p><button type=\"submit\">" + escapeHtml(pageText(language, "button_log_out")) + "</button></p>\n</form>\n";
+    body += "<form method=\"post\" action=\"/user/logout\">\n" + tokenField(formToken) + "<p><button type=\"submit\">" +
+            escapeHtml(pageText(language, "button_log_out")) + "</button></p>\n</form>\n";
     return page(language, pageText(language, "account_title"), body);
 }
 
 std::string Pages::login(PageLanguage language, const std::string& error, const std::string& formToken)
 {
-    const std::string body = errorLine(error) + "<form method=\"post\" action=\"/user/login\">\n" +
-                             tokenField(formToken) +
-                             field(pageText(language, "field_login_name"), "loginname", "email") +
-                             field(pageText(language, "field_login_password"), "loginpassword", "password") +
-                             "<p><button type=\"submit\">" + escapeHtml(pageText(language, "button_log_in")) +
-                             "</button></p>\n</form>\n<p>" +
-                             anchor("/getpass.asp", pageText(language, "password_title")) + "</p>\n";
+    const std::string body =
+        errorLine(error) + "<form method=\"post\" action=\"/user/login\">\n" + tokenField(formToken) +
+        field(pageText(language, "field_login_name"), "loginname", "email") +
+        field(pageText(language, "field_login_password"), "loginpassword", "password") + "<p><button type=\"submit\">" +
+        escapeHtml(pageText(language, "button_log_in")) + "</button></p>\n</form>\n<p>" +
+        anchor("/getpass.asp", pageText(language, "password_title")) + "</p>\n";
     return page(language, pageText(language, "login_title"), body);
 }

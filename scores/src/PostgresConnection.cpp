@@ -27,7 +27,8 @@ void PostgresConnection::open()
         connection = nullptr;
         throw SqlUnavailable("PostgreSQL: " + message);
     }
-    PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        connection, [](void*, const char*) {}, nullptr);
     // A locked table or a stuck server is reported after a few seconds instead of holding the
     // request's worker for good.
     run("SET lock_timeout = '5s'", {});
@@ -53,10 +54,10 @@ std::vector<SqlRow> PostgresConnection::run(std::string_view sql, const std::vec
     for (const std::string& text : texts)
         pointers.push_back(text.c_str());
     const std::string statement(sql);
-    std::unique_ptr<PGresult, void (*)(PGresult*)> result(
-        PQexecParams(connection, statement.c_str(), static_cast<int>(pointers.size()), nullptr, pointers.data(),
-                     nullptr, nullptr, 0),
-        PQclear);
+    std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexecParams(connection, statement.c_str(),
+                                                                       static_cast<int>(pointers.size()), nullptr,
+                                                                       pointers.data(), nullptr, nullptr, 0),
+                                                          PQclear);
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
     {

@@ -11,7 +11,7 @@
 namespace
 {
 constexpr std::array<const char*, 19> fieldNames = {"f1", "f2", "f3", "f4", "f5", "f5b", "f6", "f7", "f8", "f9",
-                                                    "fa", "fb", "fc", "fd", "fe", "ff", "fg", "fh", "fi"};
+                                                    "fa", "fb", "fc", "fd", "fe", "ff",  "fg", "fh", "fi"};
 
 std::optional<std::int64_t> parseDecimal(std::string_view text, bool signAllowed)
 {
@@ -37,7 +37,8 @@ std::optional<std::int64_t> parseDecimal(std::string_view text, bool signAllowed
 std::optional<std::int32_t> parseSigned32(std::string_view text)
 {
     const std::optional<std::int64_t> value = parseDecimal(text, true);
-    if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max())
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<std::int32_t>(*value);
 }
@@ -66,8 +67,7 @@ std::optional<std::string> unscrambleValue(std::string_view hex, const ScrambleK
     return plain;
 }
 
-std::optional<SubmittedScore> ScoreFormReader::read(std::string_view body, const ScrambleKey& key,
-                                                    std::string& problem)
+std::optional<SubmittedScore> ScoreFormReader::read(std::string_view body, const ScrambleKey& key, std::string& problem)
 {
     std::map<std::string, std::string, std::less<>> values;
     while (true)
@@ -95,8 +95,8 @@ std::optional<SubmittedScore> ScoreFormReader::read(std::string_view body, const
             return std::nullopt;
         }
         const std::string_view raw = part.substr(equals + 1);
-        std::optional<std::string> plain = name == "f2" ? std::optional<std::string>(std::string(raw))
-                                                        : unscrambleValue(raw, key);
+        std::optional<std::string> plain =
+            name == "f2" ? std::optional<std::string>(std::string(raw)) : unscrambleValue(raw, key);
         if (!plain)
         {
             problem = "a form value that is not scrambled hex";
@@ -139,10 +139,10 @@ std::optional<SubmittedScore> ScoreFormReader::read(std::string_view body, const
         const char* name;
         std::int32_t* into;
     };
-    for (const SignedField& field : {SignedField{"f2", &form.gameId}, SignedField{"f4", &form.score},
-                                     SignedField{"f5", &form.scorePlayTime}, SignedField{"f5b", &form.totalPlayTime},
-                                     SignedField{"f6", &form.speedCount}, SignedField{"fe", &form.valueCell},
-                                     SignedField{"ff", &form.checkCell}})
+    for (const SignedField& field :
+         {SignedField{"f2", &form.gameId}, SignedField{"f4", &form.score}, SignedField{"f5", &form.scorePlayTime},
+          SignedField{"f5b", &form.totalPlayTime}, SignedField{"f6", &form.speedCount},
+          SignedField{"fe", &form.valueCell}, SignedField{"ff", &form.checkCell}})
     {
         const std::optional<std::int32_t> number = parseSigned32(values[field.name]);
         if (!number)

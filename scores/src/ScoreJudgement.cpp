@@ -9,7 +9,8 @@ ScoreVerdict judgeScore(const SubmittedScore& form)
         (form.score > 0 && form.scorePlayTime == 0))
         return ScoreVerdict::Implausible;
     const bool negated = form.score < 0;
-    const std::int32_t played = negated ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(form.score)) : form.score;
+    const std::int32_t played =
+        negated ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(form.score)) : form.score;
     if (played > PlausibleScore::mostPointsWithin(form.scorePlayTime) && !negated)
         return ScoreVerdict::Implausible;
     if (negated || form.valueCell != played || form.checkCell != GuardedCounter::checkFor(form.valueCell))

@@ -92,12 +92,13 @@ std::string timestamp()
 ScoreServer::ScoreServer(ServerConfig serverConfig, ScoreDatabase& database, std::ostream& logStream)
     : config(std::move(serverConfig)), store(database), log(logStream),
       tokens(store.sharedSecret("form key", PasswordHasher::newToken())),
-      http(config.limits, config.workers, config.trustedProxy,
-           [this](const HttpRequest& request) { return routes.answer(request); },
-           [this](const HttpRequest& request, const HttpResponse& response, double seconds) {
-               metrics.countRequest(routes.routeOf(request.path), response.status, seconds);
-               logLine(logged(request.method) + ' ' + logged(request.path) + ' ' + std::to_string(response.status));
-           })
+      http(
+          config.limits, config.workers, config.trustedProxy,
+          [this](const HttpRequest& request) { return routes.answer(request); },
+          [this](const HttpRequest& request, const HttpResponse& response, double seconds) {
+              metrics.countRequest(routes.routeOf(request.path), response.status, seconds);
+              logLine(logged(request.method) + ' ' + logged(request.path) + ' ' + std::to_string(response.status));
+          })
 {
     if (config.serveMetrics)
     {
@@ -108,9 +109,9 @@ ScoreServer::ScoreServer(ServerConfig serverConfig, ScoreDatabase& database, std
             return response;
         });
         metricsRoutes.add("GET", "/healthz", [this](const HttpRequest& request) { return health(request); });
-        metricsHttp = std::make_unique<HttpServer>(config.limits, 2, std::string(), [this](const HttpRequest& request) {
-            return metricsRoutes.answer(request);
-        }, nullptr);
+        metricsHttp = std::make_unique<HttpServer>(
+            config.limits, 2, std::string(),
+            [this](const HttpRequest& request) { return metricsRoutes.answer(request); }, nullptr);
     }
     // Each hash takes 64 MiB: however many workers serve, only so many hash at once.
     PasswordHasher::limitConcurrentHashes(std::min(config.workers, std::max(1u, std::thread::hardware_concurrency())));
@@ -204,9 +205,8 @@ void ScoreServer::addRoutes()
     };
     routes.add("POST", "/r0005.asp", route(&ScoreServer::registration, true));
     routes.add("GET", "/redirect.asp", route(&ScoreServer::redirect));
-    routes.add("GET", "/", [](const HttpRequest& request) {
-        return Replies::page(200, Pages::home(languageOf(request)));
-    });
+    routes.add("GET", "/",
+               [](const HttpRequest& request) { return Replies::page(200, Pages::home(languageOf(request))); });
     routes.add("GET", "/competition", route(&ScoreServer::competition));
     routes.add("GET", "/healthz", [this](const HttpRequest& request) { return health(request); });
     routes.add("GET", "/newuser", route(&ScoreServer::signUpForm));
@@ -237,11 +237,9 @@ void ScoreServer::addRoutes()
         response.body = file.body;
         return response;
     });
-    routes.setNotFound([](const HttpRequest& request) {
-        return Replies::message(request, 404, "not_found_title", "not_found_body");
-    });
+    routes.setNotFound(
+        [](const HttpRequest& request) { return Replies::message(request, 404, "not_found_title", "not_found_body"); });
 }
-
 
 std::string ScoreServer::cookieAttributes(const HttpRequest& request) const
 {
@@ -373,8 +371,7 @@ HttpResponse ScoreServer::redirect(const HttpRequest& request)
 
 HttpResponse ScoreServer::competition(const HttpRequest& request)
 {
-    return Replies::page(200,
-                         Pages::competition(languageOf(request), store.top(rankedRows, config.rankVerifiedOnly)));
+    return Replies::page(200, Pages::competition(languageOf(request), store.top(rankedRows, config.rankVerifiedOnly)));
 }
 
 // The game's replay of a registration it has just had accepted: the registration's user name,
@@ -454,9 +451,12 @@ HttpResponse ScoreServer::signUp(const HttpRequest& request)
     const auto clash = [&]() -> const char* {
         switch (store.signUpClash(typed.email, typed.displayName))
         {
-        case SignUpClash::Email: return "error_account_exists";
-        case SignUpClash::DisplayName: return "error_display_name_taken";
-        default: return nullptr;
+        case SignUpClash::Email:
+            return "error_account_exists";
+        case SignUpClash::DisplayName:
+            return "error_display_name_taken";
+        default:
+            return nullptr;
         }
     };
     // The duplicates are looked for before the costly hash.
@@ -470,9 +470,9 @@ HttpResponse ScoreServer::signUp(const HttpRequest& request)
         try
         {
             store.createAccount(typed.email, typed.displayName, hash, wallClockMs());
-            return Replies::page(200, Pages::page(language, pageText(language, "new_user_title"),
-                                                  Pages::paragraph(pageText(language, "new_user_done",
-                                                                            typed.displayName))));
+            return Replies::page(200,
+                                 Pages::page(language, pageText(language, "new_user_title"),
+                                             Pages::paragraph(pageText(language, "new_user_done", typed.displayName))));
         }
         catch (const SqlConflict&)
         {
@@ -501,7 +501,8 @@ HttpResponse ScoreServer::passwordReminder(const HttpRequest& request)
     std::string notice;
     if (!mail.empty())
         if (const std::int64_t until = store.pausedUntil(
-                AttemptRules::login(asciiLowerCase(mail), ClientAddress::limitKey(request.clientAddress)), wallClockMs()))
+                AttemptRules::login(asciiLowerCase(mail), ClientAddress::limitKey(request.clientAddress)),
+                wallClockMs()))
             notice = pageText(language, "login_paused", clockTime(until));
     const Form form = formFor(request, "password");
     return formPage(200, Pages::passwordAsk(language, mail, notice, form.token), form);
@@ -681,7 +682,8 @@ HttpResponse ScoreServer::logout(const HttpRequest& request)
     if (isToken(token))
         store.endSession(PasswordHasher::tokenHash(token));
     HttpResponse response = Replies::redirect(303, "/user/default.asp");
-    response.headers.add("Set-Cookie", std::string(sessionCookie) + "=; Path=/user/; Max-Age=0" + cookieAttributes(request));
+    response.headers.add("Set-Cookie",
+                         std::string(sessionCookie) + "=; Path=/user/; Max-Age=0" + cookieAttributes(request));
     return response;
 }
 

@@ -61,7 +61,13 @@ private:
     // Whether name and password belong to an account. Every attempt takes its place under the
     // login limits before the password is checked (so that concurrent guesses count exactly); an
     // accepted one is given back by the caller's write (attempts).
-    enum class Login { Accepted, UnknownAccount, WrongPassword, Limited };
+    enum class Login
+    {
+        Accepted,
+        UnknownAccount,
+        WrongPassword,
+        Limited
+    };
     struct LoginCheck
     {
         Login result = Login::UnknownAccount;

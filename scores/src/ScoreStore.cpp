@@ -99,10 +99,10 @@ std::int64_t ScoreStore::createAccount(const std::string& email, const std::stri
 {
     return withConnection(database, [&](SqlConnection& sql) {
         SqlTransaction transaction(sql);
-        const auto rows = sql.run("INSERT INTO users (email, display_name, display_key, password_hash, created_at) "
-                                  "VALUES ($1, $2, $3, $4, $5) RETURNING id",
-                                  {asciiLowerCase(email), displayName, AccountRules::displayNameKey(displayName),
-                                   passwordHash, now});
+        const auto rows =
+            sql.run("INSERT INTO users (email, display_name, display_key, password_hash, created_at) "
+                    "VALUES ($1, $2, $3, $4, $5) RETURNING id",
+                    {asciiLowerCase(email), displayName, AccountRules::displayNameKey(displayName), passwordHash, now});
         const std::int64_t id = number(rows.at(0).at(0));
         transaction.commit();
         return id;
@@ -215,12 +215,12 @@ std::optional<PendingReplay> ScoreStore::attachReplay(const std::string& email, 
                                                       std::int64_t score, const std::string& replay)
 {
     return withConnection(database, [&](SqlConnection& sql) -> std::optional<PendingReplay> {
-        const auto rows = sql.run(
-            "UPDATE registrations SET verification = 'pending', replay = $4 WHERE id = (SELECT r.id FROM "
-            "registrations r JOIN users u ON u.id = r.user_id WHERE u.email = $1 AND r.computer_id = $2 AND "
-            "r.score = $3 AND r.verification = 'none' ORDER BY r.id DESC LIMIT 1) AND verification = 'none' "
-            "RETURNING id",
-            {asciiLowerCase(email), computerId, score, replay});
+        const auto rows =
+            sql.run("UPDATE registrations SET verification = 'pending', replay = $4 WHERE id = (SELECT r.id FROM "
+                    "registrations r JOIN users u ON u.id = r.user_id WHERE u.email = $1 AND r.computer_id = $2 AND "
+                    "r.score = $3 AND r.verification = 'none' ORDER BY r.id DESC LIMIT 1) AND verification = 'none' "
+                    "RETURNING id",
+                    {asciiLowerCase(email), computerId, score, replay});
         if (rows.empty())
             return std::nullopt;
         return PendingReplay{number(rows[0][0]), score, replay};

@@ -53,7 +53,7 @@ struct AccountSummary
 {
     Account account;
     std::int64_t bestScore = 0;
-    std::int64_t rank = 0; // 0 while the player has no ranked score
+    std::int64_t rank = 0;                         // 0 while the player has no ranked score
     std::vector<StoredRegistration> registrations; // newest first
 };
 

@@ -31,9 +31,9 @@ std::string sqliteText(std::string_view sql)
 SqliteConnection::SqliteConnection(const std::string& filePath, bool mayCreate, std::shared_ptr<SqliteFileState> state)
     : path(filePath), shared(std::move(state)), writing(shared->writers, std::defer_lock)
 {
-    const int opened = sqlite3_open_v2(path.c_str(), &database,
-                                       SQLITE_OPEN_READWRITE | (mayCreate ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX,
-                                       nullptr);
+    const int opened =
+        sqlite3_open_v2(path.c_str(), &database,
+                        SQLITE_OPEN_READWRITE | (mayCreate ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK)
     {
         const std::string message = database ? sqlite3_errmsg(database) : sqlite3_errstr(opened);
@@ -63,7 +63,9 @@ SqliteConnection::SqliteConnection(const std::string& filePath, bool mayCreate, 
         }
         run("PRAGMA synchronous=FULL", {});
         run("PRAGMA foreign_keys=ON", {});
-        struct stat file {};
+        struct stat file
+        {
+        };
         if (stat(path.c_str(), &file) != 0)
             throw SqlUnavailable("SQLite: cannot find " + path + " after opening it");
         device = file.st_dev;
@@ -81,13 +83,17 @@ SqliteConnection::SqliteConnection(const std::string& filePath, bool mayCreate, 
 
 bool SqliteConnection::fileIsTheOpenedOne() const
 {
-    struct stat now {};
+    struct stat now
+    {
+    };
     return stat(path.c_str(), &now) == 0 && now.st_dev == device && now.st_ino == inode;
 }
 
 bool SqliteConnection::logIsTheOpenedOne()
 {
-    struct stat now {};
+    struct stat now
+    {
+    };
     if (stat((path + "-wal").c_str(), &now) != 0)
         return false;
     std::lock_guard<std::mutex> guard(shared->logLock);
@@ -128,7 +134,8 @@ void SqliteConnection::commit()
     if (writing.owns_lock())
         writing.unlock();
     if (!fileIsTheOpenedOne() || !logIsTheOpenedOne())
-        throw SqlUnavailable("SQLite: the database file " + path + " or its write-ahead log was removed or "
+        throw SqlUnavailable("SQLite: the database file " + path +
+                             " or its write-ahead log was removed or "
                              "replaced during a write");
 }
 
@@ -175,8 +182,8 @@ std::vector<SqlRow> SqliteConnection::run(std::string_view sql, const std::vecto
         else
         {
             const std::string& textValue = std::get<std::string>(values[i]);
-            bound = sqlite3_bind_text(raw, index, textValue.data(), static_cast<int>(textValue.size()),
-                                      SQLITE_TRANSIENT);
+            bound =
+                sqlite3_bind_text(raw, index, textValue.data(), static_cast<int>(textValue.size()), SQLITE_TRANSIENT);
         }
         if (bound != SQLITE_OK)
             fail(database, bound);

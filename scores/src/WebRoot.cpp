@@ -40,9 +40,7 @@ bool isInside(const std::filesystem::path& file, const std::filesystem::path& ro
 }
 }
 
-WebRoot::WebRoot(std::filesystem::path directory) : root(std::move(directory))
-{
-}
+WebRoot::WebRoot(std::filesystem::path directory) : root(std::move(directory)) {}
 
 std::string WebRoot::problem() const
 {

@@ -86,7 +86,8 @@ int serve(Command& command, ScoreDatabase& database)
     if (command.knownBuildFiles.empty())
         std::cerr << "sandolin-scores: no --known-build given: every registration will be refused\n";
     if (const std::string problem = WebRoot(command.server.webRoot).problem(); !problem.empty())
-        std::cerr << "sandolin-scores: " << problem << ": /play/ answers 404 (cmake --preset web && cmake --build --preset web builds the files)\n";
+        std::cerr << "sandolin-scores: " << problem
+                  << ": /play/ answers 404 (cmake --preset web && cmake --build --preset web builds the files)\n";
     ScoreServer server(command.server, database, std::cout);
     if (!server.bind())
     {
@@ -195,11 +196,16 @@ int main(int argc, char** argv)
         ScoreStore store(database);
         switch (command->kind)
         {
-        case Command::Kind::Serve: return serve(*command, database);
-        case Command::Kind::AddUser: return addUser(*command, store);
-        case Command::Kind::Top: return top(*command, store);
-        case Command::Kind::Outbox: return outbox(store);
-        default: return exitUsage;
+        case Command::Kind::Serve:
+            return serve(*command, database);
+        case Command::Kind::AddUser:
+            return addUser(*command, store);
+        case Command::Kind::Top:
+            return top(*command, store);
+        case Command::Kind::Outbox:
+            return outbox(store);
+        default:
+            return exitUsage;
         }
     }
     catch (const std::exception& failure)

@@ -14,19 +14,25 @@ TEST(DisplayNames, AreTrimmedVisibleAndUniqueWithoutRegardToCase)
     } cases[] = {
         {"Ann", true},
         {"K\xC3\xA4the M\xC3\xBCller", true},
-        {"\xE5\xB0\x8F\xE6\x98\x8E", true},     // two CJK characters
+        {"\xE5\xB0\x8F\xE6\x98\x8E", true}, // two CJK characters
         {"Al", true},
         {"A", false},
-        {" Ann", false},                        // not trimmed
-        {"An\xE2\x80\xAEn", false},             // right-to-left override
-        {"\xE2\x81\xA6" "Ann", false},          // left-to-right isolate
-        {"A\xE2\x80\x8Dn", false},              // zero-width joiner
-        {"\xEF\xBB\xBF" "Ann", false},          // byte order mark
+        {" Ann", false},            // not trimmed
+        {"An\xE2\x80\xAEn", false}, // right-to-left override
+        {"\xE2\x81\xA6"
+         "Ann",
+         false},                   // left-to-right isolate
+        {"A\xE2\x80\x8Dn", false}, // zero-width joiner
+        {"\xEF\xBB\xBF"
+         "Ann",
+         false}, // byte order mark
         {"Ann\x7F", false},
-        {"Ann\xC2\x85", false},                 // a C1 control
-        {"A\xE3\x85\xA4" "n", false},           // Hangul filler
-        {"An\xE3\x80\x80n", false},             // ideographic space
-        {"\xC3\x28", false},                    // not UTF-8
+        {"Ann\xC2\x85", false}, // a C1 control
+        {"A\xE3\x85\xA4"
+         "n",
+         false},                    // Hangul filler
+        {"An\xE3\x80\x80n", false}, // ideographic space
+        {"\xC3\x28", false},        // not UTF-8
         {"abcdefghijklmnopqrstuvwx", true},
         {"abcdefghijklmnopqrstuvwxy", false},
     };
@@ -62,11 +68,14 @@ TEST(PlausibleScores, TheBoundAtItsEdge)
     {
         std::int32_t playTime;
         std::int64_t bound;
-    } edges[] = {{3599, 111}, {3600, 359}, {60000, PlausibleScore::mostPointsWithin(60000)},
+    } edges[] = {{3599, 111},
+                 {3600, 359},
+                 {60000, PlausibleScore::mostPointsWithin(60000)},
                  {1800000, PlausibleScore::mostPointsWithin(1800000)}};
     for (const auto& edge : edges)
     {
-        EXPECT_EQ(verdict(static_cast<std::int32_t>(edge.bound), edge.playTime), ScoreVerdict::Genuine) << edge.playTime;
+        EXPECT_EQ(verdict(static_cast<std::int32_t>(edge.bound), edge.playTime), ScoreVerdict::Genuine)
+            << edge.playTime;
         EXPECT_EQ(verdict(static_cast<std::int32_t>(edge.bound + 1), edge.playTime), ScoreVerdict::Implausible)
             << edge.playTime;
     }

@@ -31,10 +31,14 @@ TEST(ConfigFile, ReadsKeyValueLinesAndRejectsAnythingElse)
 {
     const std::vector<TextCase> cases = {
         {"empty", "", {}, nullptr},
-        {"comments, blanks, spaces", "# a comment\n\n  listen =  127.0.0.1:80 \n\t# another\nworkers=4",
-         {"listen=127.0.0.1:80@3", "workers=4@5"}, nullptr},
-        {"CRLF and a byte order mark", "\xEF\xBB\xBFlisten = a:1\r\ndatabase = x.db\r\n",
-         {"listen=a:1@1", "database=x.db@2"}, nullptr},
+        {"comments, blanks, spaces",
+         "# a comment\n\n  listen =  127.0.0.1:80 \n\t# another\nworkers=4",
+         {"listen=127.0.0.1:80@3", "workers=4@5"},
+         nullptr},
+        {"CRLF and a byte order mark",
+         "\xEF\xBB\xBFlisten = a:1\r\ndatabase = x.db\r\n",
+         {"listen=a:1@1", "database=x.db@2"},
+         nullptr},
         {"a value with '=' and '#'", "public-url = http://h/?a=b#c\n", {"public-url=http://h/?a=b#c@1"}, nullptr},
         {"an empty value", "public-url =\n", {"public-url=@1"}, nullptr},
         {"a repeated key", "known-build = a\nknown-build = b\n", {"known-build=a@1", "known-build=b@2"}, nullptr},
@@ -42,7 +46,11 @@ TEST(ConfigFile, ReadsKeyValueLinesAndRejectsAnythingElse)
         {"an upper-case key", "\nListen = x\n", {}, "line 2: a key is a lower-case option name such as listen"},
         {"a key with dashes", "--listen = x\n", {}, "line 1: a key is a lower-case option name such as listen"},
         {"no key", "= x\n", {}, "line 1: a key is a lower-case option name such as listen"},
-        {"a control character", "name = a\x01" "b\n", {}, "line 1: the value holds a control character"},
+        {"a control character",
+         "name = a\x01"
+         "b\n",
+         {},
+         "line 1: the value holds a control character"},
     };
     for (const TextCase& test : cases)
     {
@@ -139,9 +147,13 @@ TEST_F(ConfigFileOnCommandLine, BadFilesAndValuesAreRefusedWithTheirPlace)
         {"config in the file", "config = other.conf\n", {}, "FILE: line 1: unknown key \"config\""},
         {"a help key", "help = yes\n", {}, "FILE: line 1: unknown key \"help\""},
         {"a malformed line", "database\n", {}, "FILE: line 1: \"key = value\" expected"},
-        {"a bad value, checked as on the command line", "database = x.db\nworkers = 0\n", {},
+        {"a bad value, checked as on the command line",
+         "database = x.db\nworkers = 0\n",
+         {},
          "--workers takes a number from 1 to 1024"},
-        {"a key given twice", "database = x.db\nworkers = 2\nworkers = 3\n", {},
+        {"a key given twice",
+         "database = x.db\nworkers = 2\nworkers = 3\n",
+         {},
          "FILE: line 3: the key \"workers\" is given twice"},
         {"--config twice", "database = x.db\n", {"--config", "FILE"}, "--config may be given once"},
     };

@@ -49,7 +49,7 @@ public:
     RunningServer(const TestDatabase& database, std::vector<std::string> extra)
         : output(database.folder() / "server.log")
     {
-        std::vector<std::string> arguments{"serve", "--listen", "127.0.0.1:0", "--database", database.url(),
+        std::vector<std::string> arguments{"serve",     "--listen", "127.0.0.1:0", "--database", database.url(),
                                            "--workers", "4"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         program = std::make_unique<ChildProgram>(serverProgram, arguments, output);
@@ -109,7 +109,7 @@ struct GameCase
     const char* typedPassword;
     bool higherScoreFirst;
     const char* laterAnswers;
-    std::vector<std::string> pagePaths; // what the game opens, below http://HOST
+    std::vector<std::string> pagePaths;  // what the game opens, below http://HOST
     std::vector<std::string> finalPages; // a text each page shows once redirects are followed
     std::vector<std::string> stored;     // "score ranked" in order
 };
@@ -127,57 +127,62 @@ const char* const accountPath =
     "/user/default.asp?computerid=COMPUTER&gameid=33&loginname=ann@example.org&loginpassword=********&showable=1";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryReply, GameAgainstServer,
-    testing::Values(
-        GameCase{"CompetitionBest", {"--known-build", "SIM"}, true, "secret1", false, "messagebox cancel\n", {}, {},
-                 {"65 1"}},
-        GameCase{"AcceptedThenAccountPage",
-                 {"--known-build", "SIM"},
-                 true,
-                 "secret1",
-                 true,
-                 "messagebox ok\n",
-                 {accountPath},
-                 {"<td>65</td><td>ranked</td>"},
-                 {"100 1", "65 1"}},
-        GameCase{"UnknownUserOpensTheSignUpPage",
-                 {"--known-build", "SIM"},
-                 false,
-                 "secret1",
-                 false,
-                 "dialog 131 cancel\n",
-                 {"/redirect.asp?gameid=33&button=new_user"},
-                 {"action=\"/newuser\""},
-                 {}},
-        GameCase{"WrongPasswordOpensTheReminder",
-                 {"--known-build", "SIM"},
-                 true,
-                 "wrong12",
-                 false,
-                 "dialog 131 cancel\n",
-                 {"/getpass.asp?mail=ann@example.org"},
-                 {"name=\"mail\" type=\"email\" value=\"ann@example.org\""},
-                 {}},
-        GameCase{"UnknownBuildOpensTheDownloadPage",
-                 {"--known-build", SANDOLIN_SCORES_PROGRAM},
-                 true,
-                 "secret1",
-                 false,
-                 "dialog 131 cancel\n",
-                 {"/dll/"},
-                 {"Download Sandolin"},
-                 {}},
-        GameCase{"NewerVersionOpensTheVersionPage",
-                 {"--known-build", "SIM", "--current-version", "2"},
-                 true,
-                 "secret1",
-                 false,
-                 "messagebox cancel\n",
-                 {"/version.asp?gameid=2"},
-                 {"Version 2 of Sandolin"},
-                 {"65 1"}}),
-    [](const testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryReply, GameAgainstServer,
+                         testing::Values(GameCase{"CompetitionBest",
+                                                  {"--known-build", "SIM"},
+                                                  true,
+                                                  "secret1",
+                                                  false,
+                                                  "messagebox cancel\n",
+                                                  {},
+                                                  {},
+                                                  {"65 1"}},
+                                         GameCase{"AcceptedThenAccountPage",
+                                                  {"--known-build", "SIM"},
+                                                  true,
+                                                  "secret1",
+                                                  true,
+                                                  "messagebox ok\n",
+                                                  {accountPath},
+                                                  {"<td>65</td><td>ranked</td>"},
+                                                  {"100 1", "65 1"}},
+                                         GameCase{"UnknownUserOpensTheSignUpPage",
+                                                  {"--known-build", "SIM"},
+                                                  false,
+                                                  "secret1",
+                                                  false,
+                                                  "dialog 131 cancel\n",
+                                                  {"/redirect.asp?gameid=33&button=new_user"},
+                                                  {"action=\"/newuser\""},
+                                                  {}},
+                                         GameCase{"WrongPasswordOpensTheReminder",
+                                                  {"--known-build", "SIM"},
+                                                  true,
+                                                  "wrong12",
+                                                  false,
+                                                  "dialog 131 cancel\n",
+                                                  {"/getpass.asp?mail=ann@example.org"},
+                                                  {"name=\"mail\" type=\"email\" value=\"ann@example.org\""},
+                                                  {}},
+                                         GameCase{"UnknownBuildOpensTheDownloadPage",
+                                                  {"--known-build", SANDOLIN_SCORES_PROGRAM},
+                                                  true,
+                                                  "secret1",
+                                                  false,
+                                                  "dialog 131 cancel\n",
+                                                  {"/dll/"},
+                                                  {"Download Sandolin"},
+                                                  {}},
+                                         GameCase{"NewerVersionOpensTheVersionPage",
+                                                  {"--known-build", "SIM", "--current-version", "2"},
+                                                  true,
+                                                  "secret1",
+                                                  false,
+                                                  "messagebox cancel\n",
+                                                  {"/version.asp?gameid=2"},
+                                                  {"Version 2 of Sandolin"},
+                                                  {"65 1"}}),
+                         [](const testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
 
 TEST_P(GameAgainstServer, RegistersAndOpensTheServersPages)
 {
@@ -215,9 +220,9 @@ TEST_P(GameAgainstServer, RegistersAndOpensTheServersPages)
     }
 
     const std::filesystem::path settings = database.folder() / "settings";
-    writeFile(settings / "brimlo" / "Sandolin" / "values",
-              "sandolin-settings 1\nmakerWebHost\tstring\t" + server.host() + "\nredirectHost\tstring\t" +
-                  server.host() + "\n");
+    writeFile(settings / "brimlo" / "Sandolin" / "values", "sandolin-settings 1\nmakerWebHost\tstring\t" +
+                                                               server.host() + "\nredirectHost\tstring\t" +
+                                                               server.host() + "\n");
     writeFile(database.folder() / "script", gameEndingWith65() + "dialog 135 yes\ndialog 131 ok ann@example.org " +
                                                 gameCase.typedPassword + "\n" + gameCase.laterAnswers);
     const std::filesystem::path state = database.folder() / "state.jsonl";
@@ -364,9 +369,10 @@ TEST(GameAgainstServerWithReplays, TheRealGamesUploadIsVerifiedAndRankedAndAForg
     forged.scorePlayTime = 30000;
     const ProgramFileCheck sim = ProgramFileCheck::of(simProgram);
     httplib::Client client("127.0.0.1", server.port);
-    const httplib::Result seeded = client.Post(
-        "/r0005.asp", buildScoreForm(forged, {2000, "CPU", sim.integrity, sim.length, "ID"}, OnlineConfig{}.scrambleKey),
-        "application/x-www-form-urlencoded");
+    const httplib::Result seeded =
+        client.Post("/r0005.asp",
+                    buildScoreForm(forged, {2000, "CPU", sim.integrity, sim.length, "ID"}, OnlineConfig{}.scrambleKey),
+                    "application/x-www-form-urlencoded");
     ASSERT_TRUE(seeded);
     ASSERT_EQ(seeded->body, "1");
 

@@ -43,7 +43,8 @@ std::string headerLines(int count)
 TEST_F(HttpLayer, RefusesBodiesItCannotBoundBeforeReadingThem)
 {
     addUser("ann@example.org", "Ann", "secret1");
-    const std::string post = "POST /r0005.asp HTTP/1.1\r\nHost: scores\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+    const std::string post =
+        "POST /r0005.asp HTTP/1.1\r\nHost: scores\r\nContent-Type: application/x-www-form-urlencoded\r\n";
     const struct
     {
         const char* what;

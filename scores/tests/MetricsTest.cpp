@@ -30,10 +30,11 @@ TEST_F(MetricsEndpoint, AreServedApartWithHealth)
     const httplib::Result scraped = metrics.Get("/metrics");
     ASSERT_TRUE(scraped);
     EXPECT_EQ(scraped->get_header_value("Content-Type"), "text/plain; version=0.0.4; charset=utf-8");
-    for (const char* line : {"sandolin_http_requests_total{route=\"/r0005.asp\",status=\"200\"} 2\n",
-                             "sandolin_http_requests_total{route=\"other\",status=\"404\"} 1\n",
-                             "sandolin_registrations_total{code=\"1\"} 1\n", "sandolin_registrations_total{code=\"3\"} 1\n",
-                             "sandolin_http_request_duration_seconds_count 3\n", "sandolin_database_errors_total 0\n"})
+    for (const char* line :
+         {"sandolin_http_requests_total{route=\"/r0005.asp\",status=\"200\"} 2\n",
+          "sandolin_http_requests_total{route=\"other\",status=\"404\"} 1\n",
+          "sandolin_registrations_total{code=\"1\"} 1\n", "sandolin_registrations_total{code=\"3\"} 1\n",
+          "sandolin_http_request_duration_seconds_count 3\n", "sandolin_database_errors_total 0\n"})
         EXPECT_NE(scraped->body.find(line), std::string::npos) << line << " in\n" << scraped->body;
     EXPECT_EQ(client->Get("/metrics")->status, 404) << "not on the public address";
     EXPECT_EQ(client->Get("/healthz")->body, "ok\n") << "health is, for the proxy";

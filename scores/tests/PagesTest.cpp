@@ -77,8 +77,7 @@ TEST_F(Pages, TheCompetitionShowsDisplayNamesEscapedAndNeverAddresses)
     ASSERT_EQ(post("/r0005.asp", gameForm("bob@example.org", "secret2", 200))->body, "0");
 
     const std::string page = get("/competition")->body;
-    EXPECT_NE(page.find("<td>1</td><td>&lt;b&gt;&#39;Ann&#39; &amp; co&lt;/b&gt;</td><td>300</td>"),
-              std::string::npos)
+    EXPECT_NE(page.find("<td>1</td><td>&lt;b&gt;&#39;Ann&#39; &amp; co&lt;/b&gt;</td><td>300</td>"), std::string::npos)
         << page;
     EXPECT_NE(page.find("<td>2</td><td>Bob &quot;the barman&quot;</td><td>200</td>"), std::string::npos);
     EXPECT_EQ(page.find("<b>"), std::string::npos);
@@ -102,15 +101,24 @@ TEST_F(Pages, SignUpRefusesWhatTheGameCouldNotSend)
         {"cat@example.org", "   ", "secret1", 400},
         {"cat@example.org", "Cat", "short", 400},
         {"cat@example.org", "Cat", "seventeen-chars-x", 400},
-        {"cat@example.org", "Cat", "caf\xC3\xA9" "123", 400},
+        {"cat@example.org", "Cat",
+         "caf\xC3\xA9"
+         "123",
+         400},
         {"cat@example.org", "K\xC3\xA4the", "secret1", 200},
-        {"dan@example.org", "k\xC3\x84THE", "secret1", 400},                  // the same name in other case
-        {"dan@example.org", "  Ann  ", "secret1", 400},                         // trimmed, it is Ann's
+        {"dan@example.org", "k\xC3\x84THE", "secret1", 400}, // the same name in other case
+        {"dan@example.org", "  Ann  ", "secret1", 400},      // trimmed, it is Ann's
         {"dan@example.org", "\xE2\x80\xAE\xE2\x80\xAE\xE2\x80\xAE\xE2\x80\xAE", "secret1", 400}, // only overrides
-        {"dan@example.org", "Dan\xE2\x80\xAEnaD", "secret1", 400},          // a right-to-left override
-        {"dan@example.org", "D\xE2\x80\x8B" "an", "secret1", 400},          // a zero-width space
-        {"dan@example.org", "Dan\xC2\xA0" "Dan", "secret1", 400},               // a no-break space
-        {"dan@example.org", "D", "secret1", 400},                               // one character
+        {"dan@example.org", "Dan\xE2\x80\xAEnaD", "secret1", 400}, // a right-to-left override
+        {"dan@example.org",
+         "D\xE2\x80\x8B"
+         "an",
+         "secret1", 400}, // a zero-width space
+        {"dan@example.org",
+         "Dan\xC2\xA0"
+         "Dan",
+         "secret1", 400},                         // a no-break space
+        {"dan@example.org", "D", "secret1", 400}, // one character
         {"dan@example.org", "ddddddddddddddddddddddddd", "secret1", 400},
         {"dan@example.org", "dddddddddddddddddddddddd", "secret1", 200},
     };
@@ -149,10 +157,8 @@ TEST_F(Pages, TheyFollowTheBrowsersLanguage)
         const char* header;
         const char* title;
     } cases[] = {
-        {"de-CH, fr;q=0.8", "<title>Bestenliste"},
-        {"fr-FR,fr;q=0.9,en;q=0.8", "<title>Meilleurs scores"},
-        {"es, de;q=0.3, en;q=0.5", "<title>Best scores"},
-        {"", "<title>Best scores"},
+        {"de-CH, fr;q=0.8", "<title>Bestenliste"},         {"fr-FR,fr;q=0.9,en;q=0.8", "<title>Meilleurs scores"},
+        {"es, de;q=0.3, en;q=0.5", "<title>Best scores"},  {"", "<title>Best scores"},
         {"de;q=bad, fr;q=0.1", "<title>Meilleurs scores"},
     };
     for (const auto& c : cases)
@@ -166,9 +172,8 @@ TEST_F(Pages, MailsGoToTheOutboxOnlyFromAConfirmedForm)
         "/sendgamefromgame.asp?computerid=01234567-89AB&gameid=33&from=ann@example.org&to=bob%40example.org";
     const FormSession invitationForm = openForm(sendPage);
     EXPECT_TRUE(store->outbox().empty()) << "the page the game opens sends nothing by itself";
-    const httplib::Result invitation =
-        postForm("/sendgamefromgame.asp", invitationForm,
-                 "computerid=01234567-89AB&from=ann%40example.org&to=bob%40example.org");
+    const httplib::Result invitation = postForm("/sendgamefromgame.asp", invitationForm,
+                                                "computerid=01234567-89AB&from=ann%40example.org&to=bob%40example.org");
     EXPECT_NE(invitation->body.find("<td>bob@example.org</td>"), std::string::npos) << invitation->body;
     const std::string askForUnknown = get("/getpass.asp?mail=zed@example.org")->body;
     const std::string ask = get("/getpass.asp?mail=ann@example.org")->body;
@@ -208,8 +213,10 @@ TEST_F(Pages, UsingOneResetLinkEndsEveryOther)
     for (const OutboxMail& mail : mails)
         tokens.push_back(mail.body.substr(mail.body.find("token=") + 6, 64));
     const FormSession reset = openForm("/resetpass?token=" + tokens[1]);
-    EXPECT_EQ(postForm("/resetpass", reset, "token=" + tokens[1] + "&password=newpass1&password2=newpass1")->status, 200);
-    EXPECT_EQ(postForm("/resetpass", reset, "token=" + tokens[0] + "&password=newpass2&password2=newpass2")->status, 400)
+    EXPECT_EQ(postForm("/resetpass", reset, "token=" + tokens[1] + "&password=newpass1&password2=newpass1")->status,
+              200);
+    EXPECT_EQ(postForm("/resetpass", reset, "token=" + tokens[0] + "&password=newpass2&password2=newpass2")->status,
+              400)
         << "the older link ended with the one used";
 }
 
@@ -225,12 +232,13 @@ TEST_F(Pages, CrossSiteAndTokenlessPostsAreRefused)
         httplib::Result result;
     } cases[] = {
         {"from another site's page", postForm("/newuser", form, fields, {{"Origin", "http://evil.example"}})},
-        {"as the browser marks a cross-site post", postForm("/newuser", form, fields, {{"Sec-Fetch-Site", "cross-site"}})},
+        {"as the browser marks a cross-site post",
+         postForm("/newuser", form, fields, {{"Sec-Fetch-Site", "cross-site"}})},
         {"without a token", post("/newuser", fields)},
         {"with another browser's token", postForm("/newuser", {form.cookies, otherBrowser.token}, fields)},
         {"with a forged token", postForm("/newuser", {form.cookies, "99999999999999.00"}, fields)},
         {"a login", postForm("/user/login", form, "loginname=ann%40example.org&loginpassword=secret1",
-                              {{"Origin", "http://evil.example"}})},
+                             {{"Origin", "http://evil.example"}})},
         {"a reset mail", postForm("/getpass.asp", form, "mail=ann%40example.org", {{"Sec-Fetch-Site", "cross-site"}})},
     };
     for (const auto& c : cases)
@@ -241,12 +249,13 @@ TEST_F(Pages, CrossSiteAndTokenlessPostsAreRefused)
     }
     EXPECT_FALSE(store->findAccount("bob@example.org"));
     EXPECT_TRUE(store->outbox().empty());
-    EXPECT_EQ(postForm("/newuser", form, fields, {{"Origin", "http://127.0.0.1:" + std::to_string(server->port())}})->status,
-              200)
+    EXPECT_EQ(
+        postForm("/newuser", form, fields, {{"Origin", "http://127.0.0.1:" + std::to_string(server->port())}})->status,
+        200)
         << "the same form from this site";
     // The game's account address followed from another site's link logs nobody in.
-    const httplib::Result linked = client->Get(
-        "/user/default.asp?loginname=ann@example.org&loginpassword=secret1", {{"Sec-Fetch-Site", "cross-site"}});
+    const httplib::Result linked = client->Get("/user/default.asp?loginname=ann@example.org&loginpassword=secret1",
+                                               {{"Sec-Fetch-Site", "cross-site"}});
     ASSERT_TRUE(linked);
     EXPECT_EQ(linked->status, 200);
     EXPECT_EQ(linked->body.find("Ann"), std::string::npos);

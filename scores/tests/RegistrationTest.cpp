@@ -47,22 +47,25 @@ TEST_F(Registration, EachReplyCodeAndWhatIsStored)
         {"user name that is no address", gameForm("ann", "secret1", 100), "200 2"},
         {"wrong password", gameForm("ann@example.org", "secret9", 100), "200 3"},
         {"unknown build", gameForm("ann@example.org", "secret1", 100, 0x99u), "200 -1"},
-        {"points without play time", [] {
+        {"points without play time",
+         [] {
              RegistrationRecord record;
              record.userName = "ann@example.org";
              record.password = "secret1";
              record.gameId = 33;
              record.submittedScore = 100;
              record.bestValueCell = 100;
-             return buildScoreForm(record, {2000, "CPU", buildIntegrity, buildLength, "ID"}, OnlineConfig{}.scrambleKey);
-         }(), "200 0"},
+             return buildScoreForm(record, {2000, "CPU", buildIntegrity, buildLength, "ID"},
+                                   OnlineConfig{}.scrambleKey);
+         }(),
+         "200 0"},
         {"the most a 32-bit score holds after a minute of play", gameForm("ann@example.org", "secret1", 2147483647),
          "200 0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(reply(c.body), c.reply) << c.what;
-    EXPECT_EQ(storedRegistrations(),
-              (std::vector<std::string>{"500 1", "300 1", "400 1", "800 1", "800 1", "-9000 0", "100 0", "2147483647 0"}))
+    EXPECT_EQ(storedRegistrations(), (std::vector<std::string>{"500 1", "300 1", "400 1", "800 1", "800 1", "-9000 0",
+                                                               "100 0", "2147483647 0"}))
         << "implausible scores are kept, never ranked";
     const std::vector<RankedPlayer> top = store->top(10);
     ASSERT_EQ(top.size(), 2u);
@@ -115,8 +118,8 @@ protected:
     void configure(ServerConfig& config) override { config.trustedProxy = "127.0.0.1"; }
     std::string replyFrom(const std::string& address, const std::string& body)
     {
-        const httplib::Result result = client->Post("/r0005.asp", {{"X-Forwarded-For", address}}, body,
-                                                    "application/x-www-form-urlencoded");
+        const httplib::Result result =
+            client->Post("/r0005.asp", {{"X-Forwarded-For", address}}, body, "application/x-www-form-urlencoded");
         return result ? std::to_string(result->status) + " " + result->body : "no answer";
     }
 };
@@ -161,9 +164,9 @@ TEST_F(RegistrationBehindAProxy, ConcurrentGuessesAreCountedExactly)
         guessing.emplace_back([&, i] {
             httplib::Client own("127.0.0.1", server->port());
             own.set_read_timeout(std::chrono::seconds(60));
-            const httplib::Result result =
-                own.Post("/r0005.asp", {{"X-Forwarded-For", "198.51.100.9"}},
-                         gameForm("ann@example.org", "guess" + std::to_string(i), 100), "application/x-www-form-urlencoded");
+            const httplib::Result result = own.Post("/r0005.asp", {{"X-Forwarded-For", "198.51.100.9"}},
+                                                    gameForm("ann@example.org", "guess" + std::to_string(i), 100),
+                                                    "application/x-www-form-urlencoded");
             if (result && result->body == "3")
                 ++answered;
         });
@@ -191,12 +194,13 @@ TEST_F(Registration, TheLimitsAreSharedByInstancesOnOneDatabase)
     for (int attempt = 0; attempt < 5; ++attempt)
     {
         const std::string form = gameForm("ann@example.org", "guess" + std::to_string(attempt), 100);
-        const httplib::Result result = attempt % 2 ? secondClient.Post("/r0005.asp", form, "application/x-www-form-urlencoded")
-                                                   : post("/r0005.asp", form);
+        const httplib::Result result = attempt % 2
+                                           ? secondClient.Post("/r0005.asp", form, "application/x-www-form-urlencoded")
+                                           : post("/r0005.asp", form);
         replies.push_back(result ? result->body : "no answer");
     }
-    const httplib::Result limited =
-        secondClient.Post("/r0005.asp", gameForm("ann@example.org", "secret1", 100), "application/x-www-form-urlencoded");
+    const httplib::Result limited = secondClient.Post("/r0005.asp", gameForm("ann@example.org", "secret1", 100),
+                                                      "application/x-www-form-urlencoded");
     second.stop();
     serving.join();
     EXPECT_EQ(replies, std::vector<std::string>(5, "3"));
@@ -218,8 +222,8 @@ TEST_F(Registration, TheLimitsSurviveARestart)
     ASSERT_TRUE(restarted.bind());
     std::thread serving([&] { restarted.run(); });
     httplib::Client other("127.0.0.1", restarted.port());
-    const httplib::Result result = other.Post("/r0005.asp", gameForm("ann@example.org", "secret1", 100),
-                                              "application/x-www-form-urlencoded");
+    const httplib::Result result =
+        other.Post("/r0005.asp", gameForm("ann@example.org", "secret1", 100), "application/x-www-form-urlencoded");
     restarted.stop();
     serving.join();
     ASSERT_TRUE(result);

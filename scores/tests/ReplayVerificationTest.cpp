@@ -33,10 +33,10 @@ std::string recordedReplay(const std::filesystem::path& folder)
         script += std::to_string(tick) + " down space\n" + std::to_string(tick + 2) + " up space\n";
     script += "dialog 135 no\n";
     std::ofstream(folder / "game.script") << script;
-    ChildProgram game(SANDOLIN_SIM_PROGRAM,
-                      {"--ticks", "700", "--script", (folder / "game.script").string(), "--record",
-                       (folder / "game.sndr").string()},
-                      folder / "record.log");
+    ChildProgram game(
+        SANDOLIN_SIM_PROGRAM,
+        {"--ticks", "700", "--script", (folder / "game.script").string(), "--record", (folder / "game.sndr").string()},
+        folder / "record.log");
     EXPECT_EQ(game.wait(std::chrono::seconds(60)), 0) << readWholeFile(folder / "record.log");
     return readWholeFile(folder / "game.sndr");
 }
@@ -165,8 +165,9 @@ TEST(VerifierJudgement, OnlyAFinishedRunThatReproducedTheRegisteredGameOfAKnownB
 {
     KnownBuilds builds;
     builds.add({77, 1000});
-    const std::string good = "{\"score\":65,\"level\":1,\"lives\":0,\"ticks\":517,\"playTime\":20640,\"gameOver\":true,"
-                             "\"gameVersion\":\"1.0\",\"programIntegrity\":77,\"programLength\":1000,\"verified\":true}";
+    const std::string good =
+        "{\"score\":65,\"level\":1,\"lives\":0,\"ticks\":517,\"playTime\":20640,\"gameOver\":true,"
+        "\"gameVersion\":\"1.0\",\"programIntegrity\":77,\"programLength\":1000,\"verified\":true}";
     auto with = [&](const std::string& from, const std::string& to) {
         std::string text = good;
         text.replace(text.find(from), from.size(), to);
@@ -185,7 +186,9 @@ TEST(VerifierJudgement, OnlyAFinishedRunThatReproducedTheRegisteredGameOfAKnownB
         {"refused file", {true, 5, ""}, Verification::rejected},
         {"could not start", {true, 127, ""}, Verification::failed},
         {"another score", {true, 0, with("\"score\":65", "\"score\":66")}, Verification::rejected},
-        {"unknown build", {true, 0, with("\"programIntegrity\":77", "\"programIntegrity\":78")}, Verification::rejected},
+        {"unknown build",
+         {true, 0, with("\"programIntegrity\":77", "\"programIntegrity\":78")},
+         Verification::rejected},
         {"no game over", {true, 0, with("\"gameOver\":true", "\"gameOver\":false")}, Verification::rejected},
         {"no answer", {true, 0, "garbage"}, Verification::failed},
     };

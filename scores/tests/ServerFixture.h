@@ -110,7 +110,8 @@ protected:
         const std::string marker = "name=\"form_token\" value=\"";
         const std::size_t at = page->body.find(marker);
         if (at != std::string::npos)
-            form.token = page->body.substr(at + marker.size(), page->body.find('"', at + marker.size()) - at - marker.size());
+            form.token =
+                page->body.substr(at + marker.size(), page->body.find('"', at + marker.size()) - at - marker.size());
         return form;
     }
     // Posts the fields with the form's token and cookies, and any further headers.

@@ -9,8 +9,8 @@ class AccountPage : public ServerFixture
 protected:
     std::string gameAddress(const std::string& user, const std::string& password)
     {
-        return "/user/default.asp?computerid=01234567-89AB&gameid=33&loginname=" + user +
-               "&loginpassword=" + password + "&showable=1";
+        return "/user/default.asp?computerid=01234567-89AB&gameid=33&loginname=" + user + "&loginpassword=" + password +
+               "&showable=1";
     }
     std::string sessionOf(const httplib::Result& result)
     {
@@ -49,7 +49,8 @@ TEST_F(AccountPage, TheGamesAddressIsTradedForASessionCookie)
 
     const httplib::Result withoutSession = client->Get("/user/default.asp");
     EXPECT_NE(withoutSession->body.find("name=\"loginpassword\""), std::string::npos) << "a login form instead";
-    const httplib::Result forged = client->Get("/user/default.asp", {{"Cookie", "sandolin_session=" + std::string(64, 'A')}});
+    const httplib::Result forged =
+        client->Get("/user/default.asp", {{"Cookie", "sandolin_session=" + std::string(64, 'A')}});
     EXPECT_EQ(forged->body.find("Ann"), std::string::npos);
 
     client->Get("/user/%0a2026-01-01T00:00:00Z 10.0.0.1 GET /forged 200");
@@ -69,7 +70,8 @@ TEST_F(AccountPage, AWrongPasswordLeadsToTheLoginFormAndIsLimited)
     addUser("ann@example.org", "Ann", "secret1");
     for (int attempt = 0; attempt < 5; ++attempt)
     {
-        const httplib::Result refused = client->Get(gameAddress("ann@example.org", "wrong" + std::to_string(attempt)).c_str());
+        const httplib::Result refused =
+            client->Get(gameAddress("ann@example.org", "wrong" + std::to_string(attempt)).c_str());
         EXPECT_EQ(refused->status, 303);
         EXPECT_EQ(refused->get_header_value("Location"), "/user/default.asp?failed=login");
         EXPECT_FALSE(refused->has_header("Set-Cookie"));
@@ -77,8 +79,8 @@ TEST_F(AccountPage, AWrongPasswordLeadsToTheLoginFormAndIsLimited)
     const httplib::Result limited = client->Get(gameAddress("ann@example.org", "secret1").c_str());
     EXPECT_EQ(limited->get_header_value("Location"), "/user/default.asp?failed=limited");
     EXPECT_FALSE(limited->has_header("Set-Cookie"));
-    const httplib::Result other = postForm("/user/login", openForm("/user/default.asp"),
-                                           "loginname=bob%40example.org&loginpassword=x");
+    const httplib::Result other =
+        postForm("/user/login", openForm("/user/default.asp"), "loginname=bob%40example.org&loginpassword=x");
     EXPECT_EQ(other->get_header_value("Location"), "/user/default.asp?failed=login") << "other accounts still try";
 }
 

@@ -50,12 +50,13 @@ TEST_F(WebRootFiles, ServesFilesBelowTheRootWithTheirTypeAndCaching)
         const char* cache;
     };
     const Case cases[] = {
-        { "", "<p>page</p>", "text/html; charset=utf-8", "no-cache" },
-        { "index.html", "<p>page</p>", "text/html; charset=utf-8", "no-cache" },
-        { "sub/", "sub page", "text/html; charset=utf-8", "no-cache" },
-        { "sandolin.wasm", "wasm bytes", "application/wasm", "no-cache" },
-        { "alias.wasm", "wasm bytes", "application/wasm", "no-cache" },
-        { "js-synthesizer.0123abcd89ef.js", "synth", "text/javascript; charset=utf-8", "public, max-age=31536000, immutable" },
+        {"", "<p>page</p>", "text/html; charset=utf-8", "no-cache"},
+        {"index.html", "<p>page</p>", "text/html; charset=utf-8", "no-cache"},
+        {"sub/", "sub page", "text/html; charset=utf-8", "no-cache"},
+        {"sandolin.wasm", "wasm bytes", "application/wasm", "no-cache"},
+        {"alias.wasm", "wasm bytes", "application/wasm", "no-cache"},
+        {"js-synthesizer.0123abcd89ef.js", "synth", "text/javascript; charset=utf-8",
+         "public, max-age=31536000, immutable"},
     };
     for (const Case& wanted : cases)
     {
@@ -71,8 +72,8 @@ TEST_F(WebRootFiles, ServesFilesBelowTheRootWithTheirTypeAndCaching)
 TEST_F(WebRootFiles, RefusesEveryWayOutOfTheRootWithA404AndAClearText)
 {
     const WebRoot web(root);
-    for (const char* path : { "../secret.txt", "sub/../../secret.txt", "./index.html", "leak.txt", "up/secret.txt",
-                              "sub\\..\\index.html", "missing.js", "sub/missing" })
+    for (const char* path : {"../secret.txt", "sub/../../secret.txt", "./index.html", "leak.txt", "up/secret.txt",
+                             "sub\\..\\index.html", "missing.js", "sub/missing"})
     {
         SCOPED_TRACE(path);
         const WebRoot::Reply reply = web.serve(path);
@@ -86,7 +87,7 @@ TEST_F(WebRootFiles, RefusesEveryWayOutOfTheRootWithA404AndAClearText)
 TEST_F(WebRootFiles, AMissingOrEmptyRootIsNamedAndServesNothing)
 {
     fs::create_directories(base / "empty");
-    for (const fs::path& place : { base / "absent", base / "empty" })
+    for (const fs::path& place : {base / "absent", base / "empty"})
     {
         const WebRoot web(place);
         EXPECT_NE(web.problem().find(place.string()), std::string::npos);

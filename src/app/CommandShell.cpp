@@ -62,8 +62,8 @@ void CommandShell::clearInformation()
 
 CommandContext CommandShell::context()
 {
-    DialogContext dialogs{table, dialogRequests, registration, settings, OnlineConfig::current(), game, bestScore,
-                          storedTime};
+    DialogContext dialogs{table, dialogRequests, registration, settings, OnlineConfig::current(),
+                          game,  bestScore,      storedTime};
     GameWideValues& values = attachedGame->values();
     return CommandContext{dialogs, window != nullptr ? window->menu() : nullptr,
                           window != nullptr ? window->handle() : nullptr, values.musicOn, values.soundEffectsOn};
@@ -91,8 +91,9 @@ void CommandShell::keepFinishedGame()
         return;
     if (!programCheck)
     {
-        programCheck = Service<SystemInfo>::installed() ? ProgramFileCheck::of(Service<SystemInfo>::get().programFilePath())
-                                                        : ProgramFileCheck{};
+        programCheck = Service<SystemInfo>::installed()
+                           ? ProgramFileCheck::of(Service<SystemInfo>::get().programFilePath())
+                           : ProgramFileCheck{};
     }
     replay->programIntegrity = programCheck->integrity;
     replay->programLength = programCheck->length;

@@ -82,8 +82,7 @@ bool carryOutCommand(const CommandContext& context, std::uint16_t command)
         if (dialogs.game.gameFinished())
             dialogs.requests.registrationRequested = true;
         return true;
-    case sendGame:
-    {
+    case sendGame: {
         SendGameDialog dialog(dialogs);
         runDialog(context, dialogId::sendGame, dialog);
         return true;

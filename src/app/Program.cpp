@@ -23,7 +23,6 @@ constexpr std::uint32_t enterPollMs = 10;
 // A watched game's end stays on the screen for a while: the game-over title drops in and settles.
 constexpr std::uint32_t watchedEndTicks = 200;
 
-
 bool keyDown(int virtualKey)
 {
     return Service<KeySource>::get().sample(virtualKey);

@@ -9,6 +9,6 @@
 // ticks from the one before (the first from the start of the song).
 struct MidiSong
 {
-    std::uint16_t timeDivision = 0;  // ticks per quarter note
+    std::uint16_t timeDivision = 0; // ticks per quarter note
     std::vector<StreamEvent> events;
 };

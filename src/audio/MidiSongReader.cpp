@@ -54,9 +54,7 @@ bool MidiSongReader::read(const void* data, std::size_t length, MidiSong& song)
     return true;
 }
 
-MidiSongReader::MidiSongReader(const std::uint8_t* data, std::size_t length) : data(data), length(length)
-{
-}
+MidiSongReader::MidiSongReader(const std::uint8_t* data, std::size_t length) : data(data), length(length) {}
 
 void MidiSongReader::readTracks(std::uint16_t trackCount)
 {
@@ -135,8 +133,7 @@ MidiSongReader::EventEnd MidiSongReader::readEvent()
     case 0xFC:
     case 0xFE:
         return EventEnd::Continue;
-    default:
-    {
+    default: {
         // 0xF0 to 0xF7: system exclusive and common messages, carried with a length and not played.
         std::uint32_t count = 0;
         if (!readVariableLength(count) || !skip(count))

@@ -17,7 +17,12 @@ public:
     static bool read(const void* data, std::size_t length, MidiSong& song);
 
 private:
-    enum class EventEnd { Continue, EndOfTrack, EndOfData };
+    enum class EventEnd
+    {
+        Continue,
+        EndOfTrack,
+        EndOfData
+    };
 
     MidiSongReader(const std::uint8_t* data, std::size_t length);
 

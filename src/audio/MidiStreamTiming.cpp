@@ -16,9 +16,7 @@ std::uint64_t multiplySaturating(std::uint64_t a, std::uint64_t b)
 }
 }
 
-MidiStreamTiming::MidiStreamTiming(std::uint32_t unitsPerSecond) : unitsPerSecond(unitsPerSecond)
-{
-}
+MidiStreamTiming::MidiStreamTiming(std::uint32_t unitsPerSecond) : unitsPerSecond(unitsPerSecond) {}
 
 void MidiStreamTiming::reset()
 {
@@ -91,7 +89,7 @@ std::optional<std::uint64_t> MidiStreamTiming::unitsUntilNextStep() const
     if (cost <= budget)
         return 0;
     // Whole units of time that cover what is missing, rounded up.
-    const std::uint64_t unit = std::uint64_t{ 1000000 } * ticksPerQuarter;
+    const std::uint64_t unit = std::uint64_t{1000000} * ticksPerQuarter;
     if (unit == 0)
         return std::nullopt;
     const std::uint64_t missing = cost - budget;

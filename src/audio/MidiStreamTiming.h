@@ -25,10 +25,10 @@ class MidiStreamTiming
 public:
     enum class Step
     {
-        Played,      // the next event was sent
-        BufferDone,  // the buffer at the head of the queue has played out and was taken off
-        Waiting,     // the next event's time has not come yet
-        Idle,        // nothing is queued
+        Played,     // the next event was sent
+        BufferDone, // the buffer at the head of the queue has played out and was taken off
+        Waiting,    // the next event's time has not come yet
+        Idle,       // nothing is queued
     };
 
     static constexpr std::uint32_t defaultTempo = 500000;

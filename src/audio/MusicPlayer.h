@@ -16,7 +16,14 @@
 class MusicPlayer : private MidiStreamListener
 {
 public:
-    enum class State : std::int32_t { Empty = 0, Ready = 1, Failed = 2, Playing = 3, Stopped = 4 };
+    enum class State : std::int32_t
+    {
+        Empty = 0,
+        Ready = 1,
+        Failed = 2,
+        Playing = 3,
+        Stopped = 4
+    };
 
     // One stream buffer holds at most 64 KB.
     static constexpr std::size_t eventsPerBuffer = 5400;
@@ -51,7 +58,7 @@ private:
     // Guards everything below against the stream's completion thread.
     mutable std::mutex mutex;
     State currentState = State::Empty;
-    MidiStream* stream = nullptr;  // set while the stream is open; the platform keeps it alive
+    MidiStream* stream = nullptr; // set while the stream is open; the platform keeps it alive
     std::uint16_t songTimeDivision = 0;
     std::vector<StreamEvent> songEvents;
     std::vector<MidiStreamBuffer> buffers;

@@ -116,7 +116,8 @@ void Customer::think()
 
 void Customer::leaveBar()
 {
-    std::uint32_t elapsed = values.readClock(ClockUse::timeBonus) - static_cast<std::uint32_t>(values.levelStartTime.get());
+    std::uint32_t elapsed =
+        values.readClock(ClockUse::timeBonus) - static_cast<std::uint32_t>(values.levelStartTime.get());
     if (elapsed == 0)
     {
         elapsed = 1;

@@ -162,10 +162,8 @@ void Game::updateIntro()
 
 void Game::animateIntro()
 {
-    auto* lock = static_cast<Sprite*>(
-        content.intro.firstInGroup(GameScenes::spriteCategory, GameScenes::lockType));
-    auto* fizz = static_cast<Sprite*>(
-        content.intro.firstInGroup(GameScenes::spriteCategory, GameScenes::fizzType));
+    auto* lock = static_cast<Sprite*>(content.intro.firstInGroup(GameScenes::spriteCategory, GameScenes::lockType));
+    auto* fizz = static_cast<Sprite*>(content.intro.firstInGroup(GameScenes::spriteCategory, GameScenes::fizzType));
     if (introTickCount >= introAnimationEnd)
     {
         if (lock)
@@ -176,7 +174,7 @@ void Game::animateIntro()
     if (introTickCount == jingleTick)
         wide.playEffect(effect::jingle);
     if (introTickCount == lockFliesTick && lock)
-        lock->velocity = { lockVelocityX, lockVelocityY, 0 };
+        lock->velocity = {lockVelocityX, lockVelocityY, 0};
     if (introTickCount == fizzTick)
     {
         if (fizz)
@@ -248,8 +246,7 @@ void Game::updateGameOver()
         newGame();
     if (gameOverTickCount < gameOverTitleSettled)
         gameOverTickCount += 1;
-    GameObject* title =
-        content.gameOver.firstInGroup(GameScenes::pictureCategory, GameScenes::gameOverTitleType);
+    GameObject* title = content.gameOver.firstInGroup(GameScenes::pictureCategory, GameScenes::gameOverTitleType);
     if (title)
     {
         auto n = static_cast<std::int32_t>(gameOverTickCount);

@@ -22,7 +22,7 @@ std::uint8_t bitsOf(const KeySample& keys)
 
 KeySample keysOf(std::uint8_t bits)
 {
-    return {(bits & TickSample::right) != 0, (bits & TickSample::down) != 0, (bits & TickSample::left) != 0,
+    return {(bits & TickSample::right) != 0, (bits & TickSample::down) != 0,  (bits & TickSample::left) != 0,
             (bits & TickSample::up) != 0,    (bits & TickSample::space) != 0, (bits & TickSample::enter) != 0};
 }
 }

@@ -250,8 +250,8 @@ bool ReplayFile::decode(const std::string& bytes, Replay& replay, std::string& e
         error = "the replay file is cut short";
         return false;
     }
-    const std::uint16_t version = static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[4]) |
-                                                             (static_cast<std::uint8_t>(bytes[5]) << 8));
+    const std::uint16_t version =
+        static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[4]) | (static_cast<std::uint8_t>(bytes[5]) << 8));
     if (version != formatVersion)
     {
         error = "the replay file has format version " + std::to_string(version) + "; this program reads version " +

@@ -71,10 +71,13 @@ void Compositor::drawRuns(Image32& dst, const Image32& src)
     {
         const std::int32_t to = std::min(from + bandRows, window.rowTo);
         const std::int32_t firstRun = plan.opaqueRunsBefore[from];
-        copyOpaqueRuns(plan.opaqueRuns.data() + firstRun, plan.opaqueRunsBefore[to] - firstRun, out, outStride, in, inStride);
-        for (const BlendGroup* const bandEnd = plan.blendGroups.data() + plan.blendGroupsBefore[to]; group < bandEnd; ++group)
+        copyOpaqueRuns(plan.opaqueRuns.data() + firstRun, plan.opaqueRunsBefore[to] - firstRun, out, outStride, in,
+                       inStride);
+        for (const BlendGroup* const bandEnd = plan.blendGroups.data() + plan.blendGroupsBefore[to]; group < bandEnd;
+             ++group)
         {
-            PixelRuns::blendGroup(*group, out + group->row[0] * outStride + group->column[0], out + group->row[1] * outStride + group->column[1]);
+            PixelRuns::blendGroup(*group, out + group->row[0] * outStride + group->column[0],
+                                  out + group->row[1] * outStride + group->column[1]);
         }
     }
     // Cut at the bottom, a group may pair the last visible row with the first hidden one.

@@ -7,7 +7,7 @@ namespace
 std::uint32_t mix(const std::uint32_t* pixels, std::ptrdiff_t stride, const int* sources, const std::uint32_t* weights,
                   int count)
 {
-    std::uint64_t channels[4] = { 0, 0, 0, 0 };
+    std::uint64_t channels[4] = {0, 0, 0, 0};
     for (int i = 0; i < count; ++i)
     {
         const std::uint32_t pixel = pixels[sources[i] * stride];
@@ -46,7 +46,7 @@ void FrameScaler::prepare(Axis& axis, int sourceLength, int replication, int out
         {
             const long long overlap = std::min(end, (s + 1) * sourceSpan) - std::max(begin, s * sourceSpan);
             const auto weight = static_cast<std::uint32_t>(overlap * weightOne / replicated);
-            axis.taps.push_back({ static_cast<int>(s), weight });
+            axis.taps.push_back({static_cast<int>(s), weight});
             given += weight;
         }
         // What the rounding down left over goes to the largest share, so that the weights sum to one.

@@ -13,8 +13,8 @@ constexpr std::int32_t largestSide = 0xFFFF;
 // tokens and at most available bytes long. Writes the pixels to out when it is not null (a run
 // that would go past the frame stops at its end). Returns the number of bytes the tokens take,
 // or 0 when the stream ends before the frame is complete.
-std::size_t walkTokens(const std::uint8_t* tokens, std::size_t available, std::uint8_t escape,
-                       std::size_t pixelTotal, std::uint8_t* out)
+std::size_t walkTokens(const std::uint8_t* tokens, std::size_t available, std::uint8_t escape, std::size_t pixelTotal,
+                       std::uint8_t* out)
 {
     std::size_t used = 0;
     std::size_t produced = 0;
@@ -89,7 +89,8 @@ bool Image8::decode(ResourceStream& stream)
     // One escape token of three bytes yields at most 255 pixels, so a frame larger than that
     // bound cannot be complete and is refused before anything is allocated.
     const std::size_t mostPixels = available / 3 * 255 + available % 3;
-    const std::size_t used = pixelTotal > mostPixels ? 0 : walkTokens(tokens + 1, available, escape, pixelTotal, nullptr);
+    const std::size_t used =
+        pixelTotal > mostPixels ? 0 : walkTokens(tokens + 1, available, escape, pixelTotal, nullptr);
     if (pixelTotal != 0 && used == 0)
     {
         stream.rewind();

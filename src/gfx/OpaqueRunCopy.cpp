@@ -12,8 +12,8 @@
 
 namespace
 {
-void copyRuns(const OpaqueRun* runs, std::int32_t count, std::uint32_t* out, std::ptrdiff_t outStride, const std::uint32_t* in,
-              std::ptrdiff_t inStride)
+void copyRuns(const OpaqueRun* runs, std::int32_t count, std::uint32_t* out, std::ptrdiff_t outStride,
+              const std::uint32_t* in, std::ptrdiff_t inStride)
 {
     for (std::int32_t i = 0; i < count; ++i)
     {
@@ -25,7 +25,8 @@ void copyRuns(const OpaqueRun* runs, std::int32_t count, std::uint32_t* out, std
 #if defined(SANDOLIN_AVX_COPY)
 // As PixelRuns::copyOpaque, eight pixels per move: the last move ends with the run.
 __attribute__((target("avx"))) void copyRunsAvx(const OpaqueRun* runs, std::int32_t count, std::uint32_t* out,
-                                                 std::ptrdiff_t outStride, const std::uint32_t* in, std::ptrdiff_t inStride)
+                                                std::ptrdiff_t outStride, const std::uint32_t* in,
+                                                std::ptrdiff_t inStride)
 {
     for (std::int32_t i = 0; i < count; ++i)
     {
@@ -40,7 +41,8 @@ __attribute__((target("avx"))) void copyRunsAvx(const OpaqueRun* runs, std::int3
         }
         for (std::int32_t x = 0; x < length - 8; x += 8)
         {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x)));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + length - 8),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + length - 8)));
@@ -49,8 +51,8 @@ __attribute__((target("avx"))) void copyRunsAvx(const OpaqueRun* runs, std::int3
 #endif
 }
 
-void copyOpaqueRuns(const OpaqueRun* runs, std::int32_t count, std::uint32_t* out, std::ptrdiff_t outStride, const std::uint32_t* in,
-                    std::ptrdiff_t inStride)
+void copyOpaqueRuns(const OpaqueRun* runs, std::int32_t count, std::uint32_t* out, std::ptrdiff_t outStride,
+                    const std::uint32_t* in, std::ptrdiff_t inStride)
 {
 #if defined(SANDOLIN_AVX_COPY)
     static const bool hasAvx = __builtin_cpu_supports("avx");

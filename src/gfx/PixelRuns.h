@@ -75,8 +75,10 @@ inline __m128i blendFour(__m128i s, __m128i d)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alpha = _mm_srli_epi32(s, 24);
     const __m128i weight = alphaWeights(alpha);
-    const __m128i low = blendLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(weight, weight));
-    const __m128i high = blendLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(weight, weight));
+    const __m128i low =
+        blendLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(weight, weight));
+    const __m128i high =
+        blendLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(weight, weight));
     const __m128i blended = _mm_or_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
     return selectEnds(s, d, alpha, blended);
 }
@@ -87,7 +89,8 @@ inline __m128i blendTwo(__m128i s, __m128i d)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alpha = _mm_srli_epi32(s, 24);
     const __m128i weight = alphaWeights(alpha);
-    const __m128i low = blendLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(weight, weight));
+    const __m128i low =
+        blendLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(weight, weight));
     const __m128i blended = _mm_or_si128(_mm_packus_epi16(low, low), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
     return selectEnds(s, d, alpha, blended);
 }
@@ -172,9 +175,12 @@ inline __m128i groupLanes(const BlendGroup& group, __m128i d)
     const __m128i* weight = reinterpret_cast<const __m128i*>(group.destinationWeight);
     const __m128i* term = reinterpret_cast<const __m128i*>(group.sourceTerm);
     // d * weight + term never exceeds 255 * 256, so the 16-bit lanes hold it exactly.
-    const __m128i low = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_load_si128(weight)), _mm_load_si128(term)), 8);
+    const __m128i low = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_load_si128(weight)), _mm_load_si128(term)), 8);
     const __m128i high =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_load_si128(weight + 1)), _mm_load_si128(term + 1)), 8);
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_load_si128(weight + 1)),
+                                     _mm_load_si128(term + 1)),
+                       8);
     return _mm_packus_epi16(low, high);
 }
 

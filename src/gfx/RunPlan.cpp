@@ -110,7 +110,8 @@ private:
 // Covers the translucent run [from, from + length) of a row with pairs. An odd run borrows a
 // neighbour, which is opaque or transparent and so may be drawn by several lanes; a row that is
 // one odd translucent run has none, and its last pixel goes with the one before it, kept.
-void addTranslucentRun(GroupBuilder& builder, std::int32_t row, std::int32_t from, std::int32_t length, std::int32_t width)
+void addTranslucentRun(GroupBuilder& builder, std::int32_t row, std::int32_t from, std::int32_t length,
+                       std::int32_t width)
 {
     std::int32_t start = from;
     std::int32_t end = from + length;

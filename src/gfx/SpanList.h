@@ -6,7 +6,12 @@
 #include "gfx/RunPlan.h"
 
 // How the pixels of one run of a row are drawn.
-enum class SpanKind : std::int32_t { Opaque = 0, Transparent = 1, Translucent = 2 };
+enum class SpanKind : std::int32_t
+{
+    Opaque = 0,
+    Transparent = 1,
+    Translucent = 2
+};
 
 struct Span
 {

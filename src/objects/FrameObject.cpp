@@ -49,8 +49,8 @@ bool FrameObject::overlaps(FrameObject& other)
 {
     updateBounds();
     other.updateBounds();
-    if (other.bounds.left > bounds.right || other.bounds.right < bounds.left ||
-        other.bounds.top > bounds.bottom || other.bounds.bottom < bounds.top)
+    if (other.bounds.left > bounds.right || other.bounds.right < bounds.left || other.bounds.top > bounds.bottom ||
+        other.bounds.bottom < bounds.top)
         return false;
     if (!pixelCollision || !other.pixelCollision || frame == nullptr || other.frame == nullptr ||
         !frame->hasCollisionMasks() || !other.frame->hasCollisionMasks())

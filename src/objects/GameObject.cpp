@@ -26,9 +26,7 @@ GameObject::GameObject() : target(&FrameBuffer::instance())
     setPosition(0.0f, 0.0f, 0.0f);
 }
 
-void GameObject::move()
-{
-}
+void GameObject::move() {}
 
 void GameObject::resetHits()
 {
@@ -44,9 +42,7 @@ void GameObject::think()
         dead = true;
 }
 
-void GameObject::draw()
-{
-}
+void GameObject::draw() {}
 
 void GameObject::hit(GameObject& other)
 {

@@ -7,9 +7,7 @@ namespace
 constexpr std::uint32_t checkScramble = 0x5A3C96E1u;
 }
 
-GuardedCounter::GuardedCounter() : ownCheck(checkFor(0))
-{
-}
+GuardedCounter::GuardedCounter() : ownCheck(checkFor(0)) {}
 
 std::int32_t GuardedCounter::checkFor(std::int32_t value)
 {

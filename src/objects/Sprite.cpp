@@ -126,8 +126,8 @@ bool Sprite::leavingTarget() const
     const std::int32_t h = frame != nullptr ? frame->height : 0;
     const std::int32_t targetWidth = target != nullptr ? target->width : 0;
     const std::int32_t targetHeight = target != nullptr ? target->height : 0;
-    return (ix + w < 0 && v.x < 0) || (ix - w > targetWidth && v.x > 0) ||
-           (iy + h < 0 && v.y < 0) || (iy - h > targetHeight && v.y > 0);
+    return (ix + w < 0 && v.x < 0) || (ix - w > targetWidth && v.x > 0) || (iy + h < 0 && v.y < 0) ||
+           (iy - h > targetHeight && v.y > 0);
 }
 
 void Sprite::draw()

@@ -12,13 +12,13 @@ struct RegistrationRecord : InternetResult
 {
     static constexpr std::size_t userNameCapacity = 128;
 
-    std::string userName;               // an e-mail address
+    std::string userName; // an e-mail address
     std::string password;
-    std::int32_t submittedScore = 0;    // set just before a submission, 0 otherwise
-    std::int32_t scorePlayTime = 0;     // milliseconds of play up to the best score
-    std::int32_t totalPlayTime = 0;     // milliseconds of play of all runs
-    bool tampered = false;              // a guarded counter was altered from outside
-    std::int32_t versionNotice = 0;     // above 1: the server announces a newer version
+    std::int32_t submittedScore = 0; // set just before a submission, 0 otherwise
+    std::int32_t scorePlayTime = 0;  // milliseconds of play up to the best score
+    std::int32_t totalPlayTime = 0;  // milliseconds of play of all runs
+    bool tampered = false;           // a guarded counter was altered from outside
+    std::int32_t versionNotice = 0;  // above 1: the server announces a newer version
     std::int32_t gameId = 0;
     std::int32_t reservedNumber = 0;
     // The storage of the best-score counter, which moves here so that a registration sends the

@@ -5,7 +5,6 @@
 #include <random>
 #include <system_error>
 
-
 namespace
 {
 constexpr std::size_t maxEscapedNameLength = 120;

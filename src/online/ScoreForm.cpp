@@ -53,8 +53,7 @@ std::string scrambleValue(std::string_view value, const ScrambleKey& key)
 std::string buildScoreForm(const RegistrationRecord& record, const ScoreMeasurements& measured, const ScrambleKey& key)
 {
     const std::int32_t score = record.submittedScore;
-    const auto lengthPlusScore =
-        static_cast<std::int32_t>(measured.programLength + static_cast<std::uint32_t>(score));
+    const auto lengthPlusScore = static_cast<std::int32_t>(measured.programLength + static_cast<std::uint32_t>(score));
     FormBuilder form(key);
     form.scrambled("f1", record.userName);
     form.plain("f2", decimal(record.gameId));

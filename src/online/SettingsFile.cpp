@@ -75,8 +75,7 @@ std::optional<std::string> unescaped(std::string_view text)
         case 'r':
             out += '\r';
             break;
-        case 'x':
-        {
+        case 'x': {
             if (i + 2 >= text.size())
             {
                 return std::nullopt;

@@ -28,13 +28,14 @@ void openCanonical(const std::string& address)
 
 std::string sendGamePageAddress(std::int32_t gameId, const std::string& sender, const std::string& recipient)
 {
-    return pageStart("/sendgamefromgame.asp?", gameId) + "&from=" + escapeQueryValue(sender) + "&to=" + escapeQueryValue(recipient);
+    return pageStart("/sendgamefromgame.asp?", gameId) + "&from=" + escapeQueryValue(sender) +
+           "&to=" + escapeQueryValue(recipient);
 }
 
 std::string accountPageAddress(std::int32_t gameId, const std::string& userName, const std::string& password)
 {
-    return pageStart("/user/default.asp?", gameId) + "&loginname=" + escapeQueryValue(userName) + "&loginpassword=" + escapeQueryValue(password) +
-           "&showable=1";
+    return pageStart("/user/default.asp?", gameId) + "&loginname=" + escapeQueryValue(userName) +
+           "&loginpassword=" + escapeQueryValue(password) + "&showable=1";
 }
 }
 

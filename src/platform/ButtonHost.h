@@ -10,13 +10,14 @@ struct ButtonControlStyle
     bool multiLine = false;
 };
 
-class ButtonHost {
+class ButtonHost
+{
 public:
     virtual ~ButtonHost() = default;
     // Creates a visible push button on the parent window, in the parent's client pixels; null when
     // the platform cannot create one.
-    virtual void* createButton(const void* parentWindow, const std::string& caption, ButtonControlStyle style,
-                               int x, int y, int width, int height) = 0;
+    virtual void* createButton(const void* parentWindow, const std::string& caption, ButtonControlStyle style, int x,
+                               int y, int width, int height) = 0;
     virtual void setButtonText(void* control, const std::string& caption) = 0;
     virtual void moveButton(void* control, int x, int y, int width, int height) = 0;
 };

@@ -6,7 +6,8 @@
 #include "platform/DialogTemplate.h"
 
 // One open modal dialog, as its procedure sees it. Texts are UTF-8.
-class DialogWindow {
+class DialogWindow
+{
 public:
     virtual ~DialogWindow() = default;
     virtual void setCaption(const std::string& caption) = 0;
@@ -22,7 +23,8 @@ public:
 };
 
 // The portable behaviour of one dialog: the platform calls it as its dialog opens and reacts.
-class DialogProcedure {
+class DialogProcedure
+{
 public:
     virtual ~DialogProcedure() = default;
     virtual void opened(DialogWindow& dialog) = 0;
@@ -32,7 +34,8 @@ public:
     virtual void moved() = 0;
 };
 
-class DialogHost {
+class DialogHost
+{
 public:
     virtual ~DialogHost() = default;
     // Builds the dialog from its template over the owner window (an opaque platform token) and runs

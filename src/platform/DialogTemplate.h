@@ -12,7 +12,7 @@ enum class DialogControlKind
     pushButton,
     edit,
     groupBox,
-    staticText,  // left aligned
+    staticText, // left aligned
 };
 
 struct DialogControl

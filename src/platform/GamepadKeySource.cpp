@@ -2,13 +2,11 @@
 
 namespace
 {
-constexpr int padKeyList[] = { VirtualKey::up,    VirtualKey::down,  VirtualKey::left,
-                               VirtualKey::right, VirtualKey::space, VirtualKey::enter };
+constexpr int padKeyList[] = {VirtualKey::up,    VirtualKey::down,  VirtualKey::left,
+                              VirtualKey::right, VirtualKey::space, VirtualKey::enter};
 }
 
-GamepadKeySource::GamepadKeySource(KeySource& keyboard) : keyboard(keyboard)
-{
-}
+GamepadKeySource::GamepadKeySource(KeySource& keyboard) : keyboard(keyboard) {}
 
 void GamepadKeySource::padChanged(int pad, const GamepadState& state)
 {

@@ -4,8 +4,8 @@
 
 namespace
 {
-constexpr int programKeys[] = { VirtualKey::enter, VirtualKey::space, VirtualKey::left, VirtualKey::up,
-                                VirtualKey::right, VirtualKey::down,  VirtualKey::f1 };
+constexpr int programKeys[] = {VirtualKey::enter, VirtualKey::space, VirtualKey::left, VirtualKey::up,
+                               VirtualKey::right, VirtualKey::down,  VirtualKey::f1};
 }
 
 void KeyHoldBack::holdBackDownKeys(KeySource& keys)

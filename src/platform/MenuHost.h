@@ -6,7 +6,8 @@
 // One menu of the platform: the window's menu bar, or one of its popup menus. Items are reached by
 // position, check marks by command number, as the platforms' own menus do it. Texts are
 // UTF-8. Each platform builds its menu from the program's menu data (ui/MainMenu.h).
-class MenuHost {
+class MenuHost
+{
 public:
     virtual ~MenuHost() = default;
     // False once the menu no longer exists (its window was destroyed).

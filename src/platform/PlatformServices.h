@@ -63,20 +63,10 @@ class InstalledPlatform
 {
 public:
     explicit InstalledPlatform(const PlatformServices& services)
-        : clock(services.clock),
-          window(services.window),
-          keys(services.keys),
-          dialogs(services.dialogs),
-          messageBoxes(services.messageBoxes),
-          buttons(services.buttons),
-          effects(services.effects),
-          midi(services.midi),
-          settings(services.settings),
-          urls(services.urls),
-          system(services.system),
-          http(services.http),
-          resources(services.resources),
-          replays(services.replays)
+        : clock(services.clock), window(services.window), keys(services.keys), dialogs(services.dialogs),
+          messageBoxes(services.messageBoxes), buttons(services.buttons), effects(services.effects),
+          midi(services.midi), settings(services.settings), urls(services.urls), system(services.system),
+          http(services.http), resources(services.resources), replays(services.replays)
     {
     }
     InstalledPlatform(const InstalledPlatform&) = delete;

@@ -6,14 +6,14 @@
 namespace resourceId
 {
 // Files under resources/.
-constexpr int spriteArchive = 288;  // sprites.zip RcData
-constexpr int song = 239;           // song.mid RcData
-constexpr int shatterEffect = 229;  // shatter.wav Wave
-constexpr int slideEffect = 230;    // slide.wav Wave
-constexpr int jingleEffect = 381;   // jingle.wav Wave
-constexpr int fizzEffect = 382;     // fizz.wav Wave
-constexpr int largeIcons = 340;     // icon-340.ico IconGroup
-constexpr int windowIcon = 341;     // icon-341.ico IconGroup
+constexpr int spriteArchive = 288; // sprites.zip RcData
+constexpr int song = 239;          // song.mid RcData
+constexpr int shatterEffect = 229; // shatter.wav Wave
+constexpr int slideEffect = 230;   // slide.wav Wave
+constexpr int jingleEffect = 381;  // jingle.wav Wave
+constexpr int fizzEffect = 382;    // fizz.wav Wave
+constexpr int largeIcons = 340;    // icon-340.ico IconGroup
+constexpr int windowIcon = 341;    // icon-341.ico IconGroup
 
 // Built from the program's menu and dialog data.
 constexpr int mainMenu = 128;

@@ -7,7 +7,13 @@
 
 // The resource types the program carries, with the values of the Win32 resource types where they
 // have one (RT_RCDATA, RT_GROUP_ICON, RT_ICON); WAVE is the named type "WAVE".
-enum class ResourceType : int { Icon = 3, RcData = 10, IconGroup = 14, Wave = 0x57415645 };
+enum class ResourceType : int
+{
+    Icon = 3,
+    RcData = 10,
+    IconGroup = 14,
+    Wave = 0x57415645
+};
 
 // The bytes of one program resource, borrowed: they stay valid for the life of the process and
 // are never freed or written.

@@ -1,8 +1,6 @@
 #include "platform/ProgramResourcesTable.h"
 
-ProgramResourcesTable::ProgramResourcesTable(std::span<const EmbeddedResource> entries) : entries(entries)
-{
-}
+ProgramResourcesTable::ProgramResourcesTable(std::span<const EmbeddedResource> entries) : entries(entries) {}
 
 std::optional<ResourceBytes> ProgramResourcesTable::find(const ResourceName& name, ResourceType type) const
 {

@@ -32,7 +32,12 @@ public:
     // on a truncated or malformed archive.
     bool loadMember(const ResourceName& name, ResourceStream& target);
 
-    enum class WalkEnd { Stopped, CentralDirectory, Malformed };
+    enum class WalkEnd
+    {
+        Stopped,
+        CentralDirectory,
+        Malformed
+    };
     // Visits the members in stored order, under the same rules as the search, until visit returns
     // false (Stopped), the central directory or end record follows the last member
     // (CentralDirectory), or a header breaks the rules (Malformed). The walk moves the archive's

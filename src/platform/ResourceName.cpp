@@ -34,13 +34,9 @@ bool parseNumericText(const std::string& text, std::uint16_t& id)
 }
 }
 
-ResourceName::ResourceName(int id) : numericId(static_cast<std::uint16_t>(id)), numeric(true)
-{
-}
+ResourceName::ResourceName(int id) : numericId(static_cast<std::uint16_t>(id)), numeric(true) {}
 
-ResourceName::ResourceName(const char* text) : ResourceName(std::string(text != nullptr ? text : ""))
-{
-}
+ResourceName::ResourceName(const char* text) : ResourceName(std::string(text != nullptr ? text : "")) {}
 
 ResourceName::ResourceName(std::string text) : name(std::move(text))
 {

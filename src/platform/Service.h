@@ -37,7 +37,8 @@ constexpr std::string_view typeName()
 // installed() first; get() on a service nobody installed is a programming error and stops the
 // program with the interface's name.
 template <class Interface>
-class Service {
+class Service
+{
 public:
     static Interface& get()
     {
@@ -59,7 +60,8 @@ private:
 
 // Installs an implementation for the lifetime of a scope and puts the previous one back afterwards.
 template <class Interface>
-class ScopedService {
+class ScopedService
+{
 public:
     explicit ScopedService(Interface& implementation) : previous(installedOrNull())
     {

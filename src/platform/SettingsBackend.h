@@ -9,7 +9,12 @@
 // number, a text, and raw bytes (the 16-byte computer identifier).
 struct SettingsValue
 {
-    enum class Type { Number, String, Binary };
+    enum class Type
+    {
+        Number,
+        String,
+        Binary
+    };
 
     Type type = Type::Number;
     std::uint32_t number = 0;

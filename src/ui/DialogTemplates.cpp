@@ -36,7 +36,13 @@ DialogControl edit(int id, int x, int y, int width, int height, std::uint32_t st
 }
 
 const DialogTemplate informationDialog{
-    dialogId::information, 277, 148, modalPopup, "MS Sans Serif", 8, true,
+    dialogId::information,
+    277,
+    148,
+    modalPopup,
+    "MS Sans Serif",
+    8,
+    true,
     {
         defaultButton(controlId::ok, "OK", 111, 129, 50, 14),
         edit(controlId::infoText, 7, 5, 263, 116,
@@ -45,7 +51,13 @@ const DialogTemplate informationDialog{
     }};
 
 const DialogTemplate yesNoDialog{
-    dialogId::yesNo, 182, 85, modalPopup | style::systemMenu, "MS Sans Serif", 8, false,
+    dialogId::yesNo,
+    182,
+    85,
+    modalPopup | style::systemMenu,
+    "MS Sans Serif",
+    8,
+    false,
     {
         defaultButton(controlId::yes, "[yes]", 26, 64, 50, 14),
         pushButton(controlId::no, "[no]", 101, 64, 50, 14),
@@ -53,7 +65,13 @@ const DialogTemplate yesNoDialog{
     }};
 
 const DialogTemplate registrationDialog{
-    dialogId::registration, 236, 148, modalPopup, "MS Sans Serif", 8, false,
+    dialogId::registration,
+    236,
+    148,
+    modalPopup,
+    "MS Sans Serif",
+    8,
+    false,
     {
         edit(controlId::userNameEdit, 11, 68, 215, 12, oneLineEdit),
         edit(controlId::passwordEdit, 12, 100, 215, 12, oneLineEdit | style::editPassword),
@@ -65,17 +83,22 @@ const DialogTemplate registrationDialog{
         staticText(controlId::registrationText, "Static", 7, 7, 225, 52),
     }};
 
-const DialogTemplate sendGameDialog{
-    dialogId::sendGame, 268, 148, modalPopup | style::systemMenu, "MS Sans Serif", 8, false,
-    {
-        defaultButton(controlId::ok, "[sendgame_send]", 69, 127, 50, 14),
-        pushButton(controlId::cancel, "[cancel]", 148, 127, 50, 14),
-        groupBox(controlId::senderGroup, "[sendgame_sender]", 7, 60, 254, 28),
-        edit(controlId::senderEdit, 13, 71, 237, 12, oneLineEdit),
-        groupBox(controlId::recipientGroup, "[sendgame_recipient]", 7, 92, 254, 28),
-        edit(controlId::recipientEdit, 13, 103, 237, 12, oneLineEdit),
-        staticText(controlId::sendGameText, "[sendgame_body]", 7, 7, 254, 53),
-    }};
+const DialogTemplate sendGameDialog{dialogId::sendGame,
+                                    268,
+                                    148,
+                                    modalPopup | style::systemMenu,
+                                    "MS Sans Serif",
+                                    8,
+                                    false,
+                                    {
+                                        defaultButton(controlId::ok, "[sendgame_send]", 69, 127, 50, 14),
+                                        pushButton(controlId::cancel, "[cancel]", 148, 127, 50, 14),
+                                        groupBox(controlId::senderGroup, "[sendgame_sender]", 7, 60, 254, 28),
+                                        edit(controlId::senderEdit, 13, 71, 237, 12, oneLineEdit),
+                                        groupBox(controlId::recipientGroup, "[sendgame_recipient]", 7, 92, 254, 28),
+                                        edit(controlId::recipientEdit, 13, 103, 237, 12, oneLineEdit),
+                                        staticText(controlId::sendGameText, "[sendgame_body]", 7, 7, 254, 53),
+                                    }};
 }
 
 const DialogTemplate* dialogTemplate(int id)

@@ -3,6 +3,8 @@
 #include "ui/TableTextBuilder.h"
 
 // The English texts, in Windows-1252.
+// Kept out of the formatter: each key stands on its own line above its text.
+// clang-format off
 std::string englishTable(const TableNames& names)
 {
     TableTextBuilder table;
@@ -124,3 +126,4 @@ std::string englishTable(const TableNames& names)
               "Do you want to send the game to more friends now?");
     return table.text();
 }
+// clang-format on

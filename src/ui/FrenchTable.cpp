@@ -3,6 +3,8 @@
 #include "ui/TableTextBuilder.h"
 
 // The French texts, in Windows-1252.
+// Kept out of the formatter: each key stands on its own line above its text.
+// clang-format off
 std::string frenchTable(const TableNames& names)
 {
     TableTextBuilder table;
@@ -125,3 +127,4 @@ std::string frenchTable(const TableNames& names)
               "Veux-tu envoyer le jeu  \xE0 d'autres amis?");
     return table.text();
 }
+// clang-format on

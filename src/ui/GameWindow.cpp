@@ -19,9 +19,7 @@ constexpr std::uint32_t menuPollMs = 10;
 }
 
 GameWindow::GameWindow(std::string windowTitle)
-    : host(Service<WindowHost>::get()),
-      title(std::move(windowTitle)),
-      desktop(host.screenSize())
+    : host(Service<WindowHost>::get()), title(std::move(windowTitle)), desktop(host.screenSize())
 {
 }
 
@@ -59,8 +57,8 @@ void GameWindow::create()
     description.menuId = menuId;
     description.x = createdX;
     description.y = createdY;
-    description.clientSize = { scale.position(clientWidth), scale.position(clientHeight) };
-    description.outerSize = { description.clientSize.width + frameWidth, description.clientSize.height + frameHeight };
+    description.clientSize = {scale.position(clientWidth), scale.position(clientHeight)};
+    description.outerSize = {description.clientSize.width + frameWidth, description.clientSize.height + frameHeight};
     if (!host.create(description, *this))
         return;
     created = true;
@@ -157,7 +155,7 @@ void GameWindow::leaveFullscreen()
 
 std::uint16_t GameWindow::takeCommand()
 {
-    return std::exchange(pendingCommand, std::uint16_t{ 0 });
+    return std::exchange(pendingCommand, std::uint16_t{0});
 }
 
 void GameWindow::postCommand(std::uint16_t command)

@@ -3,6 +3,8 @@
 #include "ui/TableTextBuilder.h"
 
 // The German texts, in Windows-1252.
+// Kept out of the formatter: each key stands on its own line above its text.
+// clang-format off
 std::string germanTable(const TableNames& names)
 {
     TableTextBuilder table;
@@ -122,3 +124,4 @@ std::string germanTable(const TableNames& names)
               "M\xF6" "chten Sie das Spiel jetzt noch jemandem schicken?");
     return table.text();
 }
+// clang-format on

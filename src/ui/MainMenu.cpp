@@ -54,9 +54,8 @@ const std::vector<MenuItemData>& mainMenu()
               {checkItem("[mnu_settings_music]", music, true), checkItem("[mnu_settings_sfx]", soundEffects, true)}),
         // A blank, inactive item keeps the language menu apart from the others.
         {" ", 0, false, false, {}, MenuMark::none},
-        popup("[mnu_lang]",
-              {radioItem("[mnu_lang_eng]", english), radioItem("[mnu_lang_fra]", french),
-               radioItem("[mnu_lang_ger]", german)}),
+        popup("[mnu_lang]", {radioItem("[mnu_lang_eng]", english), radioItem("[mnu_lang_fra]", french),
+                             radioItem("[mnu_lang_ger]", german)}),
     };
     return menu;
 }

@@ -21,10 +21,10 @@ enum class MenuMark : std::uint8_t
 struct MenuItemData
 {
     std::string caption;
-    std::uint16_t command;  // 0 for an item that opens a popup or does nothing
+    std::uint16_t command; // 0 for an item that opens a popup or does nothing
     bool checked;
     bool enabled;
-    std::vector<MenuItemData> popup;  // empty when the item opens no popup
+    std::vector<MenuItemData> popup; // empty when the item opens no popup
     MenuMark mark;
 };
 

@@ -11,7 +11,7 @@ void MenuCheckMarks::add(const std::vector<MenuItemData>& items)
     for (const MenuItemData& item : items)
     {
         if (item.command != 0)
-            marks.try_emplace(item.command, Mark{ item.checked, item.mark == MenuMark::radio ? group : 0 });
+            marks.try_emplace(item.command, Mark{item.checked, item.mark == MenuMark::radio ? group : 0});
         add(item.popup);
     }
 }

@@ -29,8 +29,7 @@ constexpr std::int32_t wrongPassword = 3;
 
 void RegistrationDialog::opened(DialogWindow& dialog)
 {
-    std::string caption =
-        text("[reg_head_begin]") + std::to_string(context.bestScore.get()) + text("[reg_head_end]");
+    std::string caption = text("[reg_head_begin]") + std::to_string(context.bestScore.get()) + text("[reg_head_end]");
     if (caption.size() > maxCaptionLength)
         caption.resize(maxCaptionLength);
     dialog.setCaption(caption);

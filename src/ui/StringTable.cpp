@@ -93,8 +93,10 @@ void StringTable::parse(std::string_view tableText)
         const std::size_t nextEntry = tableText.find(keyMarker, textStart);
         const std::size_t textEnd = nextEntry == std::string_view::npos ? tableText.size() : nextEntry;
         // The tables are written in Windows-1252; the program's texts are UTF-8.
-        entryKeys.emplace_back(windows1252ToUtf8(tableText.substr(keyStart, std::min(textMarkerAt - keyStart, maxKeyLength))));
-        entryTexts.emplace_back(windows1252ToUtf8(tableText.substr(textStart, std::min(textEnd - textStart, maxTextLength))));
+        entryKeys.emplace_back(
+            windows1252ToUtf8(tableText.substr(keyStart, std::min(textMarkerAt - keyStart, maxKeyLength))));
+        entryTexts.emplace_back(
+            windows1252ToUtf8(tableText.substr(textStart, std::min(textEnd - textStart, maxTextLength))));
         entry = nextEntry;
     }
 }

@@ -132,9 +132,9 @@ TEST_F(ShippedAnimationFiles, EveryFrameUsesTheEscapeByteGivingTheShortestEncodi
     ASSERT_TRUE(archive.isOpen());
     for (const AnimationFile& file : animationFiles)
     {
-        const std::vector<std::string> names = file.hasCompanion
-            ? std::vector<std::string>{file.name, AnimationSet::companionName(file.name)}
-            : std::vector<std::string>{file.name};
+        const std::vector<std::string> names =
+            file.hasCompanion ? std::vector<std::string>{file.name, AnimationSet::companionName(file.name)}
+                              : std::vector<std::string>{file.name};
         for (const std::string& name : names)
         {
             ResourceStream stream;

@@ -108,7 +108,9 @@ TEST(ShippedIcons, DesktopIconIsASquarePng)
     const std::vector<std::uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     EXPECT_EQ(std::vector<std::uint8_t>(png.begin(), png.begin() + 8), signature);
     EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
-    const auto bigEndian = [&](std::size_t at) { return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
+    const auto bigEndian = [&](std::size_t at) {
+        return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+    };
     EXPECT_EQ(bigEndian(16), 256);
     EXPECT_EQ(bigEndian(20), 256);
 }

@@ -11,9 +11,9 @@
 namespace
 {
 const std::vector<std::string> expectedMembers = {
-    "gameover.ani", "bartandglass.ani", "bartandglass_a.ani", "figures.ani", "fizz.ani",
-    "game.pal", "bakgr.ani", "gameover_a.ani", "intro.ani", "intro.pal", "kunder.ani",
-    "kunder_a.ani", "liv.ani", "lock.ani", "lock_a.ani",
+    "gameover.ani", "bartandglass.ani", "bartandglass_a.ani", "figures.ani", "fizz.ani",   "game.pal",
+    "bakgr.ani",    "gameover_a.ani",   "intro.ani",          "intro.pal",   "kunder.ani", "kunder_a.ani",
+    "liv.ani",      "lock.ani",         "lock_a.ani",
 };
 
 std::uint32_t crc32(const std::uint8_t* data, std::size_t size)

@@ -120,7 +120,8 @@ TEST_F(SongResource, LastsAboutTwoMinutesAndEndsEveryNoteBeforeItLoops)
 TEST_F(SongResource, PlaysRoundOnTheClockInItsOwnTimeAndComesBackToItsStart)
 {
     player.play();
-    const std::size_t buffers = (player.events().size() + MusicPlayer::eventsPerBuffer - 1) / MusicPlayer::eventsPerBuffer;
+    const std::size_t buffers =
+        (player.events().size() + MusicPlayer::eventsPerBuffer - 1) / MusicPlayer::eventsPerBuffer;
     std::size_t ticks = 0;
     // Game ticks of 40 ms until the last buffer has finished: the first one is queued again while
     // the last one plays, and the buffer after it when the last one ends.

@@ -27,21 +27,19 @@ protected:
 TEST_F(PlayedOnTheClock, FollowsTheTempoEventsAndLoopsWithoutAGap)
 {
     // 250 ms per quarter note; a note from 0 to 96 and one more at 192, then back to the start.
-    load(midiHeader(2, 96) + midiTrack({0x00, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90})
-         + midiTrack({0x00, 0x90, 0x3C, 0x50, 0x60, 0x80, 0x3C, 0x00, 0x60, 0x90, 0x3E, 0x50}));
+    load(midiHeader(2, 96) + midiTrack({0x00, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90}) +
+         midiTrack({0x00, 0x90, 0x3C, 0x50, 0x60, 0x80, 0x3C, 0x00, 0x60, 0x90, 0x3E, 0x50}));
 
     const struct
     {
         std::uint32_t milliseconds;
         std::uint64_t played;
     } steps[] = {
-        {0, 2},    // the tempo and the first note at once
-        {249, 2},  // one tick short of the note off
-        {1, 3},    // 250 ms
-        {249, 3},
-        {1, 6},    // 500 ms: the last note, then the song again from its first event
-        {500, 10},
-        {1000, 18},
+        {0, 2},            // the tempo and the first note at once
+        {249, 2},          // one tick short of the note off
+        {1, 3},            // 250 ms
+        {249, 3},  {1, 6}, // 500 ms: the last note, then the song again from its first event
+        {500, 10}, {1000, 18},
     };
     for (const auto& step : steps)
     {

@@ -42,18 +42,18 @@ bool readExact(const Bytes& bytes, MidiSong& song)
 }
 
 // Tempo map in the first track, notes in the second, with events of both at tick 0 and tick 96.
-const Bytes twoTrackSong = midiHeader(2, 96)
-    + midiTrack({0x00, 0xFF, 0x03, 0x03, 'S', 'u', 'n',   // track name: skipped
-                 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, // 500000 us per quarter note
-                 0x60, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90}) // 250000 at tick 96
-    + midiTrack({0x00, 0xC1, 0x19,                          // program change, one data byte
-                 0x00, 0x91, 0x40, 0x64,                    // note on
-                 0x30, 0x41, 0x60,                          // running status: note on at 48
-                 0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7,        // system exclusive: skipped
-                 0x30, 0x81, 0x40, 0x00,                    // note off at 96
-                 0x00, 0xEF, 0x00, 0x40,                    // pitch bend on channel 16
-                 0x00, 0xFE,                                // active sensing: nothing stored
-                 0x10, 0xD1, 0x22});                        // channel pressure at 112
+const Bytes twoTrackSong = midiHeader(2, 96) +
+                           midiTrack({0x00, 0xFF, 0x03, 0x03, 'S',  'u',  'n',   // track name: skipped
+                                      0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // 500000 us per quarter note
+                                      0x60, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90}) // 250000 at tick 96
+                           + midiTrack({0x00, 0xC1, 0x19,                        // program change, one data byte
+                                        0x00, 0x91, 0x40, 0x64,                  // note on
+                                        0x30, 0x41, 0x60,                        // running status: note on at 48
+                                        0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7,      // system exclusive: skipped
+                                        0x30, 0x81, 0x40, 0x00,                  // note off at 96
+                                        0x00, 0xEF, 0x00, 0x40,                  // pitch bend on channel 16
+                                        0x00, 0xFE,                              // active sensing: nothing stored
+                                        0x10, 0xD1, 0x22});                      // channel pressure at 112
 }
 
 TEST(MidiSongReader, MergesTracksInTickOrderWithTrackOrderWithinATick)
@@ -61,14 +61,11 @@ TEST(MidiSongReader, MergesTracksInTickOrderWithTrackOrderWithinATick)
     MidiSong song;
     ASSERT_TRUE(readExact(twoTrackSong, song));
     EXPECT_EQ(song.timeDivision, 96);
-    EXPECT_THAT(eventsOf(song), testing::ElementsAre(Event{0, streamTempoFlag + 500000},
-                                                     Event{0, shortMessage(0xC1, 0x19)},
-                                                     Event{0, shortMessage(0x91, 0x40, 0x64)},
-                                                     Event{48, shortMessage(0x91, 0x41, 0x60)},
-                                                     Event{48, streamTempoFlag + 250000},
-                                                     Event{0, shortMessage(0x81, 0x40, 0x00)},
-                                                     Event{0, shortMessage(0xEF, 0x00, 0x40)},
-                                                     Event{16, shortMessage(0xD1, 0x22)}));
+    EXPECT_THAT(eventsOf(song), testing::ElementsAre(
+                                    Event{0, streamTempoFlag + 500000}, Event{0, shortMessage(0xC1, 0x19)},
+                                    Event{0, shortMessage(0x91, 0x40, 0x64)}, Event{48, shortMessage(0x91, 0x41, 0x60)},
+                                    Event{48, streamTempoFlag + 250000}, Event{0, shortMessage(0x81, 0x40, 0x00)},
+                                    Event{0, shortMessage(0xEF, 0x00, 0x40)}, Event{16, shortMessage(0xD1, 0x22)}));
 }
 
 TEST(MidiSongReader, OneEventSongKeepsItsAbsoluteTick)
@@ -81,8 +78,8 @@ TEST(MidiSongReader, OneEventSongKeepsItsAbsoluteTick)
 
 TEST(MidiSongReader, EachTrackCountsTicksFromItsOwnStart)
 {
-    const Bytes song3 = midiHeader(2, 96) + midiTrack({0x83, 0x00, 0x90, 0x3C, 0x50})
-                        + midiTrack({0x64, 0x90, 0x3E, 0x50});
+    const Bytes song3 =
+        midiHeader(2, 96) + midiTrack({0x83, 0x00, 0x90, 0x3C, 0x50}) + midiTrack({0x64, 0x90, 0x3E, 0x50});
     MidiSong song;
     ASSERT_TRUE(readExact(song3, song));
     EXPECT_THAT(eventsOf(song), testing::ElementsAre(Event{100, shortMessage(0x90, 0x3E, 0x50)},
@@ -115,8 +112,8 @@ TEST(MidiSongReader, RefusesDataThatHoldsNoSong)
 
 TEST(MidiSongReader, ReadsOnlyAsFarAsTheDataGoes)
 {
-    const Bytes complete = midiHeader(2, 96) + midiTrack({0x00, 0x90, 0x3C, 0x50, 0x60, 0x80, 0x3C, 0x00})
-                           + midiTrack({0x00, 0x91, 0x40, 0x50, 0x60, 0x81, 0x40, 0x00});
+    const Bytes complete = midiHeader(2, 96) + midiTrack({0x00, 0x90, 0x3C, 0x50, 0x60, 0x80, 0x3C, 0x00}) +
+                           midiTrack({0x00, 0x91, 0x40, 0x50, 0x60, 0x81, 0x40, 0x00});
     MidiSong whole;
     ASSERT_TRUE(readExact(complete, whole));
     ASSERT_EQ(whole.events.size(), 4u);
@@ -154,13 +151,16 @@ TEST(MidiSongReader, SkipsMalformedMetaAndSystemEventsSafely)
         {"tempo shorter than three bytes is not kept",
          midiHeader(1, 96) + midiTrack({0x00, 0xFF, 0x51, 0x01, 0x07, 0x00, 0x90, 0x3C, 0x50}), 1},
         {"meta length beyond the data ends the song",
-         midiHeader(1, 96) + Bytes{'M', 'T', 'r', 'k', 0, 0, 0, 9, 0x00, 0x90, 0x3C, 0x50, 0x00, 0xFF, 0x01, 0x7F, 'x'}, 1},
+         midiHeader(1, 96) + Bytes{'M', 'T', 'r', 'k', 0, 0, 0, 9, 0x00, 0x90, 0x3C, 0x50, 0x00, 0xFF, 0x01, 0x7F, 'x'},
+         1},
         {"system exclusive beyond the data ends the song",
          midiHeader(1, 96) + Bytes{'M', 'T', 'r', 'k', 0, 0, 0, 9, 0x00, 0x90, 0x3C, 0x50, 0x00, 0xF0, 0x8F, 0x7F}, 1},
         {"delta that never ends",
          midiHeader(1, 96) + Bytes{'M', 'T', 'r', 'k', 0, 0, 0, 9, 0x00, 0x90, 0x3C, 0x50, 0xFF, 0xFF, 0xFF}, 1},
-        {"0xF9 ends the track", midiHeader(2, 96) + Bytes{'M', 'T', 'r', 'k', 0, 0, 0, 6, 0x00, 0x90, 0x3C, 0x50, 0x00, 0xF9}
-                                    + midiTrack({0x00, 0x91, 0x3C, 0x50}), 2},
+        {"0xF9 ends the track",
+         midiHeader(2, 96) + Bytes{'M', 'T', 'r', 'k', 0, 0, 0, 6, 0x00, 0x90, 0x3C, 0x50, 0x00, 0xF9} +
+             midiTrack({0x00, 0x91, 0x3C, 0x50}),
+         2},
     };
     for (const auto& c : cases)
     {

@@ -20,8 +20,14 @@ Bytes songOfEvents(std::size_t count)
         events.insert(events.end(), {0x01, 0x90, static_cast<std::uint8_t>(i % 128), 0x40});
     }
     const std::uint32_t size = static_cast<std::uint32_t>(events.size()) + 4;
-    Bytes track{'M', 'T', 'r', 'k', static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
-                static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)};
+    Bytes track{'M',
+                'T',
+                'r',
+                'k',
+                static_cast<std::uint8_t>(size >> 24),
+                static_cast<std::uint8_t>(size >> 16),
+                static_cast<std::uint8_t>(size >> 8),
+                static_cast<std::uint8_t>(size)};
     return midiHeader(1, 96) + track + events + Bytes{0x00, 0xFF, 0x2F, 0x00};
 }
 
@@ -182,7 +188,8 @@ TEST_F(MusicPlayerTest, FailuresLeaveThePlayerSilent)
         player.stop();
         player.stop();
         EXPECT_FALSE(refusing.isOpen());
-        EXPECT_THAT(callsOf(refusing), testing::ElementsAre(Call::Open, Call::SetTimeDivision, Call::Stop, Call::Close));
+        EXPECT_THAT(callsOf(refusing),
+                    testing::ElementsAre(Call::Open, Call::SetTimeDivision, Call::Stop, Call::Close));
     }
 }
 

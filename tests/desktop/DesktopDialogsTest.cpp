@@ -25,23 +25,27 @@ struct DialogTexts
 };
 
 const DialogTexts dialogs[] = {
-    { dialogId::information, "[txt_info_gamerules_head]",
-      { { controlId::infoText, "[txt_info_gamerules_body]" }, { controlId::ok, "[ok]" } } },
-    { dialogId::yesNo, "[regquery_head]",
-      { { controlId::promptText, "[regquery_body]" }, { controlId::yes, "[yes]" }, { controlId::no, "[no]" } } },
-    { dialogId::registration, "[reg_head_begin]",
-      { { controlId::registrationText, "[reg_body]" },
-        { controlId::ok, "[reg_sending_btn]" },
-        { controlId::cancel, "[cancel]" },
-        { controlId::newUserButton, "[reg_newuser_btn]" },
-        { controlId::userNameGroup, "[reg_user_grp]" },
-        { controlId::passwordGroup, "[reg_passwd_grp]" } } },
-    { dialogId::sendGame, "[sendgame_head]",
-      { { controlId::sendGameText, "[sendgame_body]" },
-        { controlId::ok, "[sendgame_send]" },
-        { controlId::cancel, "[cancel]" },
-        { controlId::senderGroup, "[sendgame_sender]" },
-        { controlId::recipientGroup, "[sendgame_recipient]" } } },
+    {dialogId::information,
+     "[txt_info_gamerules_head]",
+     {{controlId::infoText, "[txt_info_gamerules_body]"}, {controlId::ok, "[ok]"}}},
+    {dialogId::yesNo,
+     "[regquery_head]",
+     {{controlId::promptText, "[regquery_body]"}, {controlId::yes, "[yes]"}, {controlId::no, "[no]"}}},
+    {dialogId::registration,
+     "[reg_head_begin]",
+     {{controlId::registrationText, "[reg_body]"},
+      {controlId::ok, "[reg_sending_btn]"},
+      {controlId::cancel, "[cancel]"},
+      {controlId::newUserButton, "[reg_newuser_btn]"},
+      {controlId::userNameGroup, "[reg_user_grp]"},
+      {controlId::passwordGroup, "[reg_passwd_grp]"}}},
+    {dialogId::sendGame,
+     "[sendgame_head]",
+     {{controlId::sendGameText, "[sendgame_body]"},
+      {controlId::ok, "[sendgame_send]"},
+      {controlId::cancel, "[cancel]"},
+      {controlId::senderGroup, "[sendgame_sender]"},
+      {controlId::recipientGroup, "[sendgame_recipient]"}}},
 };
 
 // Fills the dialog in, and once it is on the screen measures its window and ends it.
@@ -68,7 +72,7 @@ private:
     static gboolean measure(gpointer self)
     {
         auto* procedure = static_cast<MeasuringProcedure*>(self);
-        for (GList* list = gtk_window_list_toplevels(), *at = list; at != nullptr || (g_list_free(list), false);
+        for (GList *list = gtk_window_list_toplevels(), *at = list; at != nullptr || (g_list_free(list), false);
              at = at->next)
         {
             GtkWidget* window = GTK_WIDGET(at->data);
@@ -127,7 +131,7 @@ bool DesktopDialogs::displayOpen = false;
 TEST_F(DesktopDialogs, EveryDialogIsTheSizeOfItsTemplateInEveryLanguage)
 {
     const TableNames names = tableNamesOf(OnlineConfig{});
-    for (Language language : { Language::english, Language::french, Language::german })
+    for (Language language : {Language::english, Language::french, Language::german})
     {
         StringTable table;
         table.load(builtInTable(language, names));
@@ -154,9 +158,9 @@ TEST_F(DesktopDialogs, MessageBoxButtonsCarryTheDesktopsTranslatedLabels)
         MessageBoxButtons buttons;
         std::vector<std::pair<GtkResponseType, const char*>> labels;
     } boxes[] = {
-        { MessageBoxButtons::YesNo, { { GTK_RESPONSE_YES, "_Ja" }, { GTK_RESPONSE_NO, "_Nein" } } },
-        { MessageBoxButtons::OkCancel, { { GTK_RESPONSE_OK, "_OK" }, { GTK_RESPONSE_CANCEL, "_Abbrechen" } } },
-        { MessageBoxButtons::Ok, { { GTK_RESPONSE_OK, "_OK" } } },
+        {MessageBoxButtons::YesNo, {{GTK_RESPONSE_YES, "_Ja"}, {GTK_RESPONSE_NO, "_Nein"}}},
+        {MessageBoxButtons::OkCancel, {{GTK_RESPONSE_OK, "_OK"}, {GTK_RESPONSE_CANCEL, "_Abbrechen"}}},
+        {MessageBoxButtons::Ok, {{GTK_RESPONSE_OK, "_OK"}}},
     };
     for (const auto& box : boxes)
     {
@@ -164,24 +168,27 @@ TEST_F(DesktopDialogs, MessageBoxButtonsCarryTheDesktopsTranslatedLabels)
         {
             std::vector<std::pair<GtkResponseType, const char*>> expected;
             std::vector<std::string> labels;
-        } seen{ box.labels, {} };
-        g_timeout_add(100, +[](gpointer data) -> gboolean {
-            auto* seen = static_cast<Seen*>(data);
-            for (GList* list = gtk_window_list_toplevels(), *at = list; at != nullptr; at = at->next)
-            {
-                if (!GTK_IS_MESSAGE_DIALOG(at->data) || !gtk_widget_get_mapped(GTK_WIDGET(at->data)))
-                    continue;
-                for (const auto& [response, label] : seen->expected)
+        } seen{box.labels, {}};
+        g_timeout_add(
+            100,
+            +[](gpointer data) -> gboolean {
+                auto* seen = static_cast<Seen*>(data);
+                for (GList *list = gtk_window_list_toplevels(), *at = list; at != nullptr; at = at->next)
                 {
-                    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(at->data), response);
-                    seen->labels.push_back(button != nullptr ? gtk_button_get_label(GTK_BUTTON(button)) : "");
+                    if (!GTK_IS_MESSAGE_DIALOG(at->data) || !gtk_widget_get_mapped(GTK_WIDGET(at->data)))
+                        continue;
+                    for (const auto& [response, label] : seen->expected)
+                    {
+                        GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(at->data), response);
+                        seen->labels.push_back(button != nullptr ? gtk_button_get_label(GTK_BUTTON(button)) : "");
+                    }
+                    gtk_dialog_response(GTK_DIALOG(at->data), seen->expected.back().first);
+                    g_list_free(list);
+                    return G_SOURCE_REMOVE;
                 }
-                gtk_dialog_response(GTK_DIALOG(at->data), seen->expected.back().first);
-                g_list_free(list);
-                return G_SOURCE_REMOVE;
-            }
-            return G_SOURCE_CONTINUE;
-        }, &seen);
+                return G_SOURCE_CONTINUE;
+            },
+            &seen);
         DesktopMessageBox().show(nullptr, "text", "caption", box.buttons);
         std::vector<std::string> expected;
         for (const auto& [response, label] : box.labels)

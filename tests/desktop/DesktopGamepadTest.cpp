@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 constexpr int frameWidth = 420;
 constexpr int frameHeight = 263;
-const std::vector<std::uint32_t> introCycle{ 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71 };
+const std::vector<std::uint32_t> introCycle{60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71};
 
 // Where the bartender stands, left of the taps at the right-hand ends of the counters; the
 // customers are far off at the other ends for the first seconds of a level.
@@ -33,7 +33,7 @@ Picture barOf(const Picture& frame)
 Picture frameOf(const Picture& client)
 {
     return client.width >= frameWidth && client.height >= frameHeight ? client.crop(0, 0, frameWidth, frameHeight)
-                                                                        : Picture{};
+                                                                      : Picture{};
 }
 
 // Screenshots until the part of the frame is one of the pictures, up to the time given.
@@ -96,7 +96,7 @@ TEST(DesktopGamepad, AControllerPluggedInWhilePlayingStartsMovesServesAndLetsGoW
 {
     const std::vector<Picture> intro = headlessFrames(introCycle);
     const std::vector<Picture> played =
-        headlessFrames({ 50, 70, 90 }, "20 tap space\n40 tap down\n60 tap down\n80 down space\n");
+        headlessFrames({50, 70, 90}, "20 tap space\n40 tap down\n60 tap down\n80 down space\n");
     ASSERT_FALSE(intro.front().pixels.empty());
     ASSERT_FALSE(played.back().pixels.empty());
     const Picture bar = barOf(played[0]);
@@ -109,35 +109,37 @@ TEST(DesktopGamepad, AControllerPluggedInWhilePlayingStartsMovesServesAndLetsGoW
     DesktopSession desktop;
     ASSERT_TRUE(desktop.ready()) << "no virtual X server";
     VirtualPad pad(desktop.home() / "pad");
-    ASSERT_TRUE(desktop.startProgram({ "SANDOLIN_VIRTUAL_PAD=" + pad.path.string() }, patience, SANDOLIN_VIRTUAL_PAD_PROGRAM));
+    ASSERT_TRUE(
+        desktop.startProgram({"SANDOLIN_VIRTUAL_PAD=" + pad.path.string()}, patience, SANDOLIN_VIRTUAL_PAD_PROGRAM));
     ASSERT_TRUE(pad.connect());
     pad.send("attach");
-    EXPECT_TRUE(showsWithin(desktop, [](const Picture& frame) { return frame; }, intro));
+    EXPECT_TRUE(showsWithin(
+        desktop, [](const Picture& frame) { return frame; }, intro));
 
     pad.send("press start");
-    ASSERT_TRUE(showsWithin(desktop, barOf, { bar })) << "the game started";
+    ASSERT_TRUE(showsWithin(desktop, barOf, {bar})) << "the game started";
     pad.send("release start");
 
     pad.send("press dpdown");
-    EXPECT_TRUE(showsWithin(desktop, bartenderOf, { atCounter1 })) << "one counter down with the d-pad";
+    EXPECT_TRUE(showsWithin(desktop, bartenderOf, {atCounter1})) << "one counter down with the d-pad";
     pad.send("release dpdown");
     pad.send("axis lefty 32767");
-    EXPECT_TRUE(showsWithin(desktop, bartenderOf, { atCounter2 })) << "one more with the stick";
+    EXPECT_TRUE(showsWithin(desktop, bartenderOf, {atCounter2})) << "one more with the stick";
     pad.send("axis lefty 0");
     pad.send("press dpup");
-    EXPECT_TRUE(showsWithin(desktop, bartenderOf, { atCounter1 })) << "one up with the d-pad";
+    EXPECT_TRUE(showsWithin(desktop, bartenderOf, {atCounter1})) << "one up with the d-pad";
     pad.send("release dpup");
     // A stick drifting upwards short of half way sends nothing: had it moved him up, he would not
     // come to the counter below.
     pad.send("axis lefty -14000");
     pad.send("press dpdown");
-    EXPECT_TRUE(showsWithin(desktop, bartenderOf, { atCounter2 })) << "the drift sent nothing";
+    EXPECT_TRUE(showsWithin(desktop, bartenderOf, {atCounter2})) << "the drift sent nothing";
     pad.send("release dpdown");
     pad.send("axis lefty 0");
 
     pad.send("press a");
-    EXPECT_TRUE(showsWithin(desktop, bartenderOf, { fillingAtCounter2 })) << "filling while the south button is held";
+    EXPECT_TRUE(showsWithin(desktop, bartenderOf, {fillingAtCounter2})) << "filling while the south button is held";
     pad.send("detach");
-    EXPECT_TRUE(showsWithin(desktop, bartenderOf, { atCounter2 })) << "served when the controller was pulled out";
+    EXPECT_TRUE(showsWithin(desktop, bartenderOf, {atCounter2})) << "served when the controller was pulled out";
     EXPECT_TRUE(desktop.program().running());
 }

@@ -21,9 +21,15 @@ TEST(DesktopMenuLabel, AnAmpersandMarksTheMnemonicAndUnderscoresStayUnderscores)
         const char* caption;
         const char* label;
     } cases[] = {
-        { "&Game", "_Game" },      { "Save && quit", "Save & quit" }, { "snake_case", "snake__case" },
-        { "Fran\xC3\xA7" "ais", "Fran\xC3\xA7" "ais" },               { "plain", "plain" },
-        { "trailing&", "trailing_" },
+        {"&Game", "_Game"},
+        {"Save && quit", "Save & quit"},
+        {"snake_case", "snake__case"},
+        {"Fran\xC3\xA7"
+         "ais",
+         "Fran\xC3\xA7"
+         "ais"},
+        {"plain", "plain"},
+        {"trailing&", "trailing_"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(mnemonicLabelOf(c.caption), c.label) << c.caption;

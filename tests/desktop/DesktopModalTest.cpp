@@ -43,7 +43,7 @@ bool startPlaying(DesktopSession& desktop)
     if (!desktop.startProgram())
         return false;
     pause(3s);
-    desktop.keys({ "space" });
+    desktop.keys({"space"});
     pause(1500ms);
     return true;
 }
@@ -51,9 +51,9 @@ bool startPlaying(DesktopSession& desktop)
 // One glass on the bartender's counter: the space bar held for a moment, then released.
 void serve(DesktopSession& desktop)
 {
-    desktop.xdotool({ "keydown", "space" });
+    desktop.xdotool({"keydown", "space"});
     pause(80ms);
-    desktop.xdotool({ "keyup", "space" });
+    desktop.xdotool({"keyup", "space"});
     pause(100ms);
 }
 }
@@ -62,7 +62,7 @@ TEST(DesktopModal, AnOpenMenuHoldsThePlayAndWhatIsPressedInItStaysThere)
 {
     DesktopSession desktop;
     ASSERT_TRUE(desktop.ready());
-    const Picture allLives = headlessFrames({ 60 }, "20 tap space\n").front().crop(215, 240, 100, 23);
+    const Picture allLives = headlessFrames({60}, "20 tap space\n").front().crop(215, 240, 100, 23);
     ASSERT_TRUE(startPlaying(desktop));
     FrameOnScreen frame;
     ASSERT_TRUE(frame.find(desktop));
@@ -71,15 +71,15 @@ TEST(DesktopModal, AnOpenMenuHoldsThePlayAndWhatIsPressedInItStaysThere)
     // Glasses on two counters, and level 1 has one customer: at least one glass falls off its
     // counter within a few seconds of play, and costs a life.
     serve(desktop);
-    desktop.keys({ "Down" }, 100ms);
+    desktop.keys({"Down"}, 100ms);
     serve(desktop);
     // The language menu, the last one: F10 opens the first, the right arrow walks over the blank.
-    desktop.keys({ "F10", "Right", "Right", "Right", "Right" }, 100ms);
+    desktop.keys({"F10", "Right", "Right", "Right", "Right"}, 100ms);
     const Picture opened = frame.counters(desktop);
     pause(5s);
     EXPECT_EQ(frame.counters(desktop), opened) << "no tick while the menu is open";
     EXPECT_EQ(frame.lives(desktop), allLives) << "no glass fell while the menu was open";
-    desktop.keys({ "Escape", "Escape" }, 100ms);
+    desktop.keys({"Escape", "Escape"}, 100ms);
     EXPECT_EQ(frame.lives(desktop), allLives) << "nor when it closed";
     pause(500ms);
     EXPECT_NE(frame.counters(desktop), opened) << "the game goes on once the menu is closed";
@@ -94,19 +94,19 @@ TEST(DesktopModal, AKeyHeldWhenADialogOpensDoesNotActInItUntilReleased)
     ASSERT_TRUE(desktop.windowGeometry(x, y, width, height));
     // Enter held (as the space is when serving) while "How to play" opens the information box:
     // the held key and its repeats must not press the box's default button.
-    desktop.xdotool({ "keydown", "Return" });
+    desktop.xdotool({"keydown", "Return"});
     pause(300ms);
     desktop.clickAt(x + 480, y + height - frameHeight + 20);
     pause(1500ms);
     const auto informationBoxShown = [&] {
-        return !desktop.xdotool({ "search", "--onlyvisible", "--name", "How to play" }).empty();
+        return !desktop.xdotool({"search", "--onlyvisible", "--name", "How to play"}).empty();
     };
     EXPECT_TRUE(informationBoxShown()) << "open while Enter is held";
-    desktop.xdotool({ "keyup", "Return" });
+    desktop.xdotool({"keyup", "Return"});
     pause(500ms);
     EXPECT_TRUE(informationBoxShown()) << "its release does not press OK either";
     // A fresh press does.
-    desktop.keys({ "Return" }, 800ms);
+    desktop.keys({"Return"}, 800ms);
     EXPECT_FALSE(informationBoxShown());
 }
 
@@ -117,21 +117,22 @@ TEST(DesktopPlacement, WithADesktopScaleOfTwoOnASmallScreenTheWindowFitsTheScree
 {
     DesktopSession desktop(1280, 800);
     ASSERT_TRUE(desktop.ready());
-    ASSERT_TRUE(desktop.startProgram({ "GDK_SCALE=2" }));
+    ASSERT_TRUE(desktop.startProgram({"GDK_SCALE=2"}));
     int x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(desktop.windowGeometry(x, y, width, height));
     EXPECT_EQ(width, 2 * 547);
     // The window manager's frame around the window: left, right, top, bottom.
-    const std::string window = desktop.xdotool({ "search", "--onlyvisible", "--name", "^Sandolin$" });
-    ChildProcess query({ "xprop", "-display", desktop.displayName(), "-id", window.substr(0, window.find('\n')),
-                         "_NET_FRAME_EXTENTS" },
-                       {}, desktop.home() / "extents");
+    const std::string window = desktop.xdotool({"search", "--onlyvisible", "--name", "^Sandolin$"});
+    ChildProcess query(
+        {"xprop", "-display", desktop.displayName(), "-id", window.substr(0, window.find('\n')), "_NET_FRAME_EXTENTS"},
+        {}, desktop.home() / "extents");
     query.waitForExit(5s);
     std::ifstream answer(desktop.home() / "extents");
     std::string line;
     std::getline(answer, line);
     int left = 0, right = 0, top = 0, bottom = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &left, &right, &top, &bottom), 4)
+    ASSERT_EQ(std::sscanf(line.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &left, &right, &top, &bottom),
+              4)
         << line;
     EXPECT_GE(x - left, 0);
     EXPECT_GE(y - top, 0);

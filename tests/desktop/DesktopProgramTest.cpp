@@ -20,12 +20,12 @@ using namespace std::chrono_literals;
 constexpr int frameWidth = 420;
 constexpr int frameHeight = 263;
 // Once the opening animation has run, the intro shows these frames over and over.
-const std::vector<std::uint32_t> introCycle{ 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71 };
+const std::vector<std::uint32_t> introCycle{60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71};
 
 Picture frameOf(const Picture& client)
 {
     return client.width >= frameWidth && client.height >= frameHeight ? client.crop(0, 0, frameWidth, frameHeight)
-                                                                        : Picture{};
+                                                                      : Picture{};
 }
 
 // Screenshots until one shows one of the frames (a screenshot may fall between two paints).
@@ -69,8 +69,8 @@ Picture barOf(const Picture& frame)
 // Space starts the game from the intro; the play scene is there once its bar is shown.
 bool startPlaying(DesktopSession& desktop)
 {
-    static const Picture playBar = barOf(headlessFrames({ 60 }, "20 tap space\n").front());
-    desktop.keys({ "space" });
+    static const Picture playBar = barOf(headlessFrames({60}, "20 tap space\n").front());
+    desktop.keys({"space"});
     return waitUntil([&] { return barOf(frameOf(desktop.clientArea())) == playBar; });
 }
 
@@ -100,21 +100,23 @@ std::optional<std::size_t> silentAt(DesktopSession& desktop)
 // The settings are written whole into a new file that replaces the old one.
 ino_t settingsFileIdentity(DesktopSession& desktop)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     const std::filesystem::path values = desktop.home() / "config" / "brimlo" / "Sandolin" / "values";
     return stat(values.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
 std::string activeWindowName(DesktopSession& desktop)
 {
-    return desktop.xdotool({ "getactivewindow", "getwindowname" });
+    return desktop.xdotool({"getactivewindow", "getwindowname"});
 }
 
 // F10 opens the menu bar at "Game"; the right arrow walks to the n-th menu, the down arrow to its
 // n-th item.
 void chooseFromMenu(DesktopSession& desktop, int menu, int item)
 {
-    std::vector<std::string> keys{ "F10" };
+    std::vector<std::string> keys{"F10"};
     for (int step = 0; step < menu; ++step)
         keys.push_back("Right");
     for (int step = 0; step <= item; ++step)
@@ -131,10 +133,7 @@ constexpr int gameMenu = 0;
 class DesktopProgram : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(desktop.ready()) << "no virtual X server";
-    }
+    void SetUp() override { ASSERT_TRUE(desktop.ready()) << "no virtual X server"; }
 
     DesktopSession desktop;
 };
@@ -159,9 +158,9 @@ TEST_F(DesktopProgram, ShowsTheIntroAsTheHeadlessProgramDrawsItAndStartsWithSpac
 TEST_F(DesktopProgram, StartedWithEnterHeldItWaitsForItsReleaseAndDoesNotTakeItAsTheStartKey)
 {
     const std::vector<Picture> intro = headlessFrames(introCycle);
-    desktop.xdotool({ "keydown", "Return" });
+    desktop.xdotool({"keydown", "Return"});
     EXPECT_FALSE(desktop.startProgram({}, 2s)) << "no window while Enter is held";
-    desktop.xdotool({ "keyup", "Return" });
+    desktop.xdotool({"keyup", "Return"});
     int x = 0, y = 0, width = 0, height = 0;
     EXPECT_TRUE(waitUntil([&] { return desktop.windowGeometry(x, y, width, height); }));
     EXPECT_EQ(width, 547);
@@ -222,7 +221,7 @@ TEST_F(DesktopProgram, ClosingTheWindowEndsTheProgramAsQuitDoes)
     ASSERT_TRUE(showsOneOf(desktop, intro)) << "the program runs its main loop";
     const ino_t beforeClose = settingsFileIdentity(desktop);
     // The window manager's close, as its close button gives it.
-    desktop.keys({ "alt+F4" });
+    desktop.keys({"alt+F4"});
     EXPECT_EQ(desktop.program().waitForExit(patience), 0);
     EXPECT_NE(settingsFileIdentity(desktop), beforeClose) << "the play time is written at exit";
 }
@@ -248,9 +247,9 @@ TEST_F(DesktopProgram, PlaysTheSongAndTheEffectsAndIsSilentWithBothSwitchedOff)
     ASSERT_TRUE(showsOneOf(desktop, introFrames));
     ASSERT_TRUE(startPlaying(desktop));
     const std::size_t serving = desktop.recordedSound().size() / 2;
-    desktop.xdotool({ "keydown", "space" });
+    desktop.xdotool({"keydown", "space"});
     pause(200ms);
-    desktop.xdotool({ "keyup", "space" });
+    desktop.xdotool({"keyup", "space"});
     EXPECT_TRUE(waitUntil([&] { return loudestStretch(desktop.recordedSound(), serving) > 0.02; }))
         << "the sliding glass";
 
@@ -259,9 +258,9 @@ TEST_F(DesktopProgram, PlaysTheSongAndTheEffectsAndIsSilentWithBothSwitchedOff)
     chooseFromMenu(desktop, settingsMenu, 1);
     const std::optional<std::size_t> bothOff = silentAt(desktop);
     ASSERT_TRUE(bothOff.has_value()) << "the first glass's effect has ended";
-    desktop.xdotool({ "keydown", "space" });
+    desktop.xdotool({"keydown", "space"});
     pause(200ms);
-    desktop.xdotool({ "keyup", "space" });
+    desktop.xdotool({"keyup", "space"});
     // The glass slides the length of the counter and falls within four seconds.
     ASSERT_TRUE(recordedFor(desktop, *bothOff, 4));
     EXPECT_EQ(peakOf(desktop.recordedSound(), *bothOff), 0.0f);
@@ -269,7 +268,7 @@ TEST_F(DesktopProgram, PlaysTheSongAndTheEffectsAndIsSilentWithBothSwitchedOff)
 
 TEST_F(DesktopProgram, RegistersABestScoreThroughTheDialogsWithTheLoopbackServer)
 {
-    LoopbackHttpServer server({ LoopbackHttpServer::answer("0") });
+    LoopbackHttpServer server({LoopbackHttpServer::answer("0")});
     desktop.writeSetting("scoreServerHost", SettingsValue::ofString("127.0.0.1:" + std::to_string(server.port())));
     const std::vector<Picture> intro = headlessFrames(introCycle);
     ASSERT_TRUE(desktop.startProgram());
@@ -281,24 +280,25 @@ TEST_F(DesktopProgram, RegistersABestScoreThroughTheDialogsWithTheLoopbackServer
     const auto prompted = [&] { return activeWindowName(desktop) == "Register your score\n"; };
     for (int glass = 0; glass < 60 && !prompted(); ++glass)
     {
-        desktop.xdotool({ "keydown", "space" });
+        desktop.xdotool({"keydown", "space"});
         pause(80ms);
-        desktop.xdotool({ "keyup", "space" });
+        desktop.xdotool({"keyup", "space"});
         waitUntil(prompted, 1500ms);
     }
     ASSERT_TRUE(prompted()) << "the yes/no prompt for the new best score";
     // Yes; then the registration dialog with the user name entry focused.
-    desktop.keys({ "Return" });
+    desktop.keys({"Return"});
     ASSERT_TRUE(waitUntil([&] { return activeWindowName(desktop).rfind("Register your score (", 0) == 0; }))
         << "the registration dialog";
-    desktop.xdotool({ "type", "--delay", "30", "ann@example.org" });
-    desktop.keys({ "Tab" });
-    desktop.xdotool({ "type", "--delay", "30", "secret" });
-    desktop.keys({ "Return" });
+    desktop.xdotool({"type", "--delay", "30", "ann@example.org"});
+    desktop.keys({"Tab"});
+    desktop.xdotool({"type", "--delay", "30", "secret"});
+    desktop.keys({"Return"});
     // The speed count and the request; then the success message box, answered with Cancel.
     EXPECT_TRUE(waitUntil([&] { return !server.requests().empty(); }, 2 * patience));
-    EXPECT_TRUE(waitUntil([&] { return activeWindowName(desktop) == "Registration OK\n"; })) << "the success message box";
-    desktop.keys({ "Escape" });
+    EXPECT_TRUE(waitUntil([&] { return activeWindowName(desktop) == "Registration OK\n"; }))
+        << "the success message box";
+    desktop.keys({"Escape"});
     EXPECT_TRUE(waitUntil([&] { return activeWindowName(desktop) != "Registration OK\n"; })) << "the box is closed";
 
     const std::vector<LoopbackHttpServer::Request> requests = server.requests();
@@ -325,10 +325,10 @@ TEST_F(DesktopProgram, AfterAPanelClickTheArrowKeysStillMoveTheBartender)
     // "How to play", the first panel button: the information box, closed with Enter.
     desktop.clickAt(x + 480, y + height - frameHeight + 20);
     const auto informationShown = [&] {
-        return !desktop.xdotool({ "search", "--onlyvisible", "--name", "How to play" }).empty();
+        return !desktop.xdotool({"search", "--onlyvisible", "--name", "How to play"}).empty();
     };
     EXPECT_TRUE(waitUntil(informationShown));
-    desktop.keys({ "Return" });
+    desktop.keys({"Return"});
     EXPECT_TRUE(waitUntil([&] { return !informationShown() && activeWindowName(desktop) == "Sandolin\n"; }));
 
     // The bartender stands at the right-hand ends of the counters, left of the taps; the
@@ -338,7 +338,7 @@ TEST_F(DesktopProgram, AfterAPanelClickTheArrowKeysStillMoveTheBartender)
         return frame.pixels.empty() ? Picture{} : frame.crop(290, 0, 90, 240);
     };
     const Picture before = bartenderArea();
-    desktop.keys({ "Down", "Down" }, 300ms);
+    desktop.keys({"Down", "Down"}, 300ms);
     EXPECT_TRUE(waitUntil([&] {
         const Picture after = bartenderArea();
         return !after.pixels.empty() && after != before;
@@ -365,7 +365,7 @@ TEST(DesktopScale, WithADesktopScaleOfTwoEveryGamePixelIsATwoByTwoBlock)
     DesktopSession desktop(1600, 1000);
     ASSERT_TRUE(desktop.ready());
     const std::vector<Picture> intro = headlessFrames(introCycle);
-    ASSERT_TRUE(desktop.startProgram({ "GDK_SCALE=2" }));
+    ASSERT_TRUE(desktop.startProgram({"GDK_SCALE=2"}));
     int x = 0, y = 0, width = 0, height = 0;
     EXPECT_TRUE(waitUntil([&] { return desktop.windowGeometry(x, y, width, height) && width == 2 * 547; }))
         << width << " wide";
@@ -374,7 +374,7 @@ TEST(DesktopScale, WithADesktopScaleOfTwoEveryGamePixelIsATwoByTwoBlock)
     Picture small;
     const bool matched = waitUntil([&] {
         screen = desktop.screenshot();
-        small = Picture{ frameWidth, frameHeight, {} };
+        small = Picture{frameWidth, frameHeight, {}};
         for (int row = 0; row < frameHeight; ++row)
             for (int column = 0; column < frameWidth; ++column)
                 small.pixels.push_back(screen.at(x + 2 * column, top + 2 * row));
@@ -396,8 +396,9 @@ TEST(DesktopScale, InFullScreenTheFrameIsDrawnAtTheLargestWholeScaleCentredWithT
 
     // The window manager's maximize is the program's full-screen command.
     desktop.maximizeProgramWindow();
-    ASSERT_TRUE(waitUntil([&] { return desktop.windowGeometry(x, y, width, height) && width == 1280 && height == 800; }))
-        << "full screen";
+    ASSERT_TRUE(waitUntil([&] {
+        return desktop.windowGeometry(x, y, width, height) && width == 1280 && height == 800;
+    })) << "full screen";
     // Room for twice the frame beside the 127-pixel panel, and twice its height below the menu bar.
     const int scale = 2;
     const int left = x + (width - (scale * frameWidth + 127)) / 2;
@@ -406,7 +407,7 @@ TEST(DesktopScale, InFullScreenTheFrameIsDrawnAtTheLargestWholeScaleCentredWithT
     Picture small;
     const bool matched = waitUntil([&] {
         screen = desktop.screenshot();
-        small = Picture{ frameWidth, frameHeight, {} };
+        small = Picture{frameWidth, frameHeight, {}};
         for (int row = 0; row < frameHeight; ++row)
             for (int column = 0; column < frameWidth; ++column)
                 small.pixels.push_back(screen.at(left + scale * column, top + scale * row));
@@ -421,8 +422,8 @@ TEST(DesktopScale, InFullScreenTheFrameIsDrawnAtTheLargestWholeScaleCentredWithT
     }
 
     // Losing activation to another window leaves full screen: the window is back at its size.
-    desktop.xdotool({ "key", "alt+Tab" });
-    ChildProcess other({ "xmessage", "-center", "another window" }, { "DISPLAY=" + desktop.displayName() });
+    desktop.xdotool({"key", "alt+Tab"});
+    ChildProcess other({"xmessage", "-center", "another window"}, {"DISPLAY=" + desktop.displayName()});
     EXPECT_TRUE(waitUntil([&] { return desktop.windowGeometry(x, y, width, height) && width == 547; }))
         << "back at its size, " << width << " wide";
 }
@@ -437,7 +438,7 @@ TEST(DesktopWithoutDisplay, SaysSoInOneLineAndEndsWithStatusOne)
         if (std::string(*entry).rfind("DISPLAY=", 0) != 0 && std::string(*entry).rfind("WAYLAND_DISPLAY=", 0) != 0)
             environment.emplace_back(*entry);
     environment.push_back("XDG_CONFIG_HOME=" + (root / "config").string());
-    ChildProcess program({ SANDOLIN_PROGRAM }, environment, root / "output");
+    ChildProcess program({SANDOLIN_PROGRAM}, environment, root / "output");
     EXPECT_EQ(program.waitForExit(patience), 1);
     std::ifstream output(root / "output");
     std::vector<std::string> lines;

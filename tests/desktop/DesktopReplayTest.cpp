@@ -28,8 +28,8 @@ protected:
                                {});
         ASSERT_EQ(recording.waitForExit(60s), std::optional<int>(0));
         launcher = folder / "watch-replay";
-        std::ofstream(launcher) << "#!/bin/sh\nexec " << SANDOLIN_PROGRAM << " --replay " << (folder / "game.sndr").string()
-                                << "\n";
+        std::ofstream(launcher) << "#!/bin/sh\nexec " << SANDOLIN_PROGRAM << " --replay "
+                                << (folder / "game.sndr").string() << "\n";
         std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
     }
 

@@ -98,16 +98,16 @@ Picture readPng(const std::filesystem::path& file)
 
 std::vector<Picture> headlessFrames(const std::vector<std::uint32_t>& ticks, const std::string& script)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("sandolin-frames-" + std::to_string(getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("sandolin-frames-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::string list;
     for (std::uint32_t tick : ticks)
         list += (list.empty() ? "" : ",") + std::to_string(tick);
     std::ofstream(folder / "script") << script;
-    ChildProcess sim({ SANDOLIN_SIM, "--ticks", std::to_string(ticks.back() + 1), "--script", (folder / "script").string(),
-                       "--frames", folder.string(), "--frame-at", list },
+    ChildProcess sim({SANDOLIN_SIM, "--ticks", std::to_string(ticks.back() + 1), "--script",
+                      (folder / "script").string(), "--frames", folder.string(), "--frame-at", list},
                      environmentWith({}));
     sim.waitForExit(2 * patience);
     std::vector<Picture> frames;
@@ -225,8 +225,9 @@ DesktopSession::DesktopSession(int screenWidth, int screenHeight)
 
     // The session prints its display once the window manager runs.
     const std::string size = std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
-    session = ChildProcess({ SANDOLIN_SOURCE_DIR "/tests/support/x-session.sh", "--screen", size, "--logs", root.string() },
-                           environmentWith({}), root / "session.log");
+    session =
+        ChildProcess({SANDOLIN_SOURCE_DIR "/tests/support/x-session.sh", "--screen", size, "--logs", root.string()},
+                     environmentWith({}), root / "session.log");
     std::string said;
     waitUntil([&] {
         said = readWhole(root / "session.log");
@@ -279,7 +280,7 @@ bool DesktopSession::startProgram(const std::vector<std::string>& environment, s
         "LSAN_OPTIONS=suppressions=" SANDOLIN_SOURCE_DIR "/tests/desktop/lsan-gtk.supp:print_suppressions=0",
     };
     settings.insert(settings.end(), environment.begin(), environment.end());
-    game = ChildProcess({ program }, environmentWith(settings), root / "program.log");
+    game = ChildProcess({program}, environmentWith(settings), root / "program.log");
     bool ended = false;
     const bool shown = waitUntil(
         [&] {
@@ -293,14 +294,14 @@ bool DesktopSession::startProgram(const std::vector<std::string>& environment, s
     // Keyboard focus for the game, as a click into a new window would give it.
     const std::string window = std::to_string(programWindow());
     return waitUntil([&] {
-        xdotool({ "windowactivate", "--sync", window });
-        return xdotool({ "getactivewindow" }) == window + "\n";
+        xdotool({"windowactivate", "--sync", window});
+        return xdotool({"getactivewindow"}) == window + "\n";
     });
 }
 
 unsigned long DesktopSession::programWindow()
 {
-    std::istringstream found(xdotool({ "search", "--onlyvisible", "--name", "^Sandolin$" }));
+    std::istringstream found(xdotool({"search", "--onlyvisible", "--name", "^Sandolin$"}));
     unsigned long window = 0;
     found >> window;
     return window;
@@ -360,11 +361,11 @@ Picture DesktopSession::clientArea()
 
 std::string DesktopSession::xdotool(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> command{ "xdotool" };
+    std::vector<std::string> command{"xdotool"};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const std::filesystem::path output = root / "xdotool.out";
     std::filesystem::remove(output);
-    ChildProcess tool(command, environmentWith({ "DISPLAY=" + displayName() }), output);
+    ChildProcess tool(command, environmentWith({"DISPLAY=" + displayName()}), output);
     tool.waitForExit(patience);
     return readWhole(output);
 }
@@ -373,14 +374,14 @@ void DesktopSession::keys(const std::vector<std::string>& names, std::chrono::mi
 {
     for (const std::string& name : names)
     {
-        xdotool({ "key", name });
+        xdotool({"key", name});
         pause(gap);
     }
 }
 
 void DesktopSession::clickAt(int screenX, int screenY)
 {
-    xdotool({ "mousemove", std::to_string(screenX), std::to_string(screenY), "click", "1" });
+    xdotool({"mousemove", std::to_string(screenX), std::to_string(screenY), "click", "1"});
 }
 
 void DesktopSession::maximizeProgramWindow()
@@ -394,10 +395,10 @@ void DesktopSession::maximizeProgramWindow()
     event.xclient.window = window;
     event.xclient.message_type = XInternAtom(x, "_NET_WM_STATE", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = 1;  // add
+    event.xclient.data.l[0] = 1; // add
     event.xclient.data.l[1] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_VERT", False));
     event.xclient.data.l[2] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-    event.xclient.data.l[3] = 1;  // a normal application
+    event.xclient.data.l[3] = 1; // a normal application
     XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(x);
 }

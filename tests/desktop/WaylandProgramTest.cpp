@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 constexpr int frameWidth = 420;
 constexpr int frameHeight = 263;
 constexpr int panelWidth = 127;
-const std::vector<std::uint32_t> introCycle{ 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71 };
+const std::vector<std::uint32_t> introCycle{60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71};
 
 bool showsOneOf(WaylandSession& wayland, const std::vector<Picture>& frames)
 {
@@ -37,7 +37,7 @@ void chooseFromMenu(WaylandSession& wayland, int barX, int item)
     pause(500ms);
     wayland.desktop().clickAt(wayland.frameX() + barX + 20, barY + 25 + 25 * item);
     pause(300ms);
-    wayland.desktop().xdotool({ "mousemove", "2", "790" });
+    wayland.desktop().xdotool({"mousemove", "2", "790"});
 }
 
 // Where the menu bar's entries lie, from the frame's left edge.
@@ -62,8 +62,8 @@ protected:
 TEST_F(WaylandProgram, ShowsTheIntroAsTheHeadlessProgramDrawsItAndStartsWithSpace)
 {
     EXPECT_TRUE(showsOneOf(wayland, intro));
-    const Picture bar = headlessFrames({ 60 }, "20 tap space\n").front().crop(0, 240, frameWidth, 23);
-    wayland.desktop().keys({ "space" });
+    const Picture bar = headlessFrames({60}, "20 tap space\n").front().crop(0, 240, frameWidth, 23);
+    wayland.desktop().keys({"space"});
     pause(1500ms);
     EXPECT_EQ(wayland.frameArea(frameWidth, 23, 0, 240), bar);
 }
@@ -88,19 +88,20 @@ TEST_F(WaylandProgram, LeavingFullScreenBringsBackTheWindowsSizeAndItsPanel)
     const int y = wayland.frameY();
     const Picture panel = wayland.frameArea(panelWidth, frameHeight, frameWidth);
     // A double click on the caption maximizes the window, which is the program's full screen.
-    wayland.desktop().xdotool({ "mousemove", std::to_string(x + 250), std::to_string(y - 46), "click", "--repeat", "2",
-                                "--delay", "100", "1" });
+    wayland.desktop().xdotool({"mousemove", std::to_string(x + 250), std::to_string(y - 46), "click", "--repeat", "2",
+                               "--delay", "100", "1"});
     int shownX = 0, shownY = 0;
     EXPECT_TRUE(waitUntil([&] { return !wayland.findFrame(intro, shownX, shownY); }))
         << "the frame is drawn larger in full screen";
 
     // Another window takes the focus: the program leaves full screen, and is back at its size.
     {
-        ChildProcess other = wayland.startClient({ "weston-terminal" });
+        ChildProcess other = wayland.startClient({"weston-terminal"});
         // The other window holds the focus for a while, covering the program's.
         pause(2s);
     }
-    ASSERT_TRUE(waitUntil([&] { return wayland.findFrame(intro, shownX, shownY); })) << "the frame at its own size again";
+    ASSERT_TRUE(waitUntil([&] { return wayland.findFrame(intro, shownX, shownY); }))
+        << "the frame at its own size again";
     Picture screen;
     const auto noMargins = [&] {
         if (!wayland.findFrame(intro, shownX, shownY))

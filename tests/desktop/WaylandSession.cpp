@@ -32,8 +32,8 @@ std::vector<std::string> inheritedWith(const std::vector<std::string>& settings)
 
 bool matchesAt(const Picture& screen, const Picture& frame, int x, int y)
 {
-    if (screen.at(x, y) != frame.at(0, 0) || screen.at(x + frame.width - 1, y + frame.height - 1) !=
-                                                  frame.at(frame.width - 1, frame.height - 1))
+    if (screen.at(x, y) != frame.at(0, 0) ||
+        screen.at(x + frame.width - 1, y + frame.height - 1) != frame.at(frame.width - 1, frame.height - 1))
         return false;
     return screen.crop(x, y, frame.width, frame.height) == frame;
 }
@@ -46,9 +46,9 @@ WaylandSession::WaylandSession()
     const std::filesystem::path runtime = x11.home() / "runtime";
     std::filesystem::create_directories(runtime);
     chmod(runtime.c_str(), 0700);
-    compositor = ChildProcess({ "weston", "--backend=x11-backend.so", "--use-pixman", "--width=1280", "--height=800",
-                                std::string("--socket=") + socketName, "--idle-time=0" },
-                              inheritedWith({ "DISPLAY=" + x11.displayName(), "XDG_RUNTIME_DIR=" + runtime.string() }),
+    compositor = ChildProcess({"weston", "--backend=x11-backend.so", "--use-pixman", "--width=1280", "--height=800",
+                               std::string("--socket=") + socketName, "--idle-time=0"},
+                              inheritedWith({"DISPLAY=" + x11.displayName(), "XDG_RUNTIME_DIR=" + runtime.string()}),
                               x11.home() / "weston.log");
     // Up once its socket is there and its window is shown; the keyboard then goes to that window.
     const auto deadline = std::chrono::steady_clock::now() + 15s;
@@ -57,7 +57,7 @@ WaylandSession::WaylandSession()
     {
         if (std::filesystem::exists(runtime / socketName))
         {
-            window = x11.xdotool({ "search", "--onlyvisible", "--class", "weston" });
+            window = x11.xdotool({"search", "--onlyvisible", "--class", "weston"});
             if (!window.empty())
                 break;
         }
@@ -65,9 +65,9 @@ WaylandSession::WaylandSession()
     }
     if (window.empty())
         return;
-    x11.xdotool({ "windowactivate", "--sync", window.substr(0, window.find('\n')) });
+    x11.xdotool({"windowactivate", "--sync", window.substr(0, window.find('\n'))});
     // The compositor draws the pointer into the picture: it waits in a corner, off any frame.
-    x11.xdotool({ "mousemove", "2", "790" });
+    x11.xdotool({"mousemove", "2", "790"});
     compositorUp = true;
 }
 
@@ -95,7 +95,7 @@ std::vector<std::string> WaylandSession::programEnvironment() const
 
 bool WaylandSession::startProgram(const std::vector<Picture>& frames, std::chrono::milliseconds limit)
 {
-    game = ChildProcess({ SANDOLIN_PROGRAM }, programEnvironment(), x11.home() / "program.log");
+    game = ChildProcess({SANDOLIN_PROGRAM}, programEnvironment(), x11.home() / "program.log");
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline && game.running())
     {

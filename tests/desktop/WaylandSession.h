@@ -37,7 +37,7 @@ public:
 private:
     std::vector<std::string> programEnvironment() const;
 
-    DesktopSession x11{ 1280, 800 };
+    DesktopSession x11{1280, 800};
     ChildProcess compositor;
     ChildProcess game;
     bool compositorUp = false;

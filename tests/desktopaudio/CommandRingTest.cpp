@@ -56,7 +56,7 @@ TEST(CommandRing, ItemsFromSeveralProducersArriveOnceEachWholeAndInOrder)
                 bool pushed = false;
                 {
                     std::lock_guard lock(turn);
-                    pushed = ring.push(Item{ p, sequence, p * 1000003L + sequence });
+                    pushed = ring.push(Item{p, sequence, p * 1000003L + sequence});
                 }
                 if (pushed)
                     ++sequence;
@@ -79,7 +79,8 @@ TEST(CommandRing, ItemsFromSeveralProducersArriveOnceEachWholeAndInOrder)
             continue;
         }
         ++received;
-        if (item->producer < 0 || item->producer >= producers || item->check != item->producer * 1000003L + item->sequence)
+        if (item->producer < 0 || item->producer >= producers ||
+            item->check != item->producer * 1000003L + item->sequence)
         {
             ++torn;
             continue;

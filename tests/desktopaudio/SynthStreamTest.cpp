@@ -44,8 +44,8 @@ void useUnreadableSoundFont()
             SettingsStore::instance().writeString("soundFont", path.string());
         }
         ~Setup() { std::filesystem::remove(path); }
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("sandolin-synthstream-" + std::to_string(getpid()) + ".sf2");
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("sandolin-synthstream-" + std::to_string(getpid()) + ".sf2");
         HeadlessSettings settings;
     };
     static Setup setup;
@@ -61,7 +61,7 @@ struct FakeDevice : SynthStream::DeviceLock
     }
     void unlock() override { callback.unlock(); }
     std::mutex callback;
-    std::atomic<int> holds{ 0 };
+    std::atomic<int> holds{0};
 };
 
 class RecordingListener : public MidiStreamListener
@@ -100,8 +100,8 @@ private:
 const std::uint32_t noteOn = shortMessage(0x90, 60, 100);
 const std::uint32_t noteOff = shortMessage(0x80, 60);
 // Half a second at 96 ticks per quarter note and the default tempo.
-const StreamEvent halfSecond[] = { { 0, 0, noteOn }, { 96, 0, noteOff } };
-const StreamEvent fiftySeconds[] = { { 0, 0, noteOn }, { 9600, 0, noteOff } };
+const StreamEvent halfSecond[] = {{0, 0, noteOn}, {96, 0, noteOff}};
+const StreamEvent fiftySeconds[] = {{0, 0, noteOn}, {9600, 0, noteOff}};
 
 // Plays the stream's requests until it renders (its soundfont has been tried), without letting time pass.
 bool untilRendering(SynthStream& stream)
@@ -133,15 +133,15 @@ struct OpenStream
         EXPECT_TRUE(stream.setTimeDivision(96));
     }
     FakeDevice device;
-    SynthStream stream{ device };
+    SynthStream stream{device};
     RecordingListener listener;
 };
 
 TEST(SynthStream, EachBufferEndsAtItsTimeAndIsReportedOnTheStreamsOwnThread)
 {
     OpenStream open;
-    open.stream.queue({ halfSecond, 2 });
-    open.stream.queue({ halfSecond, 2 });
+    open.stream.queue({halfSecond, 2});
+    open.stream.queue({halfSecond, 2});
     open.stream.restart();
     ASSERT_TRUE(untilRendering(open.stream));
 
@@ -160,15 +160,15 @@ TEST(SynthStream, EachBufferEndsAtItsTimeAndIsReportedOnTheStreamsOwnThread)
 // or, when the callback does not run, stop does the callback's part with the device held off.
 TEST(SynthStream, StopHandsBackEveryQueuedBufferBeforeItReturns)
 {
-    for (const bool callbackRuns : { true, false })
+    for (const bool callbackRuns : {true, false})
     {
         SCOPED_TRACE(callbackRuns ? "with the callback running" : "without a callback");
         OpenStream open;
         for (int i = 0; i < 3; ++i)
-            open.stream.queue({ fiftySeconds, 2 });
+            open.stream.queue({fiftySeconds, 2});
         open.stream.restart();
 
-        std::atomic<bool> running{ callbackRuns };
+        std::atomic<bool> running{callbackRuns};
         std::thread callback([&] {
             std::vector<float> out(2 * 64);
             while (running)
@@ -205,13 +205,13 @@ TEST(SynthStream, CloseWaitsForACallToTheListenerThatIsUnderWay)
         inside.set_value();
         released.wait();
     };
-    open.stream.queue({ halfSecond, 2 });
+    open.stream.queue({halfSecond, 2});
     open.stream.restart();
     ASSERT_TRUE(untilRendering(open.stream));
     renderFrames(open.stream, sampleRate);
     ASSERT_EQ(inside.get_future().wait_for(deadline), std::future_status::ready);
 
-    std::atomic<bool> closed{ false };
+    std::atomic<bool> closed{false};
     std::thread closer([&] {
         open.stream.close();
         closed = true;
@@ -239,7 +239,7 @@ struct CountingStream : MidiStream
     void stop() override { inner.stop(); }
     void close() override { inner.close(); }
     SynthStream& inner;
-    std::atomic<int> queued{ 0 };
+    std::atomic<int> queued{0};
 };
 
 // The player holds its lock while it opens and feeds the stream, and the stream's thread calls
@@ -255,11 +255,11 @@ TEST(SynthStream, TheMusicSwitchedOnAndOffWhileBuffersEndNeitherDeadlocksNorInve
     ScopedService<MidiStream> installed(stream);
 
     // One note without time: each buffer ends as soon as the callback takes it.
-    const Bytes song = midiHeader(1, 96) + midiTrack({ 0x00, 0x90, 0x3C, 0x50 });
+    const Bytes song = midiHeader(1, 96) + midiTrack({0x00, 0x90, 0x3C, 0x50});
     MusicPlayer player;
     player.load(song.data(), song.size());
 
-    std::atomic<bool> running{ true };
+    std::atomic<bool> running{true};
     std::thread callback([&] {
         std::vector<float> out(2 * 64);
         while (running)

@@ -38,8 +38,7 @@ public:
 class BarFixture : public ::testing::Test
 {
 protected:
-    BarFixture()
-        : clockService(clock), effectService(effects), keyService(keys), scoreDisplay(&digitSet)
+    BarFixture() : clockService(clock), effectService(effects), keyService(keys), scoreDisplay(&digitSet)
     {
         fillSet(bartenderSet, 7, 8, 8);
         fillSet(customerSet, 30, 8, 8);
@@ -81,10 +80,7 @@ protected:
         return addCustomerToLevel(values, scene, &customerSet, index, kind);
     }
 
-    Glass* addGlass(std::int32_t counter)
-    {
-        return addGlassToLevel(values, scene, &bartenderSet, counter);
-    }
+    Glass* addGlass(std::int32_t counter) { return addGlassToLevel(values, scene, &bartenderSet, counter); }
 
     // A glass already on its way: a full one sliding left, or an empty one sliding right.
     Glass* addGlassAt(std::int32_t counter, float x, bool empty)

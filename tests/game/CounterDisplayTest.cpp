@@ -83,14 +83,19 @@ TEST_P(DigitDisplay, DrawsTheDecimalDigitsFifteenPixelsApart)
 INSTANTIATE_TEST_SUITE_P(
     Values, DigitDisplay,
     ::testing::Values(
-        DigitCase{"FourDigitsFromTheLeftEnd", 1234, CounterDisplay::leftEnd, 110, {{110, 1}, {125, 2}, {140, 3}, {155, 4}}},
+        DigitCase{
+            "FourDigitsFromTheLeftEnd", 1234, CounterDisplay::leftEnd, 110, {{110, 1}, {125, 2}, {140, 3}, {155, 4}}},
         DigitCase{"ZeroIsOneDigit", 0, CounterDisplay::leftEnd, 110, {{110, 0}}},
         DigitCase{"NegativeShowsAsZero", -5, CounterDisplay::leftEnd, 110, {{110, 0}}},
         DigitCase{"CentredOnX", 12, CounterDisplay::centred, 189, {{174, 1}, {189, 2}}},
-        DigitCase{"CentredOddLengthRoundsTowardZero", 105, CounterDisplay::centred, 189, {{167, 1}, {182, 0}, {197, 5}}},
+        DigitCase{
+            "CentredOddLengthRoundsTowardZero", 105, CounterDisplay::centred, 189, {{167, 1}, {182, 0}, {197, 5}}},
         DigitCase{"RightEndAtX", 70, CounterDisplay::rightEnd, 100, {{70, 7}, {85, 0}}},
         DigitCase{"UnknownAlignmentIsTheLeftEnd", 9, 5, 40, {{40, 9}}},
-        DigitCase{"LargestValue", 2147483647, CounterDisplay::leftEnd, 10,
+        DigitCase{"LargestValue",
+                  2147483647,
+                  CounterDisplay::leftEnd,
+                  10,
                   {{10, 2}, {25, 1}, {40, 4}, {55, 7}, {70, 4}, {85, 8}, {100, 3}, {115, 6}, {130, 4}, {145, 7}}}),
     [](const auto& info) { return info.param.name; });
 
@@ -140,13 +145,12 @@ TEST_P(IconDisplay, DrawsOneIconPerUnitUpToTheMost)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, IconDisplay,
-    ::testing::Values(
-        IconCase{"ThreeLivesTwentyTwoApart", 3, CounterDisplay::leftEnd, 225, {225, 247, 269}},
-        IconCase{"NoLivesDrawNothing", 0, CounterDisplay::leftEnd, 225, {}},
-        IconCase{"NegativeDrawsNothing", -2, CounterDisplay::leftEnd, 225, {}},
-        IconCase{"SevenDrawsTheMostSix", 7, CounterDisplay::leftEnd, 10, {10, 32, 54, 76, 98, 120}},
-        IconCase{"RightEndAtX", 3, CounterDisplay::rightEnd, 100, {34, 56, 78}},
-        IconCase{"CentredOnX", 2, CounterDisplay::centred, 100, {78, 100}}),
+    ::testing::Values(IconCase{"ThreeLivesTwentyTwoApart", 3, CounterDisplay::leftEnd, 225, {225, 247, 269}},
+                      IconCase{"NoLivesDrawNothing", 0, CounterDisplay::leftEnd, 225, {}},
+                      IconCase{"NegativeDrawsNothing", -2, CounterDisplay::leftEnd, 225, {}},
+                      IconCase{"SevenDrawsTheMostSix", 7, CounterDisplay::leftEnd, 10, {10, 32, 54, 76, 98, 120}},
+                      IconCase{"RightEndAtX", 3, CounterDisplay::rightEnd, 100, {34, 56, 78}},
+                      IconCase{"CentredOnX", 2, CounterDisplay::centred, 100, {78, 100}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CounterDisplay, ConstructorsChooseTheModeAndItsDefaults)

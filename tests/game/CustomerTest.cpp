@@ -48,7 +48,8 @@ TEST_P(CustomerArrival, QueuesOnHisCounterOneStepIn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Customers, CustomerArrival,
-                         ::testing::Values(ArrivalCase{0, 0, 0, 20.5f, 44, 3, 1}, ArrivalCase{5, 3, 1, 60.5f, 82, 17, 3},
+                         ::testing::Values(ArrivalCase{0, 0, 0, 20.5f, 44, 3, 1},
+                                           ArrivalCase{5, 3, 1, 60.5f, 82, 17, 3},
                                            ArrivalCase{10, 4, 2, 95.5f, 126, 23, 3},
                                            ArrivalCase{7, 1, 3, 57.5f, 177, 7, 3},
                                            ArrivalCase{32, 2, 0, 300.5f, 44, 13, 2}));
@@ -162,13 +163,14 @@ TEST_P(CustomerPushedOut, LeavesWithHisGlassAndScoresTenPlusTheTimeBonus)
     EXPECT_EQ(values.levelRoster.count(), 0) << "the level is complete";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bonus, CustomerPushedOut,
-    ::testing::Values(PushOutCase{"TwoSecondsIn", 1000000, 2000, 27 + 10}, PushOutCase{"FiftyFourSecondsIn", 1000000, 54000, 1 + 10},
-                      PushOutCase{"LaterOnlyTheTen", 1000000, 54001, 10},
-                      PushOutCase{"ClockWrappedSinceTheLevelStart", 0xFFFFF000u, 0x1000u + 3000u, 7 + 10},
-                      PushOutCase{"NoTimeElapsedCountsAsOneMillisecond", 5000, 0, 54000 + 10}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Bonus, CustomerPushedOut,
+                         ::testing::Values(PushOutCase{"TwoSecondsIn", 1000000, 2000, 27 + 10},
+                                           PushOutCase{"FiftyFourSecondsIn", 1000000, 54000, 1 + 10},
+                                           PushOutCase{"LaterOnlyTheTen", 1000000, 54001, 10},
+                                           PushOutCase{"ClockWrappedSinceTheLevelStart", 0xFFFFF000u, 0x1000u + 3000u,
+                                                       7 + 10},
+                                           PushOutCase{"NoTimeElapsedCountsAsOneMillisecond", 5000, 0, 54000 + 10}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(CustomerTest, DrinksSixtyTicksPushedBackThenSendsTheEmptyBack)
 {
@@ -281,7 +283,8 @@ TEST_P(CustomerTakes, OnlyAFullFreeGlassWithinThreePixelsOnHisCounter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Glasses, CustomerTakes,
-                         ::testing::Values(TakeCase{"SameX", 0, 0, false, false, true}, TakeCase{"ThreeAhead", 0, 3, false, false, true},
+                         ::testing::Values(TakeCase{"SameX", 0, 0, false, false, true},
+                                           TakeCase{"ThreeAhead", 0, 3, false, false, true},
                                            TakeCase{"ThreeBehind", 0, -3, false, false, true},
                                            TakeCase{"FourAhead", 0, 4, false, false, false},
                                            TakeCase{"FourBehind", 0, -4, false, false, false},

@@ -119,7 +119,8 @@ TEST(AnimationSet, SelectionWrapsAtSixteenBitsAndFallsBackToFrameZero)
         std::int32_t index;
         int frame;
     };
-    for (const Case c : {Case{2, 2}, Case{65536 + 2, 2}, Case{29, 29}, Case{30, 0}, Case{-1, 0}, Case{65535, 0}, Case{-65536 + 5, 5}})
+    for (const Case c :
+         {Case{2, 2}, Case{65536 + 2, 2}, Case{29, 29}, Case{30, 0}, Case{-1, 0}, Case{65535, 0}, Case{-65536 + 5, 5}})
     {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(set.frameAt(c.index), set.frameAt(c.frame));

@@ -131,7 +131,8 @@ TEST(Clip, NothingVisibleOutsideAndNothingDrawn)
     };
     Image32 dst = filled(20, 20, 0xFF102030);
     Image32 src = filled(10, 10, 0xFFFFFFFF);
-    for (const Case c : {Case{20, 0}, Case{0, 20}, Case{-11, 0}, Case{0, -11}, Case{-2147483647, 0}, Case{2147483647, 2147483647}})
+    for (const Case c :
+         {Case{20, 0}, Case{0, 20}, Case{-11, 0}, Case{0, -11}, Case{-2147483647, 0}, Case{2147483647, 2147483647}})
     {
         SCOPED_TRACE(::testing::Message() << "at " << c.x << "," << c.y);
         EXPECT_EQ(dst.clip(src, c.x, c.y), ClipFlags::nothingVisible);
@@ -150,12 +151,9 @@ TEST(Blend, ExactArithmetic)
         std::uint32_t source, destination, expected;
     };
     const Case cases[] = {
-        {0x80FF0000, 0xFF0000FF, 0xFF7F007F},
-        {0x80FFFFFF, 0xFF000000, 0xFF7F7F7F},
-        {0x01FFFFFF, 0xFF000000, 0xFF000000},
-        {0xFEFFFFFF, 0xFF000000, 0xFFFDFDFD},
-        {0xFE000000, 0x00FFFFFF, 0xFF010101},
-        {0x40123456, 0xFFABCDEF, 0xFF84A6C8},
+        {0x80FF0000, 0xFF0000FF, 0xFF7F007F}, {0x80FFFFFF, 0xFF000000, 0xFF7F7F7F},
+        {0x01FFFFFF, 0xFF000000, 0xFF000000}, {0xFEFFFFFF, 0xFF000000, 0xFFFDFDFD},
+        {0xFE000000, 0x00FFFFFF, 0xFF010101}, {0x40123456, 0xFFABCDEF, 0xFF84A6C8},
     };
     for (const Case& c : cases)
     {
@@ -246,9 +244,14 @@ TEST(RunPath, GivesThePixelsOfThePerPixelBlendWhereverTheFrameIsCut)
         int height = 11;
     };
     const Case cases[] = {
-        {"inside", 6, 5}, {"cut at the bottom", 7, 30}, {"cut at the left", -4, 9}, {"cut at the right", 35, 2},
-        {"cut at the top", 3, -6}, {"cut at every edge", -2, -3, 48, 44},
-        {"tall, inside", 2, 1, 9, 34}, {"tall, cut at the bottom", 5, 10, 12, 40},
+        {"inside", 6, 5},
+        {"cut at the bottom", 7, 30},
+        {"cut at the left", -4, 9},
+        {"cut at the right", 35, 2},
+        {"cut at the top", 3, -6},
+        {"cut at every edge", -2, -3, 48, 44},
+        {"tall, inside", 2, 1, 9, 34},
+        {"tall, cut at the bottom", 5, 10, 12, 40},
     };
     Image32 background = filled(40, 36, 0xFF3366CC);
     for (const Case& c : cases)
@@ -285,8 +288,11 @@ Image32 patternFrame(const std::vector<const char*>& rows)
         for (int x = 0; x < image.width; ++x)
         {
             const char kind = rows[static_cast<std::size_t>(y)][x];
-            const std::uint32_t alpha = kind == 'o' ? 0xFF : kind == '.' ? 0 : static_cast<std::uint32_t>(1 + (x * 37 + y * 91) % 254);
-            image.pixels[x + y * image.width] = alpha << 24 | static_cast<std::uint32_t>(x * 0x0B0503 + y * 0x3007 + 0x102030);
+            const std::uint32_t alpha = kind == 'o'   ? 0xFF
+                                        : kind == '.' ? 0
+                                                      : static_cast<std::uint32_t>(1 + (x * 37 + y * 91) % 254);
+            image.pixels[x + y * image.width] =
+                alpha << 24 | static_cast<std::uint32_t>(x * 0x0B0503 + y * 0x3007 + 0x102030);
         }
     }
     image.updateTranslucency();
@@ -339,10 +345,13 @@ TEST(BlitIndexed, ConvertsThroughTheFrameBufferPaletteAndKeepsTransparentPixels)
     Image32 dst;
     dst.resize(4, 2);
     dst.blitIndexed(indexed, 0, 0);
-    EXPECT_EQ(pixelsOf(dst), (std::vector<std::uint32_t>{FrameBuffer::instance().paletteEntry(0), 0, FrameBuffer::instance().paletteEntry(255), 0,
-                                                         FrameBuffer::instance().paletteEntry(7), 0, FrameBuffer::instance().paletteEntry(128), 0}));
+    EXPECT_EQ(pixelsOf(dst), (std::vector<std::uint32_t>{FrameBuffer::instance().paletteEntry(0), 0,
+                                                         FrameBuffer::instance().paletteEntry(255), 0,
+                                                         FrameBuffer::instance().paletteEntry(7), 0,
+                                                         FrameBuffer::instance().paletteEntry(128), 0}));
     Image32 small;
     small.resize(2, 2);
     small.blitIndexed(indexed, -1, 0);
-    EXPECT_EQ(pixelsOf(small), (std::vector<std::uint32_t>{0, FrameBuffer::instance().paletteEntry(255), 0, FrameBuffer::instance().paletteEntry(128)}));
+    EXPECT_EQ(pixelsOf(small), (std::vector<std::uint32_t>{0, FrameBuffer::instance().paletteEntry(255), 0,
+                                                           FrameBuffer::instance().paletteEntry(128)}));
 }

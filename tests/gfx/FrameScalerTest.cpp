@@ -20,7 +20,7 @@ TEST(FrameScaler, WholeNumberFactorsReplicateEveryPixelExactly)
 {
     const std::vector<std::uint32_t> picture = checkerOfColours();
     FrameScaler scaler;
-    for (int factor : { 1, 2, 3 })
+    for (int factor : {1, 2, 3})
     {
         const std::vector<std::uint32_t>& scaled = scaler.scale(picture.data(), 5, 3, factor, 5 * factor, 3 * factor);
         ASSERT_EQ(scaled.size(), static_cast<std::size_t>(15 * factor * factor)) << factor;
@@ -38,17 +38,17 @@ TEST(FrameScaler, AFractionalFactorKeepsPixelsExactInsideAndBlendsOnlyWhereTwoMe
 {
     const std::uint32_t black = 0xFF000000u;
     const std::uint32_t white = 0xFFFFFFFFu;
-    const std::vector<std::uint32_t> stripes = { black, white, black, white };
+    const std::vector<std::uint32_t> stripes = {black, white, black, white};
     FrameScaler scaler;
     const std::vector<std::uint32_t>& scaled = scaler.scale(stripes.data(), 4, 1, 2, 6, 1);
-    const std::vector<std::uint32_t> expected = { black, 0xFF808080u, white, black, 0xFF808080u, white };
+    const std::vector<std::uint32_t> expected = {black, 0xFF808080u, white, black, 0xFF808080u, white};
     EXPECT_EQ(scaled, expected);
 
     // Two dimensions: a 2 x 2 picture at 150 % is 3 x 3 with the blends in the middle row and column.
-    const std::vector<std::uint32_t> quarters = { black, white, white, black };
+    const std::vector<std::uint32_t> quarters = {black, white, white, black};
     const std::vector<std::uint32_t>& square = scaler.scale(quarters.data(), 2, 2, 2, 3, 3);
     const std::uint32_t grey = 0xFF808080u;
-    EXPECT_EQ(square, (std::vector<std::uint32_t>{ black, grey, white, grey, grey, grey, white, grey, black }));
+    EXPECT_EQ(square, (std::vector<std::uint32_t>{black, grey, white, grey, grey, grey, white, grey, black}));
 }
 
 TEST(FrameScaler, EveryOutputIsAnAverageThatKeepsAUniformPictureUniform)
@@ -56,7 +56,7 @@ TEST(FrameScaler, EveryOutputIsAnAverageThatKeepsAUniformPictureUniform)
     // Sizes the screens give: 125 %, 150 %, 175 % of the game's frame.
     const std::vector<std::uint32_t> flat(420 * 263, 0xFF3C7AB4u);
     FrameScaler scaler;
-    for (const auto& [dpi, width, height] : { std::tuple{ 120, 525, 329 }, { 144, 630, 395 }, { 168, 735, 460 } })
+    for (const auto& [dpi, width, height] : {std::tuple{120, 525, 329}, {144, 630, 395}, {168, 735, 460}})
     {
         const int replication = (dpi + 95) / 96;
         const std::vector<std::uint32_t>& scaled = scaler.scale(flat.data(), 420, 263, replication, width, height);

@@ -31,7 +31,8 @@ std::vector<std::uint8_t> riffPalette(const std::vector<std::uint32_t>& rgb)
     for (std::size_t i = 0; i < 256; ++i)
     {
         const std::uint32_t colour = i < rgb.size() ? rgb[i] : 0;
-        out.insert(out.end(), {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8), static_cast<std::uint8_t>(colour), 0x05});
+        out.insert(out.end(), {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                               static_cast<std::uint8_t>(colour), 0x05});
     }
     for (const char* id : {"offl", "tran", "unde"})
     {
@@ -68,7 +69,10 @@ TEST(Palette, GradientEntriesAndRanges)
         std::vector<std::pair<int, std::uint32_t>> expected;
     };
     const std::vector<Case> cases = {
-        {"three steps", 10, 3, {{9, 0x11111111}, {10, 0xFF000000}, {11, 0xFF0A141E}, {12, 0xFF14283C}, {13, 0x11111111}}},
+        {"three steps",
+         10,
+         3,
+         {{9, 0x11111111}, {10, 0xFF000000}, {11, 0xFF0A141E}, {12, 0xFF14283C}, {13, 0x11111111}}},
         {"a negative count counts the same", 10, -3, {{10, 0xFF000000}, {12, 0xFF14283C}, {13, 0x11111111}}},
         {"no count, no change", 10, 0, {{10, 0x11111111}}},
         {"past the last entry", 254, 3, {{254, 0xFF000000}, {255, 0xFF0A141E}, {253, 0x11111111}}},

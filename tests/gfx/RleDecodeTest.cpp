@@ -27,7 +27,8 @@ public:
     ResourceStream stream;
 };
 
-std::vector<std::uint8_t> frameWithTokens(int width, int height, std::uint8_t escape, const std::vector<std::uint8_t>& tokens)
+std::vector<std::uint8_t> frameWithTokens(int width, int height, std::uint8_t escape,
+                                          const std::vector<std::uint8_t>& tokens)
 {
     std::vector<std::uint8_t> bytes = rleFrameHeader(width, height, escape);
     bytes.insert(bytes.end(), tokens.begin(), tokens.end());

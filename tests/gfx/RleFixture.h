@@ -53,7 +53,8 @@ inline std::vector<std::uint8_t> rleFrame(const RleFrame& frame)
 
 inline std::vector<std::uint8_t> rleFile(const std::vector<RleFrame>& frames)
 {
-    std::vector<std::uint8_t> out = {static_cast<std::uint8_t>(frames.size() >> 8), static_cast<std::uint8_t>(frames.size())};
+    std::vector<std::uint8_t> out = {static_cast<std::uint8_t>(frames.size() >> 8),
+                                     static_cast<std::uint8_t>(frames.size())};
     for (const RleFrame& frame : frames)
     {
         const std::vector<std::uint8_t> record = rleFrame(frame);

@@ -20,7 +20,7 @@ constexpr int left = VirtualKey::left;
 constexpr int right = VirtualKey::right;
 constexpr int space = VirtualKey::space;
 constexpr int enter = VirtualKey::enter;
-const std::vector<int> allKeys{ up, down, left, right, space, enter, VirtualKey::f1 };
+const std::vector<int> allKeys{up, down, left, right, space, enter, VirtualKey::f1};
 
 std::vector<int> heldBy(const GamepadMapping& pad)
 {
@@ -49,16 +49,18 @@ TEST(GamepadMapping, StickAtAndAroundTheDeadZoneAndThePressPoint)
 {
     const float nan = std::nanf("");
     const std::vector<StickCase> cases{
-        { "resting and drifting sends nothing", true,
-          { { 0.0f, {} }, { 0.25f, {} }, { 0.2501f, {} }, { 0.4999f, {} }, { -0.4999f, {} }, { 0.0f, {} } } },
-        { "half way presses; it holds until back in the dead zone", true,
-          { { 0.5f, { down } }, { 0.3f, { down } }, { 0.2501f, { down } }, { 0.4999f, { down } }, { 0.25f, {} },
-            { 0.4999f, {} } } },
-        { "upwards is negative", true, { { -0.5f, { up } }, { -1.0f, { up } }, { -0.26f, { up } }, { -0.1f, {} } } },
-        { "straight from one end to the other", true, { { -1.0f, { up } }, { 1.0f, { down } }, { -0.6f, { up } } } },
-        { "the horizontal axis alike", false,
-          { { 0.4999f, {} }, { 0.5f, { right } }, { 0.26f, { right } }, { -0.7f, { left } }, { 0.0f, {} } } },
-        { "no number is a stick at rest", true, { { 1.0f, { down } }, { nan, {} }, { nan, {} } } },
+        {"resting and drifting sends nothing",
+         true,
+         {{0.0f, {}}, {0.25f, {}}, {0.2501f, {}}, {0.4999f, {}}, {-0.4999f, {}}, {0.0f, {}}}},
+        {"half way presses; it holds until back in the dead zone",
+         true,
+         {{0.5f, {down}}, {0.3f, {down}}, {0.2501f, {down}}, {0.4999f, {down}}, {0.25f, {}}, {0.4999f, {}}}},
+        {"upwards is negative", true, {{-0.5f, {up}}, {-1.0f, {up}}, {-0.26f, {up}}, {-0.1f, {}}}},
+        {"straight from one end to the other", true, {{-1.0f, {up}}, {1.0f, {down}}, {-0.6f, {up}}}},
+        {"the horizontal axis alike",
+         false,
+         {{0.4999f, {}}, {0.5f, {right}}, {0.26f, {right}}, {-0.7f, {left}}, {0.0f, {}}}},
+        {"no number is a stick at rest", true, {{1.0f, {down}}, {nan, {}}, {nan, {}}}},
     };
     for (const StickCase& stickCase : cases)
     {
@@ -91,11 +93,11 @@ TEST(GamepadMapping, DpadButtonsAndStickStandForTheirKeys)
     stickAgainstDpad.dpadUp = true;
     stickAgainstDpad.stickY = 1.0f;
     const std::vector<ButtonCase> cases{
-        { "nothing", GamepadState{}, {} },
-        { "d-pad up and left", dpad, { up, left } },
-        { "d-pad down and right", dpadOtherWay, { down, right } },
-        { "south is space, start is Enter", buttons, { space, enter } },
-        { "d-pad and stick each hold their own arrow", stickAgainstDpad, { up, down } },
+        {"nothing", GamepadState{}, {}},
+        {"d-pad up and left", dpad, {up, left}},
+        {"d-pad down and right", dpadOtherWay, {down, right}},
+        {"south is space, start is Enter", buttons, {space, enter}},
+        {"d-pad and stick each hold their own arrow", stickAgainstDpad, {up, down}},
     };
     for (const ButtonCase& buttonCase : cases)
     {
@@ -149,32 +151,65 @@ TEST(GamepadKeySource, KeyboardAndPadsTogetherInEveryOrder)
 {
     using E = Event;
     const std::vector<OrderCase> cases{
-        { "a tap between two samples is seen once",
-          { { E::padDown, space, 1 }, { E::padUp, space, 1 }, { E::sample, space, 0, true }, { E::sample, space, 0, false } } },
-        { "held down for as long as the button",
-          { { E::padDown, enter, 1 }, { E::sample, enter, 0, true }, { E::sample, enter, 0, true }, { E::padUp, enter, 1 },
-            { E::sample, enter, 0, false } } },
-        { "held on the keyboard, let go on the pad",
-          { { E::keyboardDown, up }, { E::padDown, up, 1 }, { E::sample, up, 0, true }, { E::padUp, up, 1 },
-            { E::sample, up, 0, true }, { E::keyboardUp, up }, { E::sample, up, 0, false } } },
-        { "held on the pad, let go on the keyboard",
-          { { E::padDown, up, 1 }, { E::keyboardDown, up }, { E::sample, up, 0, true }, { E::keyboardUp, up },
-            { E::sample, up, 0, true }, { E::padUp, up, 1 }, { E::sample, up, 0, false } } },
-        { "two pads hold one key until both let go",
-          { { E::padDown, down, 1 }, { E::padDown, down, 2 }, { E::padUp, down, 1 }, { E::sample, down, 0, true },
-            { E::padDown, down, 1 }, { E::padUp, down, 2 }, { E::sample, down, 0, true }, { E::padUp, down, 1 },
-            { E::sample, down, 0, false } } },
-        { "two pads at once, each with its own keys",
-          { { E::padDown, enter, 1 }, { E::padDown, space, 2 }, { E::sample, enter, 0, true }, { E::sample, space, 0, true },
-            { E::padGone, 0, 1 }, { E::sample, enter, 0, false }, { E::sample, space, 0, true } } },
-        { "a pad that is gone lets go of its keys",
-          { { E::padDown, space, 1 }, { E::padDown, down, 1 }, { E::sample, space, 0, true }, { E::sample, down, 0, true },
-            { E::padGone, 0, 1 }, { E::sample, space, 0, false }, { E::sample, down, 0, false } } },
-        { "a pad gone between two samples still gave its press",
-          { { E::padDown, space, 3 }, { E::padGone, 0, 3 }, { E::sample, space, 0, true }, { E::sample, space, 0, false } } },
-        { "one sample uses up the taps of keyboard and pad alike",
-          { { E::keyboardDown, space }, { E::padDown, space, 1 }, { E::padUp, space, 1 }, { E::sample, space, 0, true },
-            { E::keyboardUp, space }, { E::sample, space, 0, false } } },
+        {"a tap between two samples is seen once",
+         {{E::padDown, space, 1}, {E::padUp, space, 1}, {E::sample, space, 0, true}, {E::sample, space, 0, false}}},
+        {"held down for as long as the button",
+         {{E::padDown, enter, 1},
+          {E::sample, enter, 0, true},
+          {E::sample, enter, 0, true},
+          {E::padUp, enter, 1},
+          {E::sample, enter, 0, false}}},
+        {"held on the keyboard, let go on the pad",
+         {{E::keyboardDown, up},
+          {E::padDown, up, 1},
+          {E::sample, up, 0, true},
+          {E::padUp, up, 1},
+          {E::sample, up, 0, true},
+          {E::keyboardUp, up},
+          {E::sample, up, 0, false}}},
+        {"held on the pad, let go on the keyboard",
+         {{E::padDown, up, 1},
+          {E::keyboardDown, up},
+          {E::sample, up, 0, true},
+          {E::keyboardUp, up},
+          {E::sample, up, 0, true},
+          {E::padUp, up, 1},
+          {E::sample, up, 0, false}}},
+        {"two pads hold one key until both let go",
+         {{E::padDown, down, 1},
+          {E::padDown, down, 2},
+          {E::padUp, down, 1},
+          {E::sample, down, 0, true},
+          {E::padDown, down, 1},
+          {E::padUp, down, 2},
+          {E::sample, down, 0, true},
+          {E::padUp, down, 1},
+          {E::sample, down, 0, false}}},
+        {"two pads at once, each with its own keys",
+         {{E::padDown, enter, 1},
+          {E::padDown, space, 2},
+          {E::sample, enter, 0, true},
+          {E::sample, space, 0, true},
+          {E::padGone, 0, 1},
+          {E::sample, enter, 0, false},
+          {E::sample, space, 0, true}}},
+        {"a pad that is gone lets go of its keys",
+         {{E::padDown, space, 1},
+          {E::padDown, down, 1},
+          {E::sample, space, 0, true},
+          {E::sample, down, 0, true},
+          {E::padGone, 0, 1},
+          {E::sample, space, 0, false},
+          {E::sample, down, 0, false}}},
+        {"a pad gone between two samples still gave its press",
+         {{E::padDown, space, 3}, {E::padGone, 0, 3}, {E::sample, space, 0, true}, {E::sample, space, 0, false}}},
+        {"one sample uses up the taps of keyboard and pad alike",
+         {{E::keyboardDown, space},
+          {E::padDown, space, 1},
+          {E::padUp, space, 1},
+          {E::sample, space, 0, true},
+          {E::keyboardUp, space},
+          {E::sample, space, 0, false}}},
     };
     for (const OrderCase& orderCase : cases)
     {
@@ -219,8 +254,8 @@ TEST(GamepadKeySource, EachPushOfTheStickIsOnePressOfTheArrow)
     KeyboardController controller;
     controller.update();
 
-    const std::vector<float> ticks{ 0.1f, -0.2f, 0.3f, 0.6f, 0.45f, 0.55f, 0.4f, 0.1f, 0.8f, 1.0f, 0.0f, -0.9f };
-    const std::vector<int> expectedPulses{ 0, 0, 0, +1, 0, 0, 0, 0, +1, 0, 0, -1 };
+    const std::vector<float> ticks{0.1f, -0.2f, 0.3f, 0.6f, 0.45f, 0.55f, 0.4f, 0.1f, 0.8f, 1.0f, 0.0f, -0.9f};
+    const std::vector<int> expectedPulses{0, 0, 0, +1, 0, 0, 0, 0, +1, 0, 0, -1};
     std::vector<int> pulses;
     for (float value : ticks)
     {

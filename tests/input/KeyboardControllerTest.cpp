@@ -64,8 +64,8 @@ TEST_F(KeyboardControllerTest, LeftAndUpWinWhenBothArrowsGoDownTogether)
     EXPECT_EQ(keyboard.dirX, -1);
     EXPECT_EQ(keyboard.pressY, -1);
     EXPECT_EQ(keyboard.dirY, -1);
-    EXPECT_EQ(keyboard.keyOrder, (std::array<std::int32_t, 4>{VirtualKey::up, VirtualKey::left, VirtualKey::down,
-                                                              VirtualKey::right}));
+    EXPECT_EQ(keyboard.keyOrder,
+              (std::array<std::int32_t, 4>{VirtualKey::up, VirtualKey::left, VirtualKey::down, VirtualKey::right}));
 
     sample({}, {VirtualKey::left, VirtualKey::up});
     EXPECT_EQ(keyboard.dirX, +1);

@@ -25,10 +25,17 @@ inline std::unique_ptr<Image32> frameFromRows(const std::vector<std::string>& ro
             std::uint32_t alpha = 0;
             switch (rows[y][x])
             {
-            case '#': alpha = 0xFF; break;
-            case '+': alpha = 0x41; break;
-            case '-': alpha = 0x40; break;
-            default: break;
+            case '#':
+                alpha = 0xFF;
+                break;
+            case '+':
+                alpha = 0x41;
+                break;
+            case '-':
+                alpha = 0x40;
+                break;
+            default:
+                break;
             }
             image->pixels[x + y * width] = (alpha << 24) | 0x00336699u;
         }

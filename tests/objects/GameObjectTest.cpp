@@ -31,8 +31,8 @@ struct Truncation
 TEST(GameObject, IntegerPositionTruncatesTowardZero)
 {
     const Truncation cases[] = {
-        {2.9f, 2}, {-2.9f, -2}, {0.5f, 0}, {-0.7f, 0}, {-1.2f, -1}, {419.999f, 419},
-        {3.0e9f, INT32_MAX}, {-3.0e9f, INT32_MIN},
+        {2.9f, 2},   {-2.9f, -2},     {0.5f, 0},           {-0.7f, 0},
+        {-1.2f, -1}, {419.999f, 419}, {3.0e9f, INT32_MAX}, {-3.0e9f, INT32_MIN},
     };
     for (const Truncation& c : cases)
     {

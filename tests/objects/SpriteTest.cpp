@@ -84,9 +84,9 @@ TEST(Sprite, BoxesTouchingAtAnEdgeOverlap)
     };
     // Both frames 10 x 6 with hot spot (5, 3); the first sprite covers x 15..24, y 37..42.
     const Case cases[] = {
-        {29.0f, 40.0f, true},  {30.0f, 40.0f, false}, {11.0f, 40.0f, true}, {10.0f, 40.0f, false},
-        {20.0f, 45.0f, true},  {20.0f, 46.0f, false}, {20.0f, 35.0f, true}, {20.0f, 34.0f, false},
-        {29.0f, 45.0f, true},  {30.0f, 46.0f, false},
+        {29.0f, 40.0f, true}, {30.0f, 40.0f, false}, {11.0f, 40.0f, true}, {10.0f, 40.0f, false},
+        {20.0f, 45.0f, true}, {20.0f, 46.0f, false}, {20.0f, 35.0f, true}, {20.0f, 34.0f, false},
+        {29.0f, 45.0f, true}, {30.0f, 46.0f, false},
     };
     auto set = setOf(solidFrame(10, 6));
     for (const Case& c : cases)

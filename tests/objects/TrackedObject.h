@@ -10,8 +10,7 @@
 class TrackedObject : public GameObject
 {
 public:
-    TrackedObject(std::vector<std::string>& log, std::string name, float depth = 0.0f)
-        : log(log), name(std::move(name))
+    TrackedObject(std::vector<std::string>& log, std::string name, float depth = 0.0f) : log(log), name(std::move(name))
     {
         setPosition(0.0f, 0.0f, depth);
     }

@@ -55,8 +55,8 @@ protected:
 TEST_F(LinuxUrlLauncherTest, HandsTheAddressOverAsOneArgumentWithoutAShell)
 {
     standIn("xdg-open", 0);
-    const std::string address = "http://h.example/p?to=a b;touch \"" + (directory.path / "ran").string() +
-                                "\"&x=$(touch ran2)`touch ran3`";
+    const std::string address =
+        "http://h.example/p?to=a b;touch \"" + (directory.path / "ran").string() + "\"&x=$(touch ran2)`touch ran3`";
     EXPECT_TRUE(launcher.openWithDefaultHandler(address));
     EXPECT_EQ(argumentsOf("xdg-open"), address + "\n");
     EXPECT_FALSE(std::filesystem::exists(directory.path / "ran"));

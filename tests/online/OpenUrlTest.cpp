@@ -30,7 +30,8 @@ public:
 class CountingMessageBoxes : public MessageBoxHost
 {
 public:
-    MessageBoxAnswer show(const void*, const std::string& text, const std::string& caption, MessageBoxButtons buttons) override
+    MessageBoxAnswer show(const void*, const std::string& text, const std::string& caption,
+                          MessageBoxButtons buttons) override
     {
         shown.push_back(caption + ": " + text);
         lastButtons = buttons;

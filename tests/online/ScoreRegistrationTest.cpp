@@ -160,13 +160,16 @@ TEST_F(ScoreRegistrationTest, NameAndPasswordAreSentInWindows1252)
     LoopbackHttpServer server({LoopbackHttpServer::answer("1")});
     useScoreServer(server.port());
     record.userName = "Jos\xC3\xA9@example.org";
-    record.password = "Stra\xC3\x9F" "e\xE4\xB8\xAD";
+    record.password = "Stra\xC3\x9F"
+                      "e\xE4\xB8\xAD";
 
     submitScore(record);
     const std::vector<Field> fields = fieldsOf(server.requests().at(0).body);
     ASSERT_EQ(fields.size(), 19u);
     EXPECT_EQ(unscrambled(fields[0].second, key), "Jos\xE9@example.org");
-    EXPECT_EQ(unscrambled(fields[2].second, key), "Stra\xDF" "e?") << "a character Windows-1252 lacks";
+    EXPECT_EQ(unscrambled(fields[2].second, key), "Stra\xDF"
+                                                  "e?")
+        << "a character Windows-1252 lacks";
     EXPECT_EQ(unscrambled(fields[10].second, key), "1234Jos\xE9@example.org");
 }
 
@@ -179,8 +182,8 @@ TEST_F(ScoreRegistrationTest, EachAnswerSetsCodeNoticeAndResult)
         std::int32_t notice;
         std::int32_t returned;
     } answers[] = {
-        {"0", 0, 0, 0},       {"0\n5", 0, 5, 0},   {"1", 1, 0, -2}, {"2\r\n", 2, 0, -2},
-        {"3", 3, 0, -2},      {"-1", -1, 0, -2},   {"7\n2", 7, 2, -2},
+        {"0", 0, 0, 0},  {"0\n5", 0, 5, 0}, {"1", 1, 0, -2},    {"2\r\n", 2, 0, -2},
+        {"3", 3, 0, -2}, {"-1", -1, 0, -2}, {"7\n2", 7, 2, -2},
     };
     std::vector<LoopbackHttpServer::Reply> replies;
     for (const auto& a : answers)
@@ -201,10 +204,11 @@ TEST_F(ScoreRegistrationTest, EachAnswerSetsCodeNoticeAndResult)
 
 TEST_F(ScoreRegistrationTest, ErrorPagesAreNoAnswer)
 {
-    const LoopbackHttpServer::Reply errorPage{LoopbackHttpServer::Reply::Kind::Answer, "500 Internal Server Error", "0", 0};
+    const LoopbackHttpServer::Reply errorPage{LoopbackHttpServer::Reply::Kind::Answer, "500 Internal Server Error", "0",
+                                              0};
     const LoopbackHttpServer::Reply missingPage{LoopbackHttpServer::Reply::Kind::Answer, "404 Not Found", "1\n9", 0};
-    LoopbackHttpServer server({errorPage, missingPage, LoopbackHttpServer::answer("<html>0</html>"),
-                               LoopbackHttpServer::answer(" \r\n")});
+    LoopbackHttpServer server(
+        {errorPage, missingPage, LoopbackHttpServer::answer("<html>0</html>"), LoopbackHttpServer::answer(" \r\n")});
     useScoreServer(server.port());
     for (int attempt = 0; attempt < 4; ++attempt)
     {

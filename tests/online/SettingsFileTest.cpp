@@ -59,7 +59,8 @@ TEST(SettingsFileFormat, SkipsEachLineItCannotReadAndKeepsItAsItStands)
         {"bad hex", "ID\tbinary\tZZ\n"},
         {"unknown escape", "lastLogin\tstring\ta\\qb\n"},
         {"cut escape", "lastLogin\tstring\ta\\x4\n"},
-        {"raw control byte", "lastLogin\tstring\ta\x01" "b\n"},
+        {"raw control byte", "lastLogin\tstring\ta\x01"
+                             "b\n"},
         {"name given again", "language\tnumber\t2\n"},
         {"empty name", "\tnumber\t1\n"},
         {"cut before the final line feed", "time\tnumber\t1"},
@@ -67,7 +68,8 @@ TEST(SettingsFileFormat, SkipsEachLineItCannotReadAndKeepsItAsItStands)
     for (const auto& file : damaged)
     {
         SCOPED_TRACE(file.what);
-        const std::string text = file.what == std::string("other first line") ? file.bad + good : head + good + file.bad;
+        const std::string text =
+            file.what == std::string("other first line") ? file.bad + good : head + good + file.bad;
         const std::optional<SettingsFile::Contents> contents = SettingsFile::parse(text);
         ASSERT_TRUE(contents);
         EXPECT_EQ(contents->values, (SettingsValues{{"language", SettingsValue::ofNumber(1)}}));
@@ -106,8 +108,8 @@ TEST(SettingsFileBackend, ADamagedLineCostsOnlyItselfAndTheNextWriteKeepsIt)
         {"truncated last line", head + lines[0] + lines[1] + lines[2] + "time\tnumber\t50", "time\tnumber\t50", "time"},
         {"name given twice", head + lines[0] + lines[1] + lines[2] + lines[3] + "language\tnumber\t1\n",
          "language\tnumber\t1\n", nullptr},
-        {"number that is none", head + lines[0] + lines[1] + lines[2] + "time\tnumber\tlots\n",
-         "time\tnumber\tlots\n", "time"},
+        {"number that is none", head + lines[0] + lines[1] + lines[2] + "time\tnumber\tlots\n", "time\tnumber\tlots\n",
+         "time"},
     };
     for (const auto& file : damaged)
     {

@@ -12,7 +12,7 @@ TEST(SystemDescription, OneFormatPerProcessorType)
         unsigned processor;
         const char* expected;
     } cases[] = {
-        {386, "CPU INTEL 386 Ver 5.0 Build 2195"},   {486, "CPU INTEL 486 Ver 5.0 Build 2195"},
+        {386, "CPU INTEL 386 Ver 5.0 Build 2195"},     {486, "CPU INTEL 486 Ver 5.0 Build 2195"},
         {586, "CPU INTEL PENTIUM Ver 5.0 Build 2195"}, {4000, "CPU MIPS R4000 Ver 5.0 Build 2195"},
         {21064, "CPU ALPHA 21064 Ver 5.0 Build 2195"}, {8664, "CPU UNKNOWN Ver 5.0 Build 2195"},
         {0, "CPU UNKNOWN Ver 5.0 Build 2195"},

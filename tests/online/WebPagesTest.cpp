@@ -16,8 +16,9 @@ TEST_F(WebPagesTest, SendGamePageCarriesIdentifierGameAndBothAddresses)
     openSendGamePage(33, "anna@example.org", "bo b@example.org");
     const std::string id = computerIdText();
     EXPECT_NE(computerId(), ComputerId{});
-    EXPECT_EQ(browser.takeOpened(), std::vector<std::string>{"http://www.maker.example/sendgamefromgame.asp?computerid=" +
-                                                             id + "&gameid=33&from=anna@example.org&to=bo%20b@example.org"});
+    EXPECT_EQ(browser.takeOpened(),
+              std::vector<std::string>{"http://www.maker.example/sendgamefromgame.asp?computerid=" + id +
+                                       "&gameid=33&from=anna@example.org&to=bo%20b@example.org"});
 
     openSendGamePage(33, "", "");
     const std::vector<std::string> opened = browser.takeOpened();
@@ -28,9 +29,9 @@ TEST_F(WebPagesTest, SendGamePageCarriesIdentifierGameAndBothAddresses)
 TEST_F(WebPagesTest, AccountPageLogsInAndEndsWithShowable)
 {
     openAccountPage(33, "anna@example.org", "pass word");
-    EXPECT_EQ(browser.takeOpened(), std::vector<std::string>{"http://www.maker.example/user/default.asp?computerid=" +
-                                                             computerIdText() +
-                                                             "&gameid=33&loginname=anna@example.org&loginpassword=pass%20word&showable=1"});
+    EXPECT_EQ(browser.takeOpened(),
+              std::vector<std::string>{"http://www.maker.example/user/default.asp?computerid=" + computerIdText() +
+                                       "&gameid=33&loginname=anna@example.org&loginpassword=pass%20word&showable=1"});
 }
 
 TEST_F(WebPagesTest, WithoutTheInternetLibraryTheAddressOpensAsBuilt)

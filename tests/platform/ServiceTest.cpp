@@ -18,7 +18,7 @@ public:
     int answer() override { return 42; }
 };
 
-}  // namespace
+} // namespace
 
 TEST(ServiceDeathTest, AskingForAServiceNobodyInstalledStopsWithItsName)
 {

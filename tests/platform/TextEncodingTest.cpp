@@ -15,8 +15,13 @@ TEST(TextEncoding, ConvertsBetweenUtf8AndWindows1252)
     };
     const Case cases[] = {
         {"plain ascii", "plain ascii"},
-        {"Fran\xC3\xA7" "ais \xC3\x9C" "ber", "Fran\xE7" "ais \xDC" "ber"},
-        {"\xE2\x82\xAC 5", "\x80 5"},   // the euro sign lives in the 0x80 row
+        {"Fran\xC3\xA7"
+         "ais \xC3\x9C"
+         "ber",
+         "Fran\xE7"
+         "ais \xDC"
+         "ber"},
+        {"\xE2\x82\xAC 5", "\x80 5"}, // the euro sign lives in the 0x80 row
         {"\xE2\x80\x9Cq\xE2\x80\x9D", "\x93q\x94"},
     };
     for (const Case& c : cases)
@@ -34,13 +39,13 @@ TEST(TextEncoding, ReplacesWhatWindows1252CannotHoldAndMalformedBytes)
         const char* windows1252;
     };
     const Case cases[] = {
-        {"\xE4\xB8\xAD", "?"},             // a character outside the code page
-        {"\xF0\x9F\x8D\xBA!", "?!"},       // four bytes
-        {"a\xC3", "a?"},                   // cut off at the end
-        {"\xC3(", "?("},                   // continuation missing
-        {"\x80x", "?x"},                   // lone continuation byte
-        {"\xC0\x80", "??"},                // overlong NUL
-        {"\xE0\x80\xAF", "???"},           // overlong slash
+        {"\xE4\xB8\xAD", "?"},       // a character outside the code page
+        {"\xF0\x9F\x8D\xBA!", "?!"}, // four bytes
+        {"a\xC3", "a?"},             // cut off at the end
+        {"\xC3(", "?("},             // continuation missing
+        {"\x80x", "?x"},             // lone continuation byte
+        {"\xC0\x80", "??"},          // overlong NUL
+        {"\xE0\x80\xAF", "???"},     // overlong slash
         {"\xFF", "?"},
     };
     for (const Case& c : cases)
@@ -60,7 +65,9 @@ TEST(TextEncoding, CutsAfterWholeCharacters)
     } cases[] = {
         {"abc", 2, "ab"},
         {"abc", 5, "abc"},
-        {"Jos\xC3\xA9" "e", 4, "Jos\xC3\xA9"},
+        {"Jos\xC3\xA9"
+         "e",
+         4, "Jos\xC3\xA9"},
         {"\xE2\x82\xAC\xF0\x9F\x8D\xBA!", 2, "\xE2\x82\xAC\xF0\x9F\x8D\xBA"},
         {"\xC3\xA9", 0, ""},
     };

@@ -63,7 +63,8 @@ std::vector<std::uint8_t> riffPalette(std::uint32_t firstRgb)
     for (std::uint32_t i = 0; i < 256; ++i)
     {
         const std::uint32_t rgb = i == 0 ? firstRgb : i * 0x010000u;
-        out.insert(out.end(), {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb), 0});
+        out.insert(out.end(), {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                               static_cast<std::uint8_t>(rgb), 0});
     }
     return out;
 }
@@ -88,7 +89,8 @@ std::vector<std::uint32_t> readPngAsArgb(const std::string& path, int& width, in
     std::vector<std::uint32_t> words;
     for (std::size_t i = 0; i + 3 < bytes.size(); i += 4)
     {
-        words.push_back(static_cast<std::uint32_t>(bytes[i + 3]) << 24 | bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
+        words.push_back(static_cast<std::uint32_t>(bytes[i + 3]) << 24 | bytes[i] << 16 | bytes[i + 1] << 8 |
+                        bytes[i + 2]);
     }
     return words;
 }
@@ -96,7 +98,8 @@ std::vector<std::uint32_t> readPngAsArgb(const std::string& path, int& width, in
 
 TEST_F(InspectCommandsTest, ArchiveListsMembersInStoredOrder)
 {
-    const std::string path = write("sprites.zip", storedZip({{"b.ani", std::vector<std::uint8_t>(7, 1)}, {"a.pal", {}}, {"c_a.ani", {1, 2}}}));
+    const std::string path = write(
+        "sprites.zip", storedZip({{"b.ani", std::vector<std::uint8_t>(7, 1)}, {"a.pal", {}}, {"c_a.ani", {1, 2}}}));
     const Outcome result = run({"archive", path});
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.out, "b.ani 7\na.pal 0\nc_a.ani 2\nmembers 3\n");
@@ -134,9 +137,11 @@ TEST_F(InspectCommandsTest, AniWritesEachFrameAsStraightAlphaPng)
     EXPECT_EQ(result.out, "frames 3\n0 2 1 translucent\n1 1 2 opaque\n2 3 1 opaque\n");
     int width = 0;
     int height = 0;
-    EXPECT_EQ(readPngAsArgb(out + "/frame-000.png", width, height), (std::vector<std::uint32_t>{0x80FFFFFF, 0x00000000}));
+    EXPECT_EQ(readPngAsArgb(out + "/frame-000.png", width, height),
+              (std::vector<std::uint32_t>{0x80FFFFFF, 0x00000000}));
     EXPECT_EQ(width, 2);
-    EXPECT_EQ(readPngAsArgb(out + "/frame-001.png", width, height), (std::vector<std::uint32_t>{0xFF030000, 0xFF040000}));
+    EXPECT_EQ(readPngAsArgb(out + "/frame-001.png", width, height),
+              (std::vector<std::uint32_t>{0xFF030000, 0xFF040000}));
     EXPECT_EQ(height, 2);
     EXPECT_TRUE(std::filesystem::exists(out + "/frame-002.png"));
 }
@@ -149,7 +154,8 @@ TEST_F(InspectCommandsTest, AniWithoutPaletteUsesTheDefaultRamp)
     ASSERT_EQ(result.code, 0) << result.err;
     int width = 0;
     int height = 0;
-    EXPECT_EQ(readPngAsArgb(out + "/frame-000.png", width, height), (std::vector<std::uint32_t>{0xFFFFFFFF, 0xFFFEFEFE}));
+    EXPECT_EQ(readPngAsArgb(out + "/frame-000.png", width, height),
+              (std::vector<std::uint32_t>{0xFFFFFFFF, 0xFFFEFEFE}));
 }
 
 TEST_F(InspectCommandsTest, AniRefusesMissingFilesBadFramesAndBadArguments)
@@ -196,7 +202,8 @@ TEST_F(InspectCommandsTest, PalPrintsAllEntries)
     EXPECT_EQ(all[1], "1 0xFF010000");
     EXPECT_EQ(all[255], "255 0xFFFF0000");
     const std::vector<std::uint8_t> whole = riffPalette(0);
-    const Outcome shortFile = run({"pal", write("short.pal", std::vector<std::uint8_t>(whole.begin(), whole.begin() + 100))});
+    const Outcome shortFile =
+        run({"pal", write("short.pal", std::vector<std::uint8_t>(whole.begin(), whole.begin() + 100))});
     EXPECT_EQ(shortFile.code, 1);
     EXPECT_EQ(run({"pal", (folder / "none.pal").string()}).code, 1);
 }

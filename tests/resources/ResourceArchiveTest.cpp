@@ -60,7 +60,8 @@ TEST_F(ResourceArchiveTest, NamesAreExactAndCaseSensitiveWithNoFallback)
     resources.add(ResourceType::RcData, 239, {1});
     resources.addNamed(ResourceType::RcData, "liv.ani", {1});
     ASSERT_TRUE(openWith({{"kunder.ani", counting(10)}, {"sub/liv.ani", counting(3)}}));
-    for (const char* name : {"Kunder.ani", "KUNDER.ANI", "kunder.an", "kunder.ani ", "under.ani", "liv.ani", "#239", ""})
+    for (const char* name :
+         {"Kunder.ani", "KUNDER.ANI", "kunder.an", "kunder.ani ", "under.ani", "liv.ani", "#239", ""})
     {
         SCOPED_TRACE(name);
         EXPECT_FALSE(opens(name));
@@ -126,7 +127,8 @@ TEST_F(ResourceArchiveTest, EveryTruncationFailsCleanly)
     {
         SCOPED_TRACE(length);
         ScopedProgramResources truncated;
-        truncated.add(ResourceType::RcData, archiveId, std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
+        truncated.add(ResourceType::RcData, archiveId,
+                      std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
         ASSERT_TRUE(openArchive(archiveId));
         EXPECT_FALSE(opens("wanted.ani"));
         closeArchive();

@@ -119,8 +119,13 @@ TEST(ResourceStreamRiff, NotRiffGivesTheErrorCode)
 TEST(ResourceStreamRiff, WalksChunksWithoutPadBytesUntilTheEnd)
 {
     // "odd " has 3 data bytes; the next header follows at once, without a pad byte.
-    const std::string riff = std::string("RIFF\x1D\x00\x00\x00PAL ", 12) + std::string("odd \x03\x00\x00\x00" "abc", 11) +
-                             std::string("next\x02\x00\x00\x00" "xy", 10);
+    const std::string riff = std::string("RIFF\x1D\x00\x00\x00PAL ", 12) +
+                             std::string("odd \x03\x00\x00\x00"
+                                         "abc",
+                                         11) +
+                             std::string("next\x02\x00\x00\x00"
+                                         "xy",
+                                         10);
     StreamOver fixture(bytesOf(riff));
     ResourceStream& s = fixture.stream;
     EXPECT_EQ(s.openRiff(), 0x50414C20u);
@@ -137,7 +142,9 @@ TEST(ResourceStreamRiff, WalksChunksWithoutPadBytesUntilTheEnd)
 
 TEST(ResourceStreamRiff, AChunkSizePastTheEndEndsTheWalk)
 {
-    const std::string riff = std::string("RIFF\x00\x00\x00\x00PAL ", 12) + std::string("big \xFF\xFF\xFF\xFF" "ab", 10);
+    const std::string riff = std::string("RIFF\x00\x00\x00\x00PAL ", 12) + std::string("big \xFF\xFF\xFF\xFF"
+                                                                                       "ab",
+                                                                                       10);
     StreamOver fixture(bytesOf(riff));
     ResourceStream& s = fixture.stream;
     s.openRiff();

@@ -64,10 +64,14 @@ TEST_F(ShippedResourcesTest, EveryAnimationLoadsWithTheFramesTheGameExpects)
         GTEST_SKIP() << "resources/sprites.zip has not been made yet";
     }
     const std::vector<ShippedAnimation> animations = {
-        {"bakgr.ani", 1, {{420, 263}}, false},     {"intro.ani", 1, {{420, 263}}, false},
-        {"gameover.ani", 1, {{251, 84}}, true},    {"bartandglass.ani", 7, {{78, 145}, {78, 145}, {78, 145}, {78, 145}, {78, 145}, {16, 34}, {16, 34}}, true},
-        {"kunder.ani", 30, {{46, 82}}, true},      {"figures.ani", 10, {{14, 15}}, false},
-        {"fizz.ani", 4, {{44, 28}}, false},        {"liv.ani", 1, {{23, 20}}, false},
+        {"bakgr.ani", 1, {{420, 263}}, false},
+        {"intro.ani", 1, {{420, 263}}, false},
+        {"gameover.ani", 1, {{251, 84}}, true},
+        {"bartandglass.ani", 7, {{78, 145}, {78, 145}, {78, 145}, {78, 145}, {78, 145}, {16, 34}, {16, 34}}, true},
+        {"kunder.ani", 30, {{46, 82}}, true},
+        {"figures.ani", 10, {{14, 15}}, false},
+        {"fizz.ani", 4, {{44, 28}}, false},
+        {"liv.ani", 1, {{23, 20}}, false},
         {"lock.ani", 1, {{37, 26}}, true},
     };
     ASSERT_TRUE(openArchive(288));

@@ -9,7 +9,8 @@
 // central directory and end record as a real archiver writes them.
 struct ZipMember
 {
-    ZipMember(std::string name, std::vector<std::uint8_t> data, std::uint16_t method = 0, std::int64_t compressedSize = -1)
+    ZipMember(std::string name, std::vector<std::uint8_t> data, std::uint16_t method = 0,
+              std::int64_t compressedSize = -1)
         : name(std::move(name)), data(std::move(data)), method(method), compressedSize(compressedSize)
     {
     }

@@ -76,7 +76,9 @@ TEST(CommandScenario, LanguagesChosenFromTheMenuTranslateMenuAndPanelAndKeepTheC
         const SimTickReport& report = run.reports.at(language.tick - 1);
         ASSERT_TRUE(report.captions) << "the captions are reported when they change";
         EXPECT_EQ(menuBar(*report.captions), language.bar);
-        EXPECT_EQ(report.captions->menu.at(19), "Fran\xC3\xA7" "ais") << "UTF-8 in every language";
+        EXPECT_EQ(report.captions->menu.at(19), "Fran\xC3\xA7"
+                                                "ais")
+            << "UTF-8 in every language";
         ASSERT_EQ(report.captions->buttons.size(), 6u);
         EXPECT_EQ(report.captions->buttons[2], language.registerButton);
         EXPECT_FALSE(run.reports.at(language.tick).captions) << "and only then";

@@ -38,10 +38,10 @@ private:
 class EngineClock : public testing::Test
 {
 protected:
-    HeadlessClock clock{ 5000 };
+    HeadlessClock clock{5000};
     HeadlessKeySource keys;
-    ScopedService<SystemClock> clockService{ clock };
-    ScopedService<KeySource> keyService{ keys };
+    ScopedService<SystemClock> clockService{clock};
+    ScopedService<KeySource> keyService{keys};
     CountingEngine engine;
     Scene scene;
 
@@ -75,7 +75,7 @@ TEST_F(EngineClock, ShortPassesAlternateBetweenATickAndADrawOnly)
         ticksPerPass.push_back(engine.updates - before);
     }
     // An early pass sleeps exactly until the next tick is due.
-    EXPECT_EQ(ticksPerPass, (std::vector<int>{ 1, 0, 1, 0, 1, 0, 1, 0 }));
+    EXPECT_EQ(ticksPerPass, (std::vector<int>{1, 0, 1, 0, 1, 0, 1, 0}));
     EXPECT_EQ(clock.milliseconds() - engine.origin(), 8u * 15 + 4 * 10);
     EXPECT_EQ(engine.draws, 8) << "no draw before the first scene is current, then one per pass";
 }
@@ -107,7 +107,7 @@ TEST_F(EngineClock, ResynchronisingAfterADialogDropsTheMissedTicks)
 
 TEST_F(EngineClock, TheClockWrapsWithoutAHitch)
 {
-    HeadlessClock wrapping{ 0xFFFFFFFFu - 100 };
+    HeadlessClock wrapping{0xFFFFFFFFu - 100};
     ScopedService<SystemClock> wrappingService(wrapping);
     CountingEngine nearTheEnd;
     nearTheEnd.setNextScene(&scene);

@@ -14,7 +14,7 @@
 
 TEST(FlowScenario, TheStartKeyStartsPlayTwoTicksLater)
 {
-    for (int key : { VirtualKey::space, VirtualKey::enter })
+    for (int key : {VirtualKey::space, VirtualKey::enter})
     {
         Scenario scenario;
         scenario.runTo(10);
@@ -158,16 +158,13 @@ public:
     std::optional<ResourceBytes> find(const ResourceName& name, ResourceType type) const override
     {
         if (type == ResourceType::RcData && name.isNumeric() && name.id() == 239)
-            return ResourceBytes{ song.data(), static_cast<std::uint32_t>(song.size()) };
+            return ResourceBytes{song.data(), static_cast<std::uint32_t>(song.size())};
         return builtInProgramResources().find(name, type);
     }
 
     std::vector<std::uint8_t> song{
-        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-        'M', 'T', 'r', 'k', 0, 0, 0, 12,
-        0x00, 0x90, 60, 100,
-        0x60, 0x80, 60, 0,
-        0x00, 0xFF, 0x2F, 0x00,
+        'M', 'T', 'h', 'd', 0,  0,    0,    6,  0,   0,    0,    1,  0, 96,   'M',  'T',  'r',
+        'k', 0,   0,   0,   12, 0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00,
     };
 };
 }

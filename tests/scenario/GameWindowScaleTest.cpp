@@ -18,8 +18,8 @@ class GameWindowScaleTest : public testing::Test
 protected:
     HeadlessWindow host;
     HeadlessButtonHost buttons;
-    ScopedService<WindowHost> hostService{ host };
-    ScopedService<ButtonHost> buttonService{ buttons };
+    ScopedService<WindowHost> hostService{host};
+    ScopedService<ButtonHost> buttonService{buttons};
     std::unique_ptr<GameWindow> window;
     InputState input;
 
@@ -64,7 +64,7 @@ TEST_F(GameWindowScaleTest, At192DpiThePictureIsReplicatedTwiceAndThePanelAndWin
     EXPECT_EQ(host.clientSize().height, 526);
     EXPECT_EQ(host.outerSize().width, 1094 + GameWindow::frameWidth);
     EXPECT_EQ(host.windowX(), 100);
-    for (const auto& [x, y] : { std::pair{ 0, 0 }, { 1, 1 }, { 838, 524 }, { 839, 525 }, { 201, 100 } })
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 1}, {838, 524}, {839, 525}, {201, 100}})
         EXPECT_EQ(shown(x, y), framePixel(x / 2, y / 2)) << x << ", " << y;
     ASSERT_EQ(buttons.buttons().size(), 2u);
     const HeadlessButtonHost::Button& first = *buttons.buttons()[0];

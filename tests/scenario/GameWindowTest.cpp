@@ -15,8 +15,8 @@ class GameWindowTest : public testing::Test
 protected:
     HeadlessWindow host;
     HeadlessButtonHost buttons;
-    ScopedService<WindowHost> hostService{ host };
-    ScopedService<ButtonHost> buttonService{ buttons };
+    ScopedService<WindowHost> hostService{host};
+    ScopedService<ButtonHost> buttonService{buttons};
     std::unique_ptr<GameWindow> window;
     InputState input;
 

@@ -11,7 +11,7 @@ TEST(LevelLayout, DealsTheLevelsCustomersOverTheCountersFromTheTop)
         std::int32_t level;
         std::vector<std::int32_t> perCounter;
     };
-    const Case cases[] = { { 1, { 1, 0, 0, 0 } }, { 5, { 2, 1, 1, 1 } }, { 20, { 5, 5, 5, 5 } } };
+    const Case cases[] = {{1, {1, 0, 0, 0}}, {5, {2, 1, 1, 1}}, {20, {5, 5, 5, 5}}};
     for (const Case& c : cases)
     {
         scenario.game().level().set(c.level);
@@ -31,7 +31,7 @@ TEST(LevelLayout, LevelsNineAndFifteenBringTheFifthKindOfCustomer)
 {
     Scenario scenario;
     scenario.runTo(1);
-    for (std::int32_t level : { 9, 15 })
+    for (std::int32_t level : {9, 15})
     {
         scenario.game().level().set(level);
         scenario.game().startLevel();
@@ -43,7 +43,7 @@ TEST(LevelLayout, LevelsNineAndFifteenBringTheFifthKindOfCustomer)
             EXPECT_EQ(customers[i]->kind(), expected) << "level " << level << " customer " << i;
         }
     }
-    for (std::int32_t level : { 8, 10, 30 })
+    for (std::int32_t level : {8, 10, 30})
     {
         scenario.game().level().set(level);
         scenario.game().startLevel();

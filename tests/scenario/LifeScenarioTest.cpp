@@ -56,10 +56,10 @@ class LifeLost : public testing::TestWithParam<LossCase>
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, LifeLost,
-                         testing::Values(LossCase{ "CustomerAtTheEnd", letTheCustomerReachTheEnd },
-                                         LossCase{ "FullGlassAtTheFarEnd", serveOnAnEmptyCounter },
-                                         LossCase{ "EmptyNotCaught", serveThenLeaveTheCounter },
-                                         LossCase{ "EmptyMissedWhileFilling", serveThenFillWhileTheEmptyArrives }),
+                         testing::Values(LossCase{"CustomerAtTheEnd", letTheCustomerReachTheEnd},
+                                         LossCase{"FullGlassAtTheFarEnd", serveOnAnEmptyCounter},
+                                         LossCase{"EmptyNotCaught", serveThenLeaveTheCounter},
+                                         LossCase{"EmptyMissedWhileFilling", serveThenFillWhileTheEmptyArrives}),
                          [](const testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 }
 

@@ -83,5 +83,5 @@ TEST(DialogScenario, AKeyHeldAsTheBestScorePromptOpensDoesNotAnswerItUntilReleas
                      options);
     run.run();
     EXPECT_FALSE(run.session.answersFailed()) << run.session.error();
-    EXPECT_EQ(run.dialogs(), (std::vector<int>{ 135, 131 })) << "Yes, by the fresh press";
+    EXPECT_EQ(run.dialogs(), (std::vector<int>{135, 131})) << "Yes, by the fresh press";
 }

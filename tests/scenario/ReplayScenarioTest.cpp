@@ -164,8 +164,8 @@ TEST(ReplayScenario, AnAcceptedRegistrationUploadsItsGameAndAnOldServerChangesNo
     SimOptions options = quietOptions();
     options.scoreServer = HostAndPort{"127.0.0.1", server.port()};
     options.serverTimeouts = {1000, 1500};
-    SimRecording run(gameEndingWith65() + "dialog 135 yes\ndialog 131 ok \"ann@example.org\" secret\nmessagebox cancel\n",
-                     options);
+    SimRecording run(
+        gameEndingWith65() + "dialog 135 yes\ndialog 131 ok \"ann@example.org\" secret\nmessagebox cancel\n", options);
     run.run();
 
     ASSERT_FALSE(run.session.answersFailed()) << run.session.error();
@@ -174,7 +174,8 @@ TEST(ReplayScenario, AnAcceptedRegistrationUploadsItsGameAndAnOldServerChangesNo
     ASSERT_EQ(server.requests().size(), 1u);
     const std::vector<LoopbackHttpServer::Request> uploads = server.replayUploads();
     ASSERT_EQ(uploads.size(), 1u);
-    const std::string expectedLine = "POST /replay?user=ann@example.org&computer=" + computerIdText() + "&score=65 HTTP/1.1\r\n";
+    const std::string expectedLine =
+        "POST /replay?user=ann@example.org&computer=" + computerIdText() + "&score=65 HTTP/1.1\r\n";
     EXPECT_EQ(uploads[0].head.rfind(expectedLine, 0), 0u) << uploads[0].head;
     EXPECT_NE(uploads[0].head.find("Content-Type: application/octet-stream"), std::string::npos);
 

@@ -75,14 +75,14 @@ TEST(SimRun, WritesTheFramesAfterTheListedTicksAsRgbPngs)
     SimOptions options;
     options.ticks = 20;
     options.framesDirectory = directory.string();
-    options.frameTicks = { 1, 20, 400 };
+    options.frameTicks = {1, 20, 400};
     runSim("", options);
 
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(directory))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{ "tick-00001.png", "tick-00020.png" }));
+    EXPECT_EQ(names, (std::vector<std::string>{"tick-00001.png", "tick-00020.png"}));
 
     std::ifstream png(directory / "tick-00020.png", std::ios::binary);
     std::vector<unsigned char> header(26);
@@ -123,7 +123,9 @@ TEST(SimRun, ReportsWhatHappenedAroundTheGameSinceThePreviousLine)
     const std::string quiet = "\"bestScore\":0,\"commands\":[],\"dialogs\":[],\"messageboxes\":[],\"urls\":[]";
     EXPECT_NE(lines[0].find(quiet + ",\"captions\":{\"menu\":[\"Game\",\"New game (F1)\","), std::string::npos)
         << lines[0];
-    EXPECT_NE(lines[0].find("\"Fran\xC3\xA7" "ais\",\"Deutsch\"],\"buttons\":[\"How to play\","), std::string::npos)
+    EXPECT_NE(lines[0].find("\"Fran\xC3\xA7"
+                            "ais\",\"Deutsch\"],\"buttons\":[\"How to play\","),
+              std::string::npos)
         << "texts are UTF-8";
     EXPECT_EQ(lines[1].substr(lines[1].size() - quiet.size() - 1), quiet + "}") << "captions only when changed";
     EXPECT_NE(lines[10].find("\"commands\":[40002],\"dialogs\":[129],\"messageboxes\":[],\"urls\":[]}"),

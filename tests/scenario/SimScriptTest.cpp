@@ -26,8 +26,12 @@ TEST(SimScript, ReadsEveryVerbInTickOrderAndSkipsCommentsAndBlankLines)
         std::uint32_t argument;
     };
     const Expected expected[] = {
-        { 5, Verb::Down, VirtualKey::space }, { 5, Verb::Tap, VirtualKey::f1 }, { 7, Verb::Command, 40028 },
-        { 9, Verb::Focus, 0 },                { 10, Verb::Focus, 1 },           { 20, Verb::Up, VirtualKey::space },
+        {5, Verb::Down, VirtualKey::space},
+        {5, Verb::Tap, VirtualKey::f1},
+        {7, Verb::Command, 40028},
+        {9, Verb::Focus, 0},
+        {10, Verb::Focus, 1},
+        {20, Verb::Up, VirtualKey::space},
     };
     ASSERT_EQ(script->events.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i)
@@ -46,25 +50,25 @@ TEST(SimScript, NamesTheFirstMalformedLine)
         const char* message;
     };
     const Case cases[] = {
-        { "1 down space\n0 up space\n", "line 2: the tick must be a whole number of at least 1, not \"0\"" },
-        { "-3 down up\n", "line 1: the tick must be a whole number of at least 1, not \"-3\"" },
-        { "1x down up\n", "line 1: the tick must be a whole number of at least 1, not \"1x\"" },
-        { "99999999999 down up\n", "line 1: the tick must be a whole number of at least 1, not \"99999999999\"" },
-        { "4\n", "line 1: a verb must follow the tick" },
-        { "4 jump up\n", "line 1: unknown verb \"jump\" (verbs: down, up, tap, command, focus, menu)" },
-        { "4 down\n", "line 1: \"down\" takes exactly one argument" },
-        { "4 down up left\n", "line 1: \"down\" takes exactly one argument" },
-        { "4 down escape\n", "line 1: unknown key \"escape\" (keys: up, down, left, right, space, enter, f1)" },
-        { "4 tap SPACE\n", "line 1: unknown key \"SPACE\" (keys: up, down, left, right, space, enter, f1)" },
-        { "\n\n4 command 65536\n", "line 3: the command must be a number from 0 to 65535, not \"65536\"" },
-        { "4 command start\n", "line 1: the command must be a number from 0 to 65535, not \"start\"" },
-        { "4 focus maybe\n", "line 1: focus is \"on\" or \"off\", not \"maybe\"" },
-        { "4 dialog 135 yes\n", "line 1: an answer to a dialog or message box takes no tick: it is used when one needs "
-                                 "an answer" },
-        { "dialog 135 maybe\n", "line 1: dialog 135 has no answer \"maybe\"" },
-        { "\ndialog 131 ok onlyuser\n", "line 2: wrong number of texts for \"ok\"" },
-        { "dialog 380 send \"open quote\n", "line 1: unterminated quote" },
-        { "messagebox later\n", "line 1: a message box takes yes, no, ok or cancel" },
+        {"1 down space\n0 up space\n", "line 2: the tick must be a whole number of at least 1, not \"0\""},
+        {"-3 down up\n", "line 1: the tick must be a whole number of at least 1, not \"-3\""},
+        {"1x down up\n", "line 1: the tick must be a whole number of at least 1, not \"1x\""},
+        {"99999999999 down up\n", "line 1: the tick must be a whole number of at least 1, not \"99999999999\""},
+        {"4\n", "line 1: a verb must follow the tick"},
+        {"4 jump up\n", "line 1: unknown verb \"jump\" (verbs: down, up, tap, command, focus, menu)"},
+        {"4 down\n", "line 1: \"down\" takes exactly one argument"},
+        {"4 down up left\n", "line 1: \"down\" takes exactly one argument"},
+        {"4 down escape\n", "line 1: unknown key \"escape\" (keys: up, down, left, right, space, enter, f1)"},
+        {"4 tap SPACE\n", "line 1: unknown key \"SPACE\" (keys: up, down, left, right, space, enter, f1)"},
+        {"\n\n4 command 65536\n", "line 3: the command must be a number from 0 to 65535, not \"65536\""},
+        {"4 command start\n", "line 1: the command must be a number from 0 to 65535, not \"start\""},
+        {"4 focus maybe\n", "line 1: focus is \"on\" or \"off\", not \"maybe\""},
+        {"4 dialog 135 yes\n", "line 1: an answer to a dialog or message box takes no tick: it is used when one needs "
+                               "an answer"},
+        {"dialog 135 maybe\n", "line 1: dialog 135 has no answer \"maybe\""},
+        {"\ndialog 131 ok onlyuser\n", "line 2: wrong number of texts for \"ok\""},
+        {"dialog 380 send \"open quote\n", "line 1: unterminated quote"},
+        {"messagebox later\n", "line 1: a message box takes yes, no, ok or cancel"},
     };
     for (const Case& c : cases)
     {
@@ -84,8 +88,8 @@ TEST(SimScript, KeepsTheAnswersInTheirOwnOrderBesideTheTimedEvents)
                                                              "messagebox ok\n",
                                                              error);
     ASSERT_TRUE(script) << error;
-    EXPECT_EQ(script->answers,
-              (std::vector<std::string>{ "dialog 135 yes", "  dialog 131 ok \"a b@example.org\" \"\"", "messagebox ok" }));
+    EXPECT_EQ(script->answers, (std::vector<std::string>{"dialog 135 yes", "  dialog 131 ok \"a b@example.org\" \"\"",
+                                                         "messagebox ok"}));
     ASSERT_EQ(script->events.size(), 2u);
     EXPECT_EQ(script->events[0].tick, 10u);
     EXPECT_EQ(script->events[1].tick, 30u);
@@ -105,9 +109,10 @@ TEST(SimOptions, ReadsEveryOptionAndKeepsTheDefaults)
     EXPECT_EQ(defaults->answerMs, 0u);
 
     std::optional<SimOptions> options = SimOptionParser::parse(
-        { "--ticks", "12", "--script", "-", "--state", "out.jsonl", "--frames", "shots", "--frame-at", "3,1,40",
-          "--pass-ms", "7", "--clock-start", "4294967295", "--settings", "conf", "--score-server", "127.0.0.1:8080",
-          "--answer-ms", "60000" },
+        {"--ticks",       "12",         "--script",   "-",      "--state",        "out.jsonl",
+         "--frames",      "shots",      "--frame-at", "3,1,40", "--pass-ms",      "7",
+         "--clock-start", "4294967295", "--settings", "conf",   "--score-server", "127.0.0.1:8080",
+         "--answer-ms",   "60000"},
         error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->ticks, 12u);
@@ -125,7 +130,7 @@ TEST(SimOptions, ReadsEveryOptionAndKeepsTheDefaults)
     EXPECT_EQ(options->scoreServer->port, 8080);
     EXPECT_EQ(options->answerMs, 60000u);
 
-    std::optional<SimOptions> all = SimOptionParser::parse({ "--frames", "d", "--frame-at", "all" }, error);
+    std::optional<SimOptions> all = SimOptionParser::parse({"--frames", "d", "--frame-at", "all"}, error);
     ASSERT_TRUE(all);
     EXPECT_TRUE(all->wantsFrameAt(12345));
 }
@@ -138,19 +143,23 @@ TEST(SimOptions, RejectsWhatWouldMisleadOrHang)
         const char* message;
     };
     const Case cases[] = {
-        { { "--tics", "3" }, "unknown option \"--tics\"" },
-        { { "--ticks" }, "--ticks needs a value" },
-        { { "--ticks", "-1" }, "--ticks takes a whole number from 0 to 4294967295, not \"-1\"" },
-        { { "--clock-start", "4294967296" }, "--clock-start takes a whole number from 0 to 4294967295, not \"4294967296\"" },
-        { { "--pass-ms", "0" }, "--pass-ms must be at least 1" },
-        { { "--frames", "d", "--frame-at", "3,,4" }, "--frame-at takes \"all\" or ticks of at least 1 separated by commas, not \"3,,4\"" },
-        { { "--frames", "d", "--frame-at", "0" }, "--frame-at takes \"all\" or ticks of at least 1 separated by commas, not \"0\"" },
-        { { "--frame-at", "5" }, "--frames and --frame-at go together" },
-        { { "--frames", "d" }, "--frames and --frame-at go together" },
-        { { "--state", "" }, "--state needs a file or directory name" },
-        { { "--settings", "" }, "--settings needs a file or directory name" },
-        { { "--score-server", "127.0.0.1:0" }, "--score-server takes HOST:PORT with a port from 1 to 65535, not \"127.0.0.1:0\"" },
-        { { "--score-server", ":80" }, "--score-server takes HOST:PORT with a port from 1 to 65535, not \":80\"" },
+        {{"--tics", "3"}, "unknown option \"--tics\""},
+        {{"--ticks"}, "--ticks needs a value"},
+        {{"--ticks", "-1"}, "--ticks takes a whole number from 0 to 4294967295, not \"-1\""},
+        {{"--clock-start", "4294967296"},
+         "--clock-start takes a whole number from 0 to 4294967295, not \"4294967296\""},
+        {{"--pass-ms", "0"}, "--pass-ms must be at least 1"},
+        {{"--frames", "d", "--frame-at", "3,,4"},
+         "--frame-at takes \"all\" or ticks of at least 1 separated by commas, not \"3,,4\""},
+        {{"--frames", "d", "--frame-at", "0"},
+         "--frame-at takes \"all\" or ticks of at least 1 separated by commas, not \"0\""},
+        {{"--frame-at", "5"}, "--frames and --frame-at go together"},
+        {{"--frames", "d"}, "--frames and --frame-at go together"},
+        {{"--state", ""}, "--state needs a file or directory name"},
+        {{"--settings", ""}, "--settings needs a file or directory name"},
+        {{"--score-server", "127.0.0.1:0"},
+         "--score-server takes HOST:PORT with a port from 1 to 65535, not \"127.0.0.1:0\""},
+        {{"--score-server", ":80"}, "--score-server takes HOST:PORT with a port from 1 to 65535, not \":80\""},
     };
     for (const Case& c : cases)
     {

@@ -16,7 +16,11 @@ class LoopbackHttpServer
 public:
     struct Reply
     {
-        enum class Kind { Answer, Silent };
+        enum class Kind
+        {
+            Answer,
+            Silent
+        };
         Kind kind = Kind::Answer;
         std::string status = "200 OK";
         std::string body;
@@ -32,7 +36,10 @@ public:
     };
 
     static Reply answer(std::string body) { return {Reply::Kind::Answer, "200 OK", std::move(body), 0}; }
-    static Reply errorPage(std::string body) { return {Reply::Kind::Answer, "500 Internal Server Error", std::move(body), 0}; }
+    static Reply errorPage(std::string body)
+    {
+        return {Reply::Kind::Answer, "500 Internal Server Error", std::move(body), 0};
+    }
     static Reply silent() { return {Reply::Kind::Silent, {}, {}, 0}; }
 
     explicit LoopbackHttpServer(std::vector<Reply> replies);

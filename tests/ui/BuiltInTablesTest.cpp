@@ -102,13 +102,18 @@ TEST(BuiltInTables, HoldTheListedTextsExactly)
         {"[yes]", "Yes", "Oui", "Ja"},
         {"[no]", "No", "Non", "Nein"},
         {"[regquery_head]", "Register your score", "Enregistre ton r\xE9sultat", "Spielstand speichern"},
-        {"[regquery_body]", "Do you want to register your score and join in the competition? (requires Internet connection)", "Veux-tu enregistrer ton r\xE9sultat et participer au concours? (une connexion Internet est n\xE9" "cessaire)", "Wollen Sie den Spielstand speichern und am Wettbewerb teilnehmen? (Daf\xFCr m\xFCssen Sie online sein)"},
+        {"[regquery_body]",
+         "Do you want to register your score and join in the competition? (requires Internet connection)",
+         "Veux-tu enregistrer ton r\xE9sultat et participer au concours? (une connexion Internet est n\xE9"
+         "cessaire)",
+         "Wollen Sie den Spielstand speichern und am Wettbewerb teilnehmen? (Daf\xFCr m\xFCssen Sie online sein)"},
         {"[reg_head_begin]", "Register your score (", "Enregistre ton r\xE9sultat (", "Spielstand speichern ("},
         {"[reg_head_end]", ")", ")", ")"},
         {"[reg_newuser_btn]", "New User", "Nouvel Utilisateur", "Neuer Spieler"},
         {"[reg_sending_btn]", "Sending...", "Envoy\xE9...", "Verschicken..."},
         {"[reg_again_btn]", "Try again", "Essayer de nouveau", "Bitte nochmals versuchen"},
-        {"[reg_user_grp]", "Username (e-mail address)", "Utilisateur (addresse e-mail)", "Spielername (E-Mail Adresse)"},
+        {"[reg_user_grp]", "Username (e-mail address)", "Utilisateur (addresse e-mail)",
+         "Spielername (E-Mail Adresse)"},
         {"[reg_passwd_grp]", "Password", "Mot de Passe", "Password"},
         {"[regok_head]", "Registration OK", "Enregistrement OK", "Die Registrierung ist erfolgt"},
         {"[mnu_game]", "Game", "Jeu", "Spiel"},
@@ -120,24 +125,40 @@ TEST(BuiltInTables, HoldTheListedTextsExactly)
         {"[mnu_info_compoinfo]", "Win great prizes!", "Gagne de gros prix!", "[win great prizes]"},
         {"[mnu_inet]", "Internet", "Internet", "Internet"},
         {"[mnu_inet_reg]", "Register score", "Enregistrement r\xE9sultat", "Spielstand speichern"},
-        {"[mnu_inet_send]", "Send the game to a friend", "Envoyer le jeu \xE0 un ami", "Schicken Sie das Spiel einem Bekannten"},
+        {"[mnu_inet_send]", "Send the game to a friend", "Envoyer le jeu \xE0 un ami",
+         "Schicken Sie das Spiel einem Bekannten"},
         {"[mnu_settings]", "Settings", "Accessoires", "Einstellungen"},
         {"[mnu_settings_music]", "Music", "Musique", "Musik"},
         {"[mnu_settings_sfx]", "Sound Fx", "Son FX", "Soundfunktion"},
         {"[mnu_lang]", "Language", "Language", "Language"},
         {"[mnu_lang_eng]", "English", "English", "English"},
         {"[mnu_lang_ger]", "Deutsch", "Deutsch", "Deutsch"},
-        {"[mnu_lang_fra]", "Fran\xE7" "ais", "Fran\xE7" "ais", "Fran\xE7" "ais"},
+        {"[mnu_lang_fra]",
+         "Fran\xE7"
+         "ais",
+         "Fran\xE7"
+         "ais",
+         "Fran\xE7"
+         "ais"},
         {"[bgrp_gamerules]", "How to play", "Comment jouer", "Spielanleitung"},
         {"[bgrp_compoinfo]", "Win great\nprizes!", "Gagne de\ngros prix!", "[win great\nprizes!]"},
         {"[bgrp_reg]", "Register score", "Enregistrement r\xE9sultat", "Spielstand speichern"},
-        {"[bgrp_send]", "Send the game\nto a friend", "Envoyer le jeu\n\xE0 un ami", "Schicken Sie das\nSpiel einem Bekannten"},
-        {"[sendgame_head]", "Send the game to a friend", "Envoyer le jeu \xE0 un ami", "Schicken Sie das Spiel einem Bekannten"},
-        {"[sendgame_sender]", "Your e-mail address (sender):", "Ton adresse e-mail (exp\xE9" "diteur):", "Ihre E-Mail Adresse (Absender):"},
-        {"[sendgame_recipient]", "Your friend's e-mail address (recipient):", "L'adresse e-mail de ton ami (destinataire):", "Die E-Mail Adresse des Empf\xE4ngers"},
+        {"[bgrp_send]", "Send the game\nto a friend", "Envoyer le jeu\n\xE0 un ami",
+         "Schicken Sie das\nSpiel einem Bekannten"},
+        {"[sendgame_head]", "Send the game to a friend", "Envoyer le jeu \xE0 un ami",
+         "Schicken Sie das Spiel einem Bekannten"},
+        {"[sendgame_sender]", "Your e-mail address (sender):",
+         "Ton adresse e-mail (exp\xE9"
+         "diteur):",
+         "Ihre E-Mail Adresse (Absender):"},
+        {"[sendgame_recipient]", "Your friend's e-mail address (recipient):",
+         "L'adresse e-mail de ton ami (destinataire):", "Die E-Mail Adresse des Empf\xE4ngers"},
         {"[sendgame_send]", "Send", "Envoi", "Abschicken"},
         {"[sent_head]", "The game has been sent", "Le jeu a \xE9t\xE9 envoy\xE9", "Das Spiel wurde verschickt"},
-        {"[sent_body]", "Do you want to send the game to more friends now?", "Veux-tu envoyer le jeu  \xE0 d'autres amis?", "M\xF6" "chten Sie das Spiel jetzt noch jemandem schicken?"},
+        {"[sent_body]", "Do you want to send the game to more friends now?",
+         "Veux-tu envoyer le jeu  \xE0 d'autres amis?",
+         "M\xF6"
+         "chten Sie das Spiel jetzt noch jemandem schicken?"},
     };
     StringTable english, french, german;
     english.load(englishTable(names));
@@ -162,10 +183,14 @@ TEST(BuiltInTables, ComposeTheWebNamesIntoTheirTexts)
     const Row rows[] = {
         {Language::english, "[txt_info_brimlo_head]", "About maker.test"},
         {Language::french, "[txt_info_brimlo_head]", "Info sur maker.test"},
-        {Language::german, "[txt_info_brimlo_head]", "\xDC" "ber maker.test"},
+        {Language::german, "[txt_info_brimlo_head]",
+         "\xDC"
+         "ber maker.test"},
         {Language::english, "[mnu_info_brimlo]", "About maker.test"},
         {Language::french, "[mnu_info_brimlo]", "Au sujet de maker.test"},
-        {Language::german, "[mnu_info_brimlo]", "\xDC" "ber maker.test"},
+        {Language::german, "[mnu_info_brimlo]",
+         "\xDC"
+         "ber maker.test"},
         {Language::english, "[mnu_inet_brimlo]", "www.maker.test"},
         {Language::german, "[bgrp_brimlowww]", "www.maker.test"},
         {Language::english, "[mnu_inet_client]", "Solvanta links"},
@@ -189,7 +214,9 @@ TEST(BuiltInTables, EndTheLongTextsAsTheDialogsExpect)
     const Row rows[] = {
         {Language::english, "[txt_info_gamerules_body]", "Good luck!.\r\n\r\n"},
         {Language::french, "[txt_info_gamerules_body]", "Bonne chance!\r\n\r\n"},
-        {Language::german, "[txt_info_gamerules_body]", "\r\n\r\nViel Gl\xFC" "ck! \r\n"},
+        {Language::german, "[txt_info_gamerules_body]",
+         "\r\n\r\nViel Gl\xFC"
+         "ck! \r\n"},
         {Language::english, "[txt_info_compoinfo_body]", ".\r\n\r\n"},
         {Language::french, "[txt_info_compoinfo_body]", ".\r\n\r\n"},
         {Language::german, "[txt_info_compoinfo_body]", "]\r\n\r\n"},
@@ -207,8 +234,8 @@ TEST(BuiltInTables, EndTheLongTextsAsTheDialogsExpect)
         ASSERT_GE(text.size(), ending.size()) << row.key;
         EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << row.key;
     }
-    EXPECT_EQ(textOf(Language::german, "[txt_info_gamerules_body]"),
-              "[German instructions]\r\n\r\nViel Gl\xFC" "ck! \r\n");
+    EXPECT_EQ(textOf(Language::german, "[txt_info_gamerules_body]"), "[German instructions]\r\n\r\nViel Gl\xFC"
+                                                                     "ck! \r\n");
     EXPECT_EQ(textOf(Language::german, "[txt_info_compoinfo_body]"), "[German competition info]\r\n\r\n");
 
     const char* withoutBreak[] = {"[regquery_body]", "[reg_body]", "[regok_body]", "[sent_body]"};
@@ -255,7 +282,8 @@ TEST(BuiltInTables, UseOnlyWindowsLineBreaksAndSingleByteLetters)
             }
         }
     }
-    EXPECT_EQ(textOf(Language::french, "[mnu_lang_fra]"), "Fran\xE7" "ais");
+    EXPECT_EQ(textOf(Language::french, "[mnu_lang_fra]"), "Fran\xE7"
+                                                          "ais");
 }
 
 TEST(BuiltInTables, AreSelectedByTheStoredLanguageNumber)

@@ -29,8 +29,8 @@ TEST_F(ButtonBarTest, StacksTheProgramsSixButtonsDownToTheFrameBottom)
         bool multiLine;
     };
     const Row rows[] = {
-        {"[bgrp_gamerules]", 40002, 2, 37, false}, {"[bgrp_compoinfo]", 40030, 39, 47, true},
-        {"[bgrp_reg]", 40007, 86, 47, true},       {"[bgrp_brimlowww]", 40010, 133, 37, false},
+        {"[bgrp_gamerules]", 40002, 2, 37, false},   {"[bgrp_compoinfo]", 40030, 39, 47, true},
+        {"[bgrp_reg]", 40007, 86, 47, true},         {"[bgrp_brimlowww]", 40010, 133, 37, false},
         {"[bgrp_clientwww]", 40009, 170, 37, false}, {"[bgrp_send]", 40031, 207, 56, true},
     };
     const auto buttons = bar.buttons();

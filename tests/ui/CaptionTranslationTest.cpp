@@ -58,8 +58,7 @@ protected:
 TEST_F(CaptionTranslation, TranslatesTheMenuBarAndKeepsTheBlankSpacer)
 {
     load(Language::english);
-    EXPECT_EQ(menuBarTexts(menu),
-              (std::vector<std::string>{"Game", "Info", "Internet", "Settings", " ", "Language"}));
+    EXPECT_EQ(menuBarTexts(menu), (std::vector<std::string>{"Game", "Info", "Internet", "Settings", " ", "Language"}));
     load(Language::german);
     EXPECT_EQ(menuBarTexts(menu),
               (std::vector<std::string>{"Spiel", "Information", "Internet", "Einstellungen", " ", "Language"}));
@@ -74,7 +73,8 @@ TEST_F(CaptionTranslation, TranslatesEveryPopupItemAndThePanel)
     ASSERT_EQ(texts.size(), 21u);
     EXPECT_EQ(texts[1], "Nouveau jeu (F1)");
     EXPECT_EQ(texts[11], "www.maker.test");
-    EXPECT_EQ(texts[19], "Fran\xC3\xA7" "ais");
+    EXPECT_EQ(texts[19], "Fran\xC3\xA7"
+                         "ais");
     EXPECT_EQ(captionsOf(panel),
               (std::vector<std::string>{"Comment jouer", "Gagne de\ngros prix!", "Enregistrement r\xC3\xA9sultat",
                                         "www.maker.test", "Solvanta links", "Envoyer le jeu\n\xC3\xA0 un ami"}));

@@ -77,7 +77,7 @@ TEST_F(CommandFlow, NoKeepsTheBestScoreForTheRegisterCommand)
     EXPECT_EQ(bestScore.get(), 400);
     EXPECT_EQ(requests.bestScorePlayTime, 90000u);
 
-    endGame(400);  // not above the best score: no prompt
+    endGame(400); // not above the best score: no prompt
     pass();
     endGame(300);
     pass();

@@ -35,7 +35,7 @@ TEST_F(DialogProcedures, InformationBoxShowsTheRequestedTextsAndOnlyOkClosesIt)
     EXPECT_EQ(dialog.text(infoText), "Serve them all.");
     EXPECT_EQ(dialog.text(ok), "OK");
 
-    procedure.command(dialog, cancel);  // Escape
+    procedure.command(dialog, cancel); // Escape
     EXPECT_FALSE(dialog.ended());
     procedure.command(dialog, ok);
     EXPECT_TRUE(dialog.ended());
@@ -55,7 +55,7 @@ TEST_F(DialogProcedures, YesNoPromptAsksAboutTheBestScoreAndIgnoresEscape)
     EXPECT_EQ(dialog.text(no), "No");
     EXPECT_EQ(dialog.focus(), yes);
 
-    procedure.command(dialog, cancel);  // Escape and the close box
+    procedure.command(dialog, cancel); // Escape and the close box
     EXPECT_FALSE(dialog.ended());
     procedure.command(dialog, yes);
     EXPECT_TRUE(dialog.ended());
@@ -126,18 +126,33 @@ TEST_F(DialogProcedures, RegistrationReactsToEachAnswerOfTheServer)
     const Case cases[] = {
         {"0", ScriptedInternet::Failure::none, true, "Sending...", {account}, true},
         {"1\n", ScriptedInternet::Failure::none, true, "Sending...", {account}, true},
-        {"0\n5", ScriptedInternet::Failure::none, true, "Sending...",
-         {"http://www.brimlo.example/version.asp?gameid=5", account}, true},
-        {"2\r\n", ScriptedInternet::Failure::none, false, "Try again",
-         {"http://go.brimlo.example/redirect.asp?gameid=33&button=new_user"}, false},
-        {"3", ScriptedInternet::Failure::none, false, "Try again",
-         {"http://www.brimlo.example/getpass.asp?mail=ann%2Bbar@x.example"}, false},
+        {"0\n5",
+         ScriptedInternet::Failure::none,
+         true,
+         "Sending...",
+         {"http://www.brimlo.example/version.asp?gameid=5", account},
+         true},
+        {"2\r\n",
+         ScriptedInternet::Failure::none,
+         false,
+         "Try again",
+         {"http://go.brimlo.example/redirect.asp?gameid=33&button=new_user"},
+         false},
+        {"3",
+         ScriptedInternet::Failure::none,
+         false,
+         "Try again",
+         {"http://www.brimlo.example/getpass.asp?mail=ann%2Bbar@x.example"},
+         false},
         {"", ScriptedInternet::Failure::libraryMissing, false, "Try again", {"http://www.brimlo.example/dll/"}, false},
         {"4", ScriptedInternet::Failure::none, false, "Sending...", {}, false},
         {"-7", ScriptedInternet::Failure::none, false, "Sending...", {}, false},
         {"", ScriptedInternet::Failure::connect, false, "Sending...", {}, false},
         {"Server error", ScriptedInternet::Failure::none, false, "Sending...", {}, false},
-        {"2\n9", ScriptedInternet::Failure::none, true, "Try again",
+        {"2\n9",
+         ScriptedInternet::Failure::none,
+         true,
+         "Try again",
          {"http://www.brimlo.example/version.asp?gameid=9",
           "http://go.brimlo.example/redirect.asp?gameid=33&button=new_user"},
          false},

@@ -9,15 +9,14 @@ TEST(DisplayScale, ScalesTheLayoutByTheDpiOver96WithEdgesRoundedToThePixel)
     struct Case
     {
         int dpi;
-        int client;      // the 547-pixel client width
-        int frameWidth;  // the 420 x 263 frame
+        int client;     // the 547-pixel client width
+        int frameWidth; // the 420 x 263 frame
         int frameHeight;
         int replication;
     };
     const Case cases[] = {
-        { 96, 547, 420, 263, 1 },  { 120, 684, 525, 329, 2 }, { 144, 821, 630, 395, 2 },
-        { 168, 957, 735, 460, 2 }, { 192, 1094, 840, 526, 2 }, { 288, 1641, 1260, 789, 3 },
-        { 72, 547, 420, 263, 1 },
+        {96, 547, 420, 263, 1},   {120, 684, 525, 329, 2},   {144, 821, 630, 395, 2}, {168, 957, 735, 460, 2},
+        {192, 1094, 840, 526, 2}, {288, 1641, 1260, 789, 3}, {72, 547, 420, 263, 1},
     };
     for (const Case& c : cases)
     {
@@ -33,8 +32,8 @@ TEST(DisplayScale, ScalesTheLayoutByTheDpiOver96WithEdgesRoundedToThePixel)
 TEST(DisplayScale, NeighbouringSpansStillMeetAndPositionsMapBack)
 {
     // The panel's buttons: heights 37, 47, 47, 37, 37, 56 from y 2 down to 263.
-    const int heights[] = { 37, 47, 47, 37, 37, 56 };
-    for (int dpi : { 96, 120, 144, 168, 192 })
+    const int heights[] = {37, 47, 47, 37, 37, 56};
+    for (int dpi : {96, 120, 144, 168, 192})
     {
         const DisplayScale scale(dpi);
         int y = 2;

@@ -26,8 +26,12 @@ TEST(HeadlessAnswers, HandsOutAnswersInOrderAndStopsAtTheFirstProblem)
 TEST(HeadlessAnswers, ReportsAMessageBoxWithoutAnswerByItsCaption)
 {
     HeadlessAnswers answers;
-    EXPECT_FALSE(answers.takeForMessageBox("Info \xC3\xBC" "ber").has_value());
-    EXPECT_EQ(answers.failure(), "no answer for message box \"Info \xC3\xBC" "ber\"");
+    EXPECT_FALSE(answers
+                     .takeForMessageBox("Info \xC3\xBC"
+                                        "ber")
+                     .has_value());
+    EXPECT_EQ(answers.failure(), "no answer for message box \"Info \xC3\xBC"
+                                 "ber\"");
 }
 
 TEST(HeadlessMessageBox, AnswersOnlyWithTheButtonsItOffers)

@@ -40,8 +40,7 @@ void runPasses(HeadlessPlatform& platform, Program& program, int passes)
         runPass(platform, program);
 }
 
-bool runUntil(HeadlessPlatform& platform, Program& program, const std::function<bool()>& condition,
-              int limit = 500)
+bool runUntil(HeadlessPlatform& platform, Program& program, const std::function<bool()>& condition, int limit = 500)
 {
     for (int pass = 0; pass < limit; ++pass)
     {
@@ -141,10 +140,12 @@ TEST(ProgramMenuScenario, RemembersLanguageAndPlayTimeAcrossRuns)
         choose(platform, program, german);
         // Play until the customers have taken every life: the play time counts once play ends.
         Game& game = program.game();
-        ASSERT_TRUE(runUntil(platform, program, [&] { return game.currentScene() == &game.introScene() && game.canStart; }));
+        ASSERT_TRUE(
+            runUntil(platform, program, [&] { return game.currentScene() == &game.introScene() && game.canStart; }));
         platform.window.queueCommand(start);
         ASSERT_TRUE(runUntil(platform, program, [&] { return game.currentScene() == &game.playScene(); }));
-        ASSERT_TRUE(runUntil(platform, program, [&] { return game.currentScene() == &game.gameOverScene(); }, 20000));
+        ASSERT_TRUE(runUntil(
+            platform, program, [&] { return game.currentScene() == &game.gameOverScene(); }, 20000));
         runPasses(platform, program, 2);
         firstRunPlayTime = game.runPlayTime;
         EXPECT_GT(firstRunPlayTime, 0u);

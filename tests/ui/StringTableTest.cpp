@@ -21,10 +21,10 @@ TEST(StringTable, LooksUpKeysByExactBytes)
     const Case cases[] = {
         {"[ok]", "OK"},
         {"[cancel]", "Cancel"},
-        {"[empty]", ""},                          // text marker directly followed by the next entry
-        {"[last]", "runs\r\nto the end"},         // the last entry has no marker after it
-        {"[OK]", StringTable::missingText},      // case matters
-        {" [ok]", StringTable::missingText},     // no trimming
+        {"[empty]", ""},                     // text marker directly followed by the next entry
+        {"[last]", "runs\r\nto the end"},    // the last entry has no marker after it
+        {"[OK]", StringTable::missingText},  // case matters
+        {" [ok]", StringTable::missingText}, // no trimming
         {"[ok", StringTable::missingText},
         {"", StringTable::missingText},
     };
@@ -64,12 +64,12 @@ TEST(StringTable, ReadsMalformedTablesWithoutGoingPastTheirEnd)
     const Case cases[] = {
         {"", 0, "[a]", StringTable::missingText},
         {"no markers at all", 0, "[a]", StringTable::missingText},
-        {"|key|[a]", 0, "[a]", StringTable::missingText},                 // key without text marker
-        {"|key|[a]|str|A|key|[b]", 1, "[a]", "A"},                        // the dangling entry is dropped
-        {"junk|key|[a]|str|A", 1, "[a]", "A"},                            // text before the first entry
-        {"|key||str|nameless", 1, "", "nameless"},                        // empty key
-        {"|key|[a]|str|A|str|B", 1, "[a]", "A|str|B"},                    // a second text marker is text
-        {"|key|[a|str|]|str|x", 1, "[a", "]|str|x"},                      // key ends at the first marker
+        {"|key|[a]", 0, "[a]", StringTable::missingText}, // key without text marker
+        {"|key|[a]|str|A|key|[b]", 1, "[a]", "A"},        // the dangling entry is dropped
+        {"junk|key|[a]|str|A", 1, "[a]", "A"},            // text before the first entry
+        {"|key||str|nameless", 1, "", "nameless"},        // empty key
+        {"|key|[a]|str|A|str|B", 1, "[a]", "A|str|B"},    // a second text marker is text
+        {"|key|[a|str|]|str|x", 1, "[a", "]|str|x"},      // key ends at the first marker
     };
     for (const Case& c : cases)
     {

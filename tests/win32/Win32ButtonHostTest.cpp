@@ -29,11 +29,11 @@ TEST(Win32ButtonHost, ButtonsShowTheMessageFontOfTheirWindowsDpi)
         Win32ButtonHost buttons;
         const LOGFONTW expected = messageFontAt(dpiOfWindow(parent));
         HWND single = static_cast<HWND>(buttons.createButton(parent, "How to play", {}, 0, 0, 125, 37));
-        HWND multi = static_cast<HWND>(buttons.createButton(parent, "Win great\nprizes!", { true }, 0, 37, 125, 47));
+        HWND multi = static_cast<HWND>(buttons.createButton(parent, "Win great\nprizes!", {true}, 0, 37, 125, 47));
         ASSERT_NE(single, nullptr);
         ASSERT_NE(multi, nullptr);
         buttons.moveButton(multi, 10, 40, 125, 47);
-        for (HWND button : { single, multi })
+        for (HWND button : {single, multi})
         {
             const LOGFONTW font = fontOf(button);
             EXPECT_STREQ(font.lfFaceName, expected.lfFaceName);

@@ -33,7 +33,7 @@ const unsigned sizeOnly = width | height;
 
 TEST(Win32DisplayModes, FindsThe640x480ModeWhateverFieldsTheDriverTakes)
 {
-    const DisplayMode desktop{ 1024, 768, 32, 75 };
+    const DisplayMode desktop{1024, 768, 32, 75};
     const struct
     {
         const char* driver;
@@ -43,34 +43,34 @@ TEST(Win32DisplayModes, FindsThe640x480ModeWhateverFieldsTheDriverTakes)
         bool entered;
         std::vector<Change> changes;
     } cases[] = {
-        { "takes the listed mode", { desktop, { 640, 480, 32, 60 } }, { all }, true, { { { 640, 480, 32, 60 }, all } } },
-        { "a default refresh rate", { desktop, { 640, 480, 32, 0 } }, { all }, true, { { { 640, 480, 32, 0 }, all } } },
-        { "wants size and depth on the first mode's rate",
-          { desktop, { 640, 480, 32, 60 } },
-          { sizeAndDepth },
-          true,
-          { { { 640, 480, 32, 60 }, all }, { { 640, 480, 32, 75 }, sizeAndDepth } } },
-        { "wants the size alone, then the depth",
-          { desktop, { 640, 480, 32, 60 } },
-          { sizeOnly },
-          true,
-          { { { 640, 480, 32, 60 }, all },
-            { { 640, 480, 32, 75 }, sizeAndDepth },
-            { { 640, 480, 32, 75 }, sizeOnly },
-            { { 640, 480, 32, 75 }, bitsPerPixel } } },
-        { "has 24 bits only", { desktop, { 640, 480, 24, 60 } }, { all }, true, { { { 640, 480, 24, 60 }, all } } },
-        { "has no 640 x 480 mode", { desktop, { 800, 600, 32, 60 } }, { all }, false, {} },
-        { "refuses everything",
-          { { 640, 480, 32, 60 } },
-          {},
-          false,
-          { { { 640, 480, 32, 60 }, all }, { { 640, 480, 32, 60 }, sizeAndDepth }, { { 640, 480, 32, 60 }, sizeOnly } } },
+        {"takes the listed mode", {desktop, {640, 480, 32, 60}}, {all}, true, {{{640, 480, 32, 60}, all}}},
+        {"a default refresh rate", {desktop, {640, 480, 32, 0}}, {all}, true, {{{640, 480, 32, 0}, all}}},
+        {"wants size and depth on the first mode's rate",
+         {desktop, {640, 480, 32, 60}},
+         {sizeAndDepth},
+         true,
+         {{{640, 480, 32, 60}, all}, {{640, 480, 32, 75}, sizeAndDepth}}},
+        {"wants the size alone, then the depth",
+         {desktop, {640, 480, 32, 60}},
+         {sizeOnly},
+         true,
+         {{{640, 480, 32, 60}, all},
+          {{640, 480, 32, 75}, sizeAndDepth},
+          {{640, 480, 32, 75}, sizeOnly},
+          {{640, 480, 32, 75}, bitsPerPixel}}},
+        {"has 24 bits only", {desktop, {640, 480, 24, 60}}, {all}, true, {{{640, 480, 24, 60}, all}}},
+        {"has no 640 x 480 mode", {desktop, {800, 600, 32, 60}}, {all}, false, {}},
+        {"refuses everything",
+         {{640, 480, 32, 60}},
+         {},
+         false,
+         {{{640, 480, 32, 60}, all}, {{640, 480, 32, 60}, sizeAndDepth}, {{640, 480, 32, 60}, sizeOnly}}},
     };
     for (const auto& c : cases)
     {
         std::vector<Change> changes;
         Win32DisplayModes modes(c.offered, [&](const DisplayMode& mode, unsigned fields) {
-            changes.push_back({ mode, fields });
+            changes.push_back({mode, fields});
             return std::find(c.accepted.begin(), c.accepted.end(), fields) != c.accepted.end();
         });
         EXPECT_EQ(modes.enterFullScreenMode(), c.entered) << c.driver;

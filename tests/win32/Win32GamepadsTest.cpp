@@ -25,22 +25,22 @@ struct TranslationCase
 TEST(Win32Gamepads, XInputStatesBecomeTheGamesControllerStates)
 {
     const std::vector<TranslationCase> cases{
-        { "nothing held", XINPUT_GAMEPAD{}, false, false, false, false, false, false, 0.0f, 0.0f },
-        { "A is south, START is start, the d-pad is the d-pad",
-          XINPUT_GAMEPAD{ XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_START | XINPUT_GAMEPAD_DPAD_UP | XINPUT_GAMEPAD_DPAD_RIGHT, 0, 0,
-                          0, 0, 0, 0 },
-          true, false, false, true, true, true, 0.0f, 0.0f },
-        { "the other buttons are nothing to the game",
-          XINPUT_GAMEPAD{ XINPUT_GAMEPAD_B | XINPUT_GAMEPAD_X | XINPUT_GAMEPAD_Y | XINPUT_GAMEPAD_BACK |
-                              XINPUT_GAMEPAD_DPAD_DOWN | XINPUT_GAMEPAD_DPAD_LEFT,
-                          0, 0, 0, 0, 0, 0 },
-          false, true, true, false, false, false, 0.0f, 0.0f },
-        { "the stick pushed up and right: upwards is negative to the game",
-          XINPUT_GAMEPAD{ 0, 0, 0, 32767, 32767, 0, 0 }, false, false, false, false, false, false, 1.0f, -1.0f },
-        { "the stick pulled down and left to the end", XINPUT_GAMEPAD{ 0, 0, 0, -32768, -32768, 0, 0 }, false, false,
-          false, false, false, false, -1.0f, 1.0f },
-        { "the right stick and the triggers are nothing to the game",
-          XINPUT_GAMEPAD{ 0, 255, 255, 0, 0, 32767, -32768 }, false, false, false, false, false, false, 0.0f, 0.0f },
+        {"nothing held", XINPUT_GAMEPAD{}, false, false, false, false, false, false, 0.0f, 0.0f},
+        {"A is south, START is start, the d-pad is the d-pad",
+         XINPUT_GAMEPAD{XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_START | XINPUT_GAMEPAD_DPAD_UP | XINPUT_GAMEPAD_DPAD_RIGHT, 0,
+                        0, 0, 0, 0, 0},
+         true, false, false, true, true, true, 0.0f, 0.0f},
+        {"the other buttons are nothing to the game",
+         XINPUT_GAMEPAD{XINPUT_GAMEPAD_B | XINPUT_GAMEPAD_X | XINPUT_GAMEPAD_Y | XINPUT_GAMEPAD_BACK |
+                            XINPUT_GAMEPAD_DPAD_DOWN | XINPUT_GAMEPAD_DPAD_LEFT,
+                        0, 0, 0, 0, 0, 0},
+         false, true, true, false, false, false, 0.0f, 0.0f},
+        {"the stick pushed up and right: upwards is negative to the game", XINPUT_GAMEPAD{0, 0, 0, 32767, 32767, 0, 0},
+         false, false, false, false, false, false, 1.0f, -1.0f},
+        {"the stick pulled down and left to the end", XINPUT_GAMEPAD{0, 0, 0, -32768, -32768, 0, 0}, false, false,
+         false, false, false, false, -1.0f, 1.0f},
+        {"the right stick and the triggers are nothing to the game", XINPUT_GAMEPAD{0, 255, 255, 0, 0, 32767, -32768},
+         false, false, false, false, false, false, 0.0f, 0.0f},
     };
     for (const TranslationCase& translation : cases)
     {
@@ -65,7 +65,7 @@ TEST(Win32Gamepads, WithoutAControllerTheKeyboardAlonePlays)
     Win32Gamepads gamepads(keys);
     EXPECT_TRUE(gamepads.available()) << "every Windows since 7 and wine have an XInput in the system folder";
     keyboard.press(VirtualKey::space);
-    for (DWORD now : { 1000u, 1010u, 2500u })
+    for (DWORD now : {1000u, 1010u, 2500u})
     {
         gamepads.poll(now);
         EXPECT_TRUE(keys.sample(VirtualKey::space));

@@ -49,7 +49,9 @@ TEST_F(RegistryTest, ValuesOfTheProgramsFormsRoundTripUnderTheUsersKey)
     const SettingsValue values[] = {
         SettingsValue::ofNumber(0xFFFFFED8u),
         SettingsValue::ofString("anna@example.org"),
-        SettingsValue::ofBinary(std::string("\x00\x01\xFE\xFF" "abcdefghijkl", 16)),
+        SettingsValue::ofBinary(std::string("\x00\x01\xFE\xFF"
+                                            "abcdefghijkl",
+                                            16)),
     };
     const char* names[] = {"time", "lastLogin", "ID"};
     for (int i = 0; i < 3; ++i)
@@ -169,7 +171,8 @@ public:
             if (headerEnd != std::string::npos)
             {
                 const std::size_t lengthAt = request.find("Content-Length: ");
-                const std::size_t length = lengthAt == std::string::npos ? 0 : std::stoul(request.substr(lengthAt + 16));
+                const std::size_t length =
+                    lengthAt == std::string::npos ? 0 : std::stoul(request.substr(lengthAt + 16));
                 if (request.size() >= headerEnd + 4 + length)
                     break;
             }
@@ -206,8 +209,7 @@ TEST(Win32HttpTransport, OneExchangeSendsTheFormAndReadsTheReply)
 {
     LoopbackListener server;
     std::string seen;
-    std::thread answering(
-        [&] { seen = server.answerOnce("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n0\n5"); });
+    std::thread answering([&] { seen = server.answerOnce("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n0\n5"); });
     Win32HttpTransport transport;
     const HttpReply reply = transport.exchange(formPost(server.port));
     answering.join();
@@ -241,7 +243,8 @@ TEST(Win32HttpTransport, ARefusedConnectionIsReportedAsSuch)
 
 TEST(Win32Text, Utf8TextsBecomeUtf16AndBack)
 {
-    EXPECT_EQ(widenText("R\xC3\xA9sultat \xC3\xA0 Stra\xC3\x9F" "e \xE2\x82\xAC \xD0\x98"),
+    EXPECT_EQ(widenText("R\xC3\xA9sultat \xC3\xA0 Stra\xC3\x9F"
+                        "e \xE2\x82\xAC \xD0\x98"),
               L"R\u00E9sultat \u00E0 Stra\u00DFe \u20AC \u0418");
     EXPECT_EQ(narrowText(std::wstring(L"R\u00E9sultat \u20AC \u0416")), "R\xC3\xA9sultat \xE2\x82\xAC \xD0\x96");
     EXPECT_EQ(widenText(""), L"");

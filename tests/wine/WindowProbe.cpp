@@ -32,8 +32,8 @@ namespace
 {
 void printLine(const std::wstring& text)
 {
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
+    const int needed =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(needed > 0 ? needed : 0), '\0');
     if (needed > 0)
         WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), needed, nullptr,
@@ -109,7 +109,7 @@ bool captureMenuBar(HWND window, std::vector<COLORREF>& pixels, int& width, int&
 {
     RECT client{};
     GetClientRect(window, &client);
-    POINT origin{ 0, 0 };
+    POINT origin{0, 0};
     ClientToScreen(window, &origin);
     width = client.right;
     height = GetSystemMetrics(SM_CYMENU);
@@ -151,9 +151,10 @@ int compareMenuBar(HWND game, const std::vector<std::wstring>& captions)
     RegisterClassW(&windowClass);
     RECT gameOuter{};
     GetWindowRect(game, &gameOuter);
-    HWND reference = CreateWindowExW(0, windowClass.lpszClassName, L"Probe", GetWindowLongW(game, GWL_STYLE) & ~WS_VISIBLE,
-                                     gameOuter.left, gameOuter.bottom + 20, gameOuter.right - gameOuter.left,
-                                     gameOuter.bottom - gameOuter.top, nullptr, bar, windowClass.hInstance, nullptr);
+    HWND reference =
+        CreateWindowExW(0, windowClass.lpszClassName, L"Probe", GetWindowLongW(game, GWL_STYLE) & ~WS_VISIBLE,
+                        gameOuter.left, gameOuter.bottom + 20, gameOuter.right - gameOuter.left,
+                        gameOuter.bottom - gameOuter.top, nullptr, bar, windowClass.hInstance, nullptr);
     ShowWindow(reference, SW_SHOWNORMAL);
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < 1500)
@@ -239,7 +240,7 @@ int main(int argc, char** argv)
     }
     else if (command == "origin")
     {
-        POINT origin{ 0, 0 };
+        POINT origin{0, 0};
         ClientToScreen(window, &origin);
         std::printf("%ld %ld\n", origin.x, origin.y);
     }
@@ -277,7 +278,7 @@ int main(int argc, char** argv)
     }
     else if (command == "dialog")
     {
-        DialogSearch search{ 0, nullptr };
+        DialogSearch search{0, nullptr};
         GetWindowThreadProcessId(window, &search.process);
         EnumWindows(&findDialog, reinterpret_cast<LPARAM>(&search));
         if (search.found == nullptr)
@@ -288,7 +289,7 @@ int main(int argc, char** argv)
     }
     else if (command == "dialogrect")
     {
-        DialogSearch search{ 0, nullptr };
+        DialogSearch search{0, nullptr};
         GetWindowThreadProcessId(window, &search.process);
         EnumWindows(&findDialog, reinterpret_cast<LPARAM>(&search));
         RECT rect{};

@@ -12,8 +12,7 @@
 
 namespace
 {
-constexpr const char* usage =
-    "usage: sandolin-inspect archive FILE | ani FILE [--palette PAL] --out DIR | pal FILE";
+constexpr const char* usage = "usage: sandolin-inspect archive FILE | ani FILE [--palette PAL] --out DIR | pal FILE";
 
 // A RIFF palette's colour table ends after the 24 bytes of headers and 256 entries of 4 bytes.
 constexpr std::uint32_t paletteTableEnd = 24 + 256 * 4;
@@ -44,7 +43,8 @@ int listArchive(const std::string& path, std::ostream& out, std::ostream& err)
     closeArchive();
     if (end != ResourceArchive::WalkEnd::CentralDirectory)
     {
-        return fail(err, path + ": not a stored archive, or truncated after " + std::to_string(members.size()) + " members");
+        return fail(err,
+                    path + ": not a stored archive, or truncated after " + std::to_string(members.size()) + " members");
     }
     for (const ArchiveMember& member : members)
     {
@@ -83,8 +83,8 @@ int writeFrames(const std::string& path, const std::string& palettePath, const s
     }
     if (set.undecodedFrames() != 0)
     {
-        return fail(err, path + ": " + std::to_string(set.undecodedFrames()) + " of " + std::to_string(set.frameCount()) +
-                             " frames do not decode");
+        return fail(err, path + ": " + std::to_string(set.undecodedFrames()) + " of " +
+                             std::to_string(set.frameCount()) + " frames do not decode");
     }
     std::error_code error;
     std::filesystem::create_directories(outDir, error);
@@ -96,11 +96,13 @@ int writeFrames(const std::string& path, const std::string& palettePath, const s
         std::snprintf(fileName, sizeof fileName, "frame-%03d.png", static_cast<int>(i));
         const std::string framePath = (std::filesystem::path(outDir) / fileName).string();
         // A frame of no pixels has no PNG form; its line still says what it is.
-        if (frame.pixelCount != 0 && !PngWriter::write(framePath, frame.pixels, frame.width, frame.height, PngWriter::Channels::Rgba))
+        if (frame.pixelCount != 0 &&
+            !PngWriter::write(framePath, frame.pixels, frame.width, frame.height, PngWriter::Channels::Rgba))
         {
             return fail(err, framePath + ": cannot be written");
         }
-        out << i << ' ' << frame.width << ' ' << frame.height << ' ' << (frame.translucent ? "translucent" : "opaque") << '\n';
+        out << i << ' ' << frame.width << ' ' << frame.height << ' ' << (frame.translucent ? "translucent" : "opaque")
+            << '\n';
     }
     return 0;
 }

@@ -5,8 +5,7 @@
 #include <cstring>
 #include <vector>
 
-bool PngWriter::write(const std::string& path, const std::uint32_t* pixels, int width, int height,
-                      Channels channels)
+bool PngWriter::write(const std::string& path, const std::uint32_t* pixels, int width, int height, Channels channels)
 {
     if (pixels == nullptr || width <= 0 || height <= 0)
     {

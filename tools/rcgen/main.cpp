@@ -111,9 +111,10 @@ void writeDialog(std::ostream& out, const DialogTemplate& dialog)
     out << "BEGIN\n";
     for (const DialogControl& control : dialog.controls)
     {
-        out << "    CONTROL " << quoted(control.text) << ", " << control.id << ", " << quoted(controlClass(control.kind))
-            << ", " << hex(control.style) << ", " << control.x << ", " << control.y << ", " << control.width << ", "
-            << control.height << ", " << hex(control.extendedStyle) << "\n";
+        out << "    CONTROL " << quoted(control.text) << ", " << control.id << ", "
+            << quoted(controlClass(control.kind)) << ", " << hex(control.style) << ", " << control.x << ", "
+            << control.y << ", " << control.width << ", " << control.height << ", " << hex(control.extendedStyle)
+            << "\n";
     }
     out << "END\n\n";
 }
@@ -139,7 +140,7 @@ std::string pathText(const std::string& path)
 
 bool writeVersion(std::ostream& out, const std::string& version)
 {
-    unsigned parts[4] = { 0, 0, 0, 0 };
+    unsigned parts[4] = {0, 0, 0, 0};
     std::istringstream numbers(version);
     std::string part;
     for (unsigned& number : parts)
@@ -160,8 +161,8 @@ bool writeVersion(std::ostream& out, const std::string& version)
     out << "1 VERSIONINFO\n"
         << "FILEVERSION " << comma << "\n"
         << "PRODUCTVERSION " << comma << "\n"
-        << "FILEOS 0x40004\n"   // VOS_NT_WINDOWS32
-        << "FILETYPE 0x1\n"     // VFT_APP
+        << "FILEOS 0x40004\n" // VOS_NT_WINDOWS32
+        << "FILETYPE 0x1\n"   // VFT_APP
         << "BEGIN\n"
         << "    BLOCK \"StringFileInfo\"\n    BEGIN\n"
         << "        BLOCK \"040904E4\"\n        BEGIN\n"
@@ -220,8 +221,8 @@ int main(int argc, char** argv)
     script << "\n" << resourceId::mainMenu << " MENU\nBEGIN\n";
     writeMenuItems(script, mainMenu(), "    ");
     script << "END\n\n";
-    for (int id : { resourceId::informationDialog, resourceId::registrationDialog, resourceId::yesNoDialog,
-                    resourceId::sendGameDialog })
+    for (int id : {resourceId::informationDialog, resourceId::registrationDialog, resourceId::yesNoDialog,
+                   resourceId::sendGameDialog})
     {
         const DialogTemplate* dialog = dialogTemplate(id);
         if (dialog == nullptr)

@@ -17,11 +17,11 @@ struct AnswerForm
 const std::vector<AnswerForm>& answerForms()
 {
     static const std::vector<AnswerForm> forms{
-        {129, "ok", {0}},     {135, "yes", {0}},       {135, "no", {0}},     {131, "ok", {0, 2}},
-        {131, "cancel", {0}}, {131, "newuser", {0}},   {380, "send", {2}},   {380, "cancel", {0}},
-        {0, "yes", {0}},      {0, "no", {0}},          {0, "ok", {0}},       {0, "cancel", {0}},
-        {129, "key", {1}},    {135, "key", {1}},       {131, "key", {1}},    {380, "key", {1}},
-        {129, "release", {1}}, {135, "release", {1}},  {131, "release", {1}}, {380, "release", {1}},
+        {129, "ok", {0}},      {135, "yes", {0}},     {135, "no", {0}},      {131, "ok", {0, 2}},
+        {131, "cancel", {0}},  {131, "newuser", {0}}, {380, "send", {2}},    {380, "cancel", {0}},
+        {0, "yes", {0}},       {0, "no", {0}},        {0, "ok", {0}},        {0, "cancel", {0}},
+        {129, "key", {1}},     {135, "key", {1}},     {131, "key", {1}},     {380, "key", {1}},
+        {129, "release", {1}}, {135, "release", {1}}, {131, "release", {1}}, {380, "release", {1}},
     };
     return forms;
 }
@@ -136,8 +136,8 @@ std::optional<ScriptedAnswer> parseAnswerLine(std::string_view line, std::string
         }
         return answer;
     }
-    error = answer.forMessageBox() ? "a message box takes yes, no, ok or cancel"
-                                   : "dialog " + std::to_string(answer.dialogId) + " has no answer \"" +
-                                         answer.action + "\"";
+    error = answer.forMessageBox()
+                ? "a message box takes yes, no, ok or cancel"
+                : "dialog " + std::to_string(answer.dialogId) + " has no answer \"" + answer.action + "\"";
     return std::nullopt;
 }

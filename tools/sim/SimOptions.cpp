@@ -25,11 +25,13 @@ bool readFrameList(std::string_view list, SimOptions& options, std::string& erro
     while (true)
     {
         std::size_t comma = list.find(',', start);
-        std::string_view item = list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        std::string_view item =
+            list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         std::optional<std::uint32_t> tick = numberOf(item);
         if (!tick || *tick == 0)
         {
-            error = "--frame-at takes \"all\" or ticks of at least 1 separated by commas, not \"" + std::string(list) + "\"";
+            error = "--frame-at takes \"all\" or ticks of at least 1 separated by commas, not \"" + std::string(list) +
+                    "\"";
             return false;
         }
         options.frameTicks.insert(*tick);
@@ -58,9 +60,8 @@ std::optional<SimOptions> SimOptionParser::parse(const std::vector<std::string>&
             continue;
         }
         bool known = name == "--ticks" || name == "--script" || name == "--state" || name == "--frames" ||
-                     name == "--frame-at" || name == "--pass-ms" || name == "--clock-start" ||
-                     name == "--settings" || name == "--score-server" || name == "--answer-ms" ||
-                     name == "--replay" || name == "--record";
+                     name == "--frame-at" || name == "--pass-ms" || name == "--clock-start" || name == "--settings" ||
+                     name == "--score-server" || name == "--answer-ms" || name == "--replay" || name == "--record";
         if (!known)
         {
             error = "unknown option \"" + name + "\"";
@@ -89,8 +90,8 @@ std::optional<SimOptions> SimOptionParser::parse(const std::vector<std::string>&
                 error = name + " needs a file or directory name";
                 return std::nullopt;
             }
-            (name == "--script"  ? options.scriptPath
-             : name == "--state" ? options.statePath
+            (name == "--script"   ? options.scriptPath
+             : name == "--state"  ? options.statePath
              : name == "--frames" ? options.framesDirectory
                                   : options.settingsDirectory) = value;
             continue;

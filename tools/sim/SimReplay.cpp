@@ -33,7 +33,8 @@ public:
         const FrameBuffer& frame = FrameBuffer::instance();
         for (std::uint32_t tick : due)
         {
-            std::string path = (std::filesystem::path(options.framesDirectory) / SimSession::frameFileName(tick)).string();
+            std::string path =
+                (std::filesystem::path(options.framesDirectory) / SimSession::frameFileName(tick)).string();
             if (!PngWriter::write(path, frame.pixels, frame.width, frame.height, PngWriter::Channels::Rgb) &&
                 failure.empty())
                 failure = "cannot write " + path;
@@ -165,8 +166,8 @@ std::string SimReplay::json(const SimReplayResult& result, bool verifying)
                        ",\"lives\":" + std::to_string(outcome.lives) + ",\"ticks\":" + std::to_string(outcome.ticks) +
                        ",\"playTime\":" + std::to_string(outcome.playTimeMs) +
                        ",\"gameOver\":" + (outcome.gameOver ? "true" : "false") + ",\"gameVersion\":\"" +
-                       escapeJson(result.gameVersion) + "\",\"programIntegrity\":" +
-                       std::to_string(result.programIntegrity) +
+                       escapeJson(result.gameVersion) +
+                       "\",\"programIntegrity\":" + std::to_string(result.programIntegrity) +
                        ",\"programLength\":" + std::to_string(result.programLength);
     if (verifying)
     {

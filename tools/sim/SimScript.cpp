@@ -17,9 +17,9 @@ struct KeyName
 };
 
 constexpr KeyName keyNames[] = {
-    { "up", VirtualKey::up },       { "down", VirtualKey::down },   { "left", VirtualKey::left },
-    { "right", VirtualKey::right }, { "space", VirtualKey::space }, { "enter", VirtualKey::enter },
-    { "f1", VirtualKey::f1 },
+    {"up", VirtualKey::up},       {"down", VirtualKey::down},   {"left", VirtualKey::left},
+    {"right", VirtualKey::right}, {"space", VirtualKey::space}, {"enter", VirtualKey::enter},
+    {"f1", VirtualKey::f1},
 };
 
 std::vector<std::string_view> wordsOf(std::string_view line)

@@ -9,7 +9,15 @@
 // One scripted event: what happens before the input sample of a game tick.
 struct SimEvent
 {
-    enum class Verb { Down, Up, Tap, Command, Focus, Menu };
+    enum class Verb
+    {
+        Down,
+        Up,
+        Tap,
+        Command,
+        Focus,
+        Menu
+    };
 
     std::uint32_t tick = 0;
     Verb verb = Verb::Down;

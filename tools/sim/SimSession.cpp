@@ -31,7 +31,8 @@ SimSession::SimSession(SimOptions simOptions, SimScript simScript)
     if (options.answerMs != 0)
     {
         heldDialogs = std::make_unique<HeldOpenDialogHost>(headless.dialogs, headless.clock, options.answerMs);
-        heldMessageBoxes = std::make_unique<HeldOpenMessageBox>(headless.messageBoxes, headless.clock, options.answerMs);
+        heldMessageBoxes =
+            std::make_unique<HeldOpenMessageBox>(headless.messageBoxes, headless.clock, options.answerMs);
         headless.useDialogs(*heldDialogs);
         headless.useMessageBoxes(*heldMessageBoxes);
     }

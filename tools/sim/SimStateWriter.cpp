@@ -153,7 +153,7 @@ void writeBartender(JsonLine& json, const Bartender* bartender)
     }
     json.open('{');
     json.key("bar");
-    json.number(std::int64_t{ bartender->bar });
+    json.number(std::int64_t{bartender->bar});
     writeFrame(json, *bartender);
     json.key("x");
     json.number(bartender->x);
@@ -168,13 +168,13 @@ void writeCustomer(JsonLine& json, const Customer& customer)
 {
     json.open('{');
     json.key("bar");
-    json.number(std::int64_t{ customer.bar });
+    json.number(std::int64_t{customer.bar});
     json.key("x");
     json.number(customer.x);
     json.key("y");
     json.number(customer.y);
     json.key("kind");
-    json.number(std::int64_t{ customer.kind() });
+    json.number(std::int64_t{customer.kind()});
     writeFrame(json, customer);
     json.key("drinking");
     json.boolean(customer.heldGlass != nullptr);
@@ -185,7 +185,7 @@ void writeGlass(JsonLine& json, const Glass& glass)
 {
     json.open('{');
     json.key("bar");
-    json.number(std::int64_t{ glass.bar });
+    json.number(std::int64_t{glass.bar});
     json.key("x");
     json.number(glass.x);
     json.key("y");
@@ -256,9 +256,9 @@ std::string withoutPassword(const std::string& url)
 void writeSurroundings(JsonLine& json, const GuardedCounter& bestScore, const SimTickReport& report)
 {
     json.key("bestScore");
-    json.number(std::int64_t{ bestScore.get() });
-    writeList(json, "commands", report.commands, [&](std::uint16_t command) { json.number(std::int64_t{ command }); });
-    writeList(json, "dialogs", report.dialogs, [&](int id) { json.number(std::int64_t{ id }); });
+    json.number(std::int64_t{bestScore.get()});
+    writeList(json, "commands", report.commands, [&](std::uint16_t command) { json.number(std::int64_t{command}); });
+    writeList(json, "dialogs", report.dialogs, [&](int id) { json.number(std::int64_t{id}); });
     writeTexts(json, "messageboxes", report.messageBoxes);
     writeList(json, "urls", report.urls, [&](const std::string& url) { json.string(withoutPassword(url)); });
     if (!report.captions)
@@ -278,7 +278,7 @@ std::string SimStateWriter::line(Program& program, const SimTickReport& report)
     JsonLine json;
     json.open('{');
     json.key("tick");
-    json.number(std::int64_t{ report.tick });
+    json.number(std::int64_t{report.tick});
     json.key("scene");
     const char* scene = sceneName(game);
     if (scene)
@@ -291,17 +291,17 @@ std::string SimStateWriter::line(Program& program, const SimTickReport& report)
     else
         json.literal("null");
     json.key("score");
-    json.number(std::int64_t{ values.score ? values.score->get() : 0 });
+    json.number(std::int64_t{values.score ? values.score->get() : 0});
     json.key("lives");
-    json.number(std::int64_t{ game.lives().get() });
+    json.number(std::int64_t{game.lives().get()});
     json.key("level");
-    json.number(std::int64_t{ game.level().get() });
+    json.number(std::int64_t{game.level().get()});
     writeBartender(json, values.bartender);
     writeRoster(json, values.levelRoster);
     json.key("effects");
     json.open('[');
     for (int id : report.effects)
-        json.number(std::int64_t{ id });
+        json.number(std::int64_t{id});
     json.close(']');
     json.key("music");
     json.string(MusicPlayer::stateName(game.music().state()));

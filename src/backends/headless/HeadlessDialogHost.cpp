@@ -71,7 +71,7 @@ void HeadlessDialogHost::run(const void*, const DialogTemplate& dialogTemplate, 
 {
     HeadlessDialog dialog(dialogTemplate);
     std::set<int> downAtOpening;
-    for (int key : { VirtualKey::space, VirtualKey::enter })
+    for (int key : {VirtualKey::space, VirtualKey::enter})
     {
         if (keys.isDown(key))
             downAtOpening.insert(key);

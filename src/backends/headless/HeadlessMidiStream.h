@@ -15,13 +15,21 @@
 class HeadlessMidiStream : public MidiStream
 {
 public:
-    enum class Call { Open, SetTimeDivision, Queue, Restart, Stop, Close };
+    enum class Call
+    {
+        Open,
+        SetTimeDivision,
+        Queue,
+        Restart,
+        Stop,
+        Close
+    };
 
     struct Record
     {
         Call call;
-        MidiStreamBuffer buffer;         // for Queue
-        std::uint16_t timeDivision;      // for SetTimeDivision
+        MidiStreamBuffer buffer;    // for Queue
+        std::uint16_t timeDivision; // for SetTimeDivision
     };
 
     bool open(MidiStreamListener& listener) override;

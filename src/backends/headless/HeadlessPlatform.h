@@ -42,7 +42,10 @@ public:
     void useMessageBoxes(MessageBoxHost& host) { Service<MessageBoxHost>::install(messageBoxesInUse = &host); }
     // Tests can hold keys or offer other resources the same way.
     void useKeys(KeySource& source) { Service<KeySource>::install(keysInUse = &source); }
-    void useResources(ProgramResources& replacement) { Service<ProgramResources>::install(resourcesInUse = &replacement); }
+    void useResources(ProgramResources& replacement)
+    {
+        Service<ProgramResources>::install(resourcesInUse = &replacement);
+    }
     // Installs every service of this platform again, replacements included, so that two programs
     // on platforms of their own can run in turn in one process.
     void makeCurrent();
@@ -51,8 +54,8 @@ public:
     HeadlessWindow window;
     HeadlessKeySource keys;
     HeadlessAnswers answers;
-    HeadlessDialogHost dialogs{ answers, keys };
-    HeadlessMessageBox messageBoxes{ answers };
+    HeadlessDialogHost dialogs{answers, keys};
+    HeadlessMessageBox messageBoxes{answers};
     HeadlessButtonHost buttons;
     HeadlessEffectPlayer effects;
     HeadlessMidiStream midi;

@@ -89,14 +89,14 @@ void HeadlessWindow::drawFrame(const std::uint32_t* pixels, int width, int heigh
 
 WindowSize HeadlessWindow::clientSize() const
 {
-    return { std::max(0, outer.width - GameWindow::frameWidth), std::max(0, outer.height - GameWindow::frameHeight) };
+    return {std::max(0, outer.width - GameWindow::frameWidth), std::max(0, outer.height - GameWindow::frameHeight)};
 }
 
 void HeadlessWindow::placeWindow(int x, int y, int outerWidth, int outerHeight, bool)
 {
     left = x;
     top = y;
-    outer = { outerWidth, outerHeight };
+    outer = {outerWidth, outerHeight};
     WindowSize size = clientSize();
     client.assign(static_cast<std::size_t>(size.width) * size.height, 0xFF000000u);
 }
@@ -110,7 +110,7 @@ ScreenMode HeadlessWindow::requestScreenMode(ScreenMode wanted)
     }
     if (screen.width != 640 || screen.height != 480)
         ++switches;
-    screen = { 640, 480 };
+    screen = {640, 480};
     return ScreenMode::fullScreen;
 }
 

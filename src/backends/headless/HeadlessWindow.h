@@ -68,8 +68,8 @@ private:
     bool menuHeld = false;
     std::uint32_t menuClosesAt = 0;
     bool foreground = true;
-    WindowSize desktop{ 1024, 768 };
-    WindowSize screen{ 1024, 768 };
+    WindowSize desktop{1024, 768};
+    WindowSize screen{1024, 768};
     bool modeChangesRefused = false;
     int switches = 0;
     int dpi = 96;

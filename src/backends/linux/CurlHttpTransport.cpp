@@ -95,9 +95,7 @@ struct CurlHttpTransport::Functions
     void (*slistFreeAll)(void*);
 };
 
-CurlHttpTransport::CurlHttpTransport(std::string libraryName) : libraryName(std::move(libraryName))
-{
-}
+CurlHttpTransport::CurlHttpTransport(std::string libraryName) : libraryName(std::move(libraryName)) {}
 
 CurlHttpTransport::~CurlHttpTransport() = default;
 

@@ -48,7 +48,8 @@ OsVersion LinuxSystemInfo::versionOfRelease(const std::string& release)
         std::size_t digits = 0;
         while (position < release.size() && release[position] >= '0' && release[position] <= '9')
         {
-            number = std::min<unsigned long long>(number * 10 + static_cast<unsigned>(release[position] - '0'), UINT_MAX);
+            number =
+                std::min<unsigned long long>(number * 10 + static_cast<unsigned>(release[position] - '0'), UINT_MAX);
             ++position;
             ++digits;
         }

@@ -6,9 +6,7 @@
 
 #include "backends/web/WebPage.h"
 
-WebClock::WebClock() : isVirtual(webPage::clockIsVirtual())
-{
-}
+WebClock::WebClock() : isVirtual(webPage::clockIsVirtual()) {}
 
 std::uint32_t WebClock::milliseconds()
 {

@@ -57,7 +57,8 @@ std::string describe(const DialogTemplate& dialog)
             json += ",";
         first = false;
         json += "{\"kind\":\"" + std::string(kindName(control.kind)) + "\",\"id\":" + std::to_string(control.id) +
-                ",\"text\":" + jsonString(shownText(control.text)) + ",\"x\":" + std::to_string(pixelsAcross(control.x)) +
+                ",\"text\":" + jsonString(shownText(control.text)) +
+                ",\"x\":" + std::to_string(pixelsAcross(control.x)) +
                 ",\"y\":" + std::to_string(pixelsDown(control.y)) +
                 ",\"width\":" + std::to_string(pixelsAcross(control.width)) +
                 ",\"height\":" + std::to_string(pixelsDown(control.height)) +

@@ -9,8 +9,8 @@ HttpReply WebHttpTransport::exchange(const HttpRequest& request)
     for (const std::string& header : request.headers)
         headers += header + "\r\n";
     HttpReply reply;
-    const webPage::FetchOutcome outcome = webPage::fetchFromOrigin(
-        request.method, request.path, headers, request.body, request.timeouts.exchangeMilliseconds, reply.body);
+    const webPage::FetchOutcome outcome = webPage::fetchFromOrigin(request.method, request.path, headers, request.body,
+                                                                   request.timeouts.exchangeMilliseconds, reply.body);
     switch (outcome.failure)
     {
     case webPage::FetchFailure::none:

@@ -56,7 +56,7 @@ WebMenu::WebMenu(const std::vector<MenuItemData>& data, std::shared_ptr<Shared> 
 {
     for (std::size_t position = 0; position < data.size(); ++position)
     {
-        Item item{ data[position].caption, nullptr };
+        Item item{data[position].caption, nullptr};
         if (!data[position].popup.empty())
             item.popup.reset(new WebMenu(data[position].popup, shared, pathOf(static_cast<int>(position))));
         items.push_back(std::move(item));

@@ -15,9 +15,7 @@ void WebMidiStream::ToSynthesizer::send(std::uint32_t event)
     webPage::sendMidi(event);
 }
 
-WebMidiStream::WebMidiStream(int rate) : sampleRate(rate), timing(static_cast<std::uint32_t>(rate > 0 ? rate : 1))
-{
-}
+WebMidiStream::WebMidiStream(int rate) : sampleRate(rate), timing(static_cast<std::uint32_t>(rate > 0 ? rate : 1)) {}
 
 bool WebMidiStream::open(MidiStreamListener& streamListener)
 {

@@ -7,6 +7,8 @@
 // Every function below is a thin call of the page object that the page hands the program at
 // start (Module.page); the page's script does the work.
 
+// Kept out of the formatter: the bodies are JavaScript, which the C++ rules would respace.
+// clang-format off
 EM_JS(void, pageProgramEnded, (), { Module.page.programEnded(); });
 EM_JS(void, pageReplayRefused, (const char* reason), { Module.page.replayRefused(UTF8ToString(reason)); });
 EM_JS(double, pageClockNow, (), { return Module.page.clockNow(); });
@@ -119,6 +121,7 @@ EM_ASYNC_JS(int, pageFetch, (const char* method, const char* path, const char* h
             });
 EM_JS(int, pageReplySize, (), { return Module.page.lastReply.length; });
 EM_JS(void, pageCopyReply, (unsigned char* to), { HEAPU8.set(Module.page.lastReply, to); });
+// clang-format on
 
 namespace
 {
@@ -132,11 +135,26 @@ std::string taken(char* text)
 
 namespace webPage
 {
-void programEnded() { pageProgramEnded(); }
-void replayRefused(const std::string& reason) { pageReplayRefused(reason.c_str()); }
-double clockNow() { return pageClockNow(); }
-bool clockIsVirtual() { return pageClockIsVirtual() != 0; }
-void advanceVirtualClock(std::uint32_t milliseconds) { pageAdvanceClock(milliseconds); }
+void programEnded()
+{
+    pageProgramEnded();
+}
+void replayRefused(const std::string& reason)
+{
+    pageReplayRefused(reason.c_str());
+}
+double clockNow()
+{
+    return pageClockNow();
+}
+bool clockIsVirtual()
+{
+    return pageClockIsVirtual() != 0;
+}
+void advanceVirtualClock(std::uint32_t milliseconds)
+{
+    pageAdvanceClock(milliseconds);
+}
 
 bool nextKey(int& virtualKey, bool& down)
 {
@@ -148,7 +166,10 @@ bool nextKey(int& virtualKey, bool& down)
     return true;
 }
 
-void keySampled(int virtualKey) { pageKeySampled(virtualKey); }
+void keySampled(int virtualKey)
+{
+    pageKeySampled(virtualKey);
+}
 
 WindowEventKind nextWindowEvent(int (&fields)[4])
 {
@@ -164,8 +185,8 @@ std::vector<Gamepad> gamepads()
     for (int i = 0; i < count; ++i)
     {
         const float* pad = values + i * 9;
-        pads.push_back({ static_cast<int>(pad[0]), pad[1] != 0, pad[2] != 0, pad[3] != 0, pad[4] != 0, pad[5] != 0,
-                         pad[6] != 0, pad[7], pad[8] });
+        pads.push_back({static_cast<int>(pad[0]), pad[1] != 0, pad[2] != 0, pad[3] != 0, pad[4] != 0, pad[5] != 0,
+                        pad[6] != 0, pad[7], pad[8]});
     }
     return pads;
 }
@@ -174,18 +195,42 @@ void createWindow(const std::string& title, int clientWidth, int clientHeight)
 {
     pageCreateWindow(title.c_str(), clientWidth, clientHeight);
 }
-bool isForeground() { return pageIsForeground() != 0; }
-void drawFrame(const std::uint8_t* rgba, int width, int height) { pageDrawFrame(rgba, width, height); }
-void setFullscreen(bool on) { pageSetFullscreen(on ? 1 : 0); }
-void createMenu(const std::string& json) { pageCreateMenu(json.c_str()); }
-void setMenuText(const std::string& path, const std::string& text) { pageSetMenuText(path.c_str(), text.c_str()); }
-void setMenuMark(std::uint16_t command, bool checked) { pageSetMenuMark(command, checked ? 1 : 0); }
+bool isForeground()
+{
+    return pageIsForeground() != 0;
+}
+void drawFrame(const std::uint8_t* rgba, int width, int height)
+{
+    pageDrawFrame(rgba, width, height);
+}
+void setFullscreen(bool on)
+{
+    pageSetFullscreen(on ? 1 : 0);
+}
+void createMenu(const std::string& json)
+{
+    pageCreateMenu(json.c_str());
+}
+void setMenuText(const std::string& path, const std::string& text)
+{
+    pageSetMenuText(path.c_str(), text.c_str());
+}
+void setMenuMark(std::uint16_t command, bool checked)
+{
+    pageSetMenuMark(command, checked ? 1 : 0);
+}
 void createButton(int id, const std::string& caption, bool multiLine, int x, int y, int width, int height)
 {
     pageCreateButton(id, caption.c_str(), multiLine ? 1 : 0, x, y, width, height);
 }
-void setButtonText(int id, const std::string& caption) { pageSetButtonText(id, caption.c_str()); }
-void moveButton(int id, int x, int y, int width, int height) { pageMoveButton(id, x, y, width, height); }
+void setButtonText(int id, const std::string& caption)
+{
+    pageSetButtonText(id, caption.c_str());
+}
+void moveButton(int id, int x, int y, int width, int height)
+{
+    pageMoveButton(id, x, y, width, height);
+}
 
 std::set<int> keysDown()
 {
@@ -194,28 +239,67 @@ std::set<int> keysDown()
     return std::set<int>(keys, keys + count);
 }
 
-int openDialog(const std::string& json) { return pageOpenDialog(json.c_str()); }
-void setDialogCaption(int dialog, const std::string& text) { pageSetDialogCaption(dialog, text.c_str()); }
+int openDialog(const std::string& json)
+{
+    return pageOpenDialog(json.c_str());
+}
+void setDialogCaption(int dialog, const std::string& text)
+{
+    pageSetDialogCaption(dialog, text.c_str());
+}
 void setDialogText(int dialog, int control, const std::string& text)
 {
     pageSetDialogText(dialog, control, text.c_str());
 }
-std::string dialogText(int dialog, int control) { return taken(pageDialogText(dialog, control)); }
-void focusDialogControl(int dialog, int control) { pageFocusDialogControl(dialog, control); }
-void setDialogBusy(int dialog, bool busy) { pageSetDialogBusy(dialog, busy ? 1 : 0); }
-int waitForDialogCommand(int dialog) { return pageWaitForDialogCommand(dialog); }
-void closeDialog(int dialog) { pageCloseDialog(dialog); }
+std::string dialogText(int dialog, int control)
+{
+    return taken(pageDialogText(dialog, control));
+}
+void focusDialogControl(int dialog, int control)
+{
+    pageFocusDialogControl(dialog, control);
+}
+void setDialogBusy(int dialog, bool busy)
+{
+    pageSetDialogBusy(dialog, busy ? 1 : 0);
+}
+int waitForDialogCommand(int dialog)
+{
+    return pageWaitForDialogCommand(dialog);
+}
+void closeDialog(int dialog)
+{
+    pageCloseDialog(dialog);
+}
 int messageBox(const std::string& text, const std::string& caption, int buttons)
 {
     return pageMessageBox(text.c_str(), caption.c_str(), buttons);
 }
 
-int audioSampleRate() { return pageSampleRate(); }
-void addEffect(int id, const std::uint8_t* wave, std::uint32_t size) { pageAddEffect(id, wave, size); }
-void playEffect(int id) { pagePlayEffect(id); }
-void sendMidi(std::uint32_t event) { pageSendMidi(event); }
-void renderMusic(int offset, int frames) { pageRenderMusic(offset, frames); }
-void silenceMusic() { pageSilenceMusic(); }
+int audioSampleRate()
+{
+    return pageSampleRate();
+}
+void addEffect(int id, const std::uint8_t* wave, std::uint32_t size)
+{
+    pageAddEffect(id, wave, size);
+}
+void playEffect(int id)
+{
+    pagePlayEffect(id);
+}
+void sendMidi(std::uint32_t event)
+{
+    pageSendMidi(event);
+}
+void renderMusic(int offset, int frames)
+{
+    pageRenderMusic(offset, frames);
+}
+void silenceMusic()
+{
+    pageSilenceMusic();
+}
 
 bool loadSettings(const std::string& name, std::string& text)
 {
@@ -229,12 +313,18 @@ bool storeSettings(const std::string& name, const std::string& text)
 {
     return pageStoreSettings(name.c_str(), text.c_str()) != 0;
 }
-std::string pageHost() { return taken(pageHostName()); }
+std::string pageHost()
+{
+    return taken(pageHostName());
+}
 bool randomBytes(std::uint8_t* bytes, std::size_t count)
 {
     return pageRandomBytes(bytes, static_cast<int>(count)) != 0;
 }
-bool openInNewTab(const std::string& url) { return pageOpenInNewTab(url.c_str()) != 0; }
+bool openInNewTab(const std::string& url)
+{
+    return pageOpenInNewTab(url.c_str()) != 0;
+}
 
 // The page answers the status, 0 when no reply came, -1 when the time ran out.
 FetchOutcome fetchFromOrigin(const std::string& method, const std::string& path, const std::string& headers,
@@ -247,7 +337,7 @@ FetchOutcome fetchFromOrigin(const std::string& method, const std::string& path,
     if (!reply.empty())
         pageCopyReply(reinterpret_cast<unsigned char*>(reply.data()));
     if (status > 0)
-        return { FetchFailure::none, status };
-    return { status < 0 ? FetchFailure::timedOut : FetchFailure::noReply, 0 };
+        return {FetchFailure::none, status};
+    return {status < 0 ? FetchFailure::timedOut : FetchFailure::noReply, 0};
 }
 }

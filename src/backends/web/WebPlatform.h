@@ -36,9 +36,9 @@ private:
     ScopedService<ProgramResources> resourcesForTheSound;
     WebClock clock;
     WebKeySource keys;
-    GamepadKeySource keysAndPads{ keys };
-    WebGamepads gamepads{ keysAndPads };
-    WebWindow window{ clock, gamepads };
+    GamepadKeySource keysAndPads{keys};
+    WebGamepads gamepads{keysAndPads};
+    WebWindow window{clock, gamepads};
     WebButtons buttons;
     WebDialogs dialogs;
     WebMessageBoxes messageBoxes;

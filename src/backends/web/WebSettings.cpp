@@ -7,7 +7,7 @@
 namespace
 {
 // The settings that name the hosts of the score server and of the pages the game opens.
-constexpr const char* originHostSettings[] = { "scoreServerHost", "makerWebHost", "redirectHost" };
+constexpr const char* originHostSettings[] = {"scoreServerHost", "makerWebHost", "redirectHost"};
 
 class WebSettingsKey : public SettingsKey
 {

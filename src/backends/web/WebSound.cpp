@@ -9,8 +9,8 @@
 
 namespace
 {
-constexpr int effectIds[] = { resourceId::shatterEffect, resourceId::slideEffect, resourceId::jingleEffect,
-                              resourceId::fizzEffect };
+constexpr int effectIds[] = {resourceId::shatterEffect, resourceId::slideEffect, resourceId::jingleEffect,
+                             resourceId::fizzEffect};
 }
 
 WebSound* WebSound::current = nullptr;
@@ -19,7 +19,8 @@ WebSound::WebSound() : stream(webPage::audioSampleRate())
 {
     for (int id : effectIds)
     {
-        const std::optional<ResourceBytes> bytes = Service<ProgramResources>::get().find(ResourceName(id), ResourceType::Wave);
+        const std::optional<ResourceBytes> bytes =
+            Service<ProgramResources>::get().find(ResourceName(id), ResourceType::Wave);
         if (bytes)
             webPage::addEffect(id, bytes->data, bytes->size);
     }

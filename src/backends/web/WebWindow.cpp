@@ -17,9 +17,7 @@ const void* controlToken(int id)
 }
 }
 
-WebWindow::WebWindow(WebClock& passClock, WebGamepads& pads) : clock(passClock), gamepads(pads)
-{
-}
+WebWindow::WebWindow(WebClock& passClock, WebGamepads& pads) : clock(passClock), gamepads(pads) {}
 
 WebWindow::~WebWindow() = default;
 
@@ -62,7 +60,8 @@ void WebWindow::pumpMessages()
         switch (kind)
         {
         case webPage::WindowEventKind::command:
-            events->commandMessage(static_cast<std::uint16_t>(fields[0]), fields[1] != 0 ? controlToken(fields[1]) : nullptr);
+            events->commandMessage(static_cast<std::uint16_t>(fields[0]),
+                                   fields[1] != 0 ? controlToken(fields[1]) : nullptr);
             break;
         case webPage::WindowEventKind::maximize:
             events->maximizeClicked();

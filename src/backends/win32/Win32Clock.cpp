@@ -24,7 +24,7 @@ SystemClock::TimerCapabilities Win32Clock::timerCapabilities()
     TIMECAPS caps{};
     if (timeGetDevCaps(&caps, sizeof caps) != MMSYSERR_NOERROR)
         return {};
-    return { caps.wPeriodMin, caps.wPeriodMax };
+    return {caps.wPeriodMin, caps.wPeriodMax};
 }
 
 void Win32Clock::requestTimerPeriod(std::uint32_t milliseconds)

@@ -36,8 +36,7 @@ public:
         focusSet = true;
     }
     void end() override { ended = true; }
-    MessageBoxAnswer messageBox(const std::string& text, const std::string& caption,
-                                MessageBoxButtons buttons) override
+    MessageBoxAnswer messageBox(const std::string& text, const std::string& caption, MessageBoxButtons buttons) override
     {
         return showWin32MessageBox(dialog, text, caption, buttons);
     }

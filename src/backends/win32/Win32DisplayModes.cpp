@@ -5,7 +5,7 @@
 namespace
 {
 // Refresh rates tried in turn; 0 and 1 mean the adapter's default.
-constexpr int refreshRates[] = { 60, 0, 1 };
+constexpr int refreshRates[] = {60, 0, 1};
 }
 
 Win32DisplayModes::Win32DisplayModes(std::vector<DisplayMode> modes, ChangeMode change)
@@ -15,7 +15,8 @@ Win32DisplayModes::Win32DisplayModes(std::vector<DisplayMode> modes, ChangeMode 
 
 bool Win32DisplayModes::enterFullScreenMode()
 {
-    return setDisplayMode(fullScreenWidth, fullScreenHeight, 32) || setDisplayMode(fullScreenWidth, fullScreenHeight, 24);
+    return setDisplayMode(fullScreenWidth, fullScreenHeight, 32) ||
+           setDisplayMode(fullScreenWidth, fullScreenHeight, 24);
 }
 
 bool Win32DisplayModes::setDisplayMode(int width, int height, int bits)

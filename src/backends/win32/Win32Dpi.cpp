@@ -44,7 +44,7 @@ LOGFONTW messageFontAt(UINT dpi)
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof fallback, &fallback);
         return fallback;
     }
-    metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(dpi),
-                                            static_cast<int>(systemDpi()));
+    metrics.lfMessageFont.lfHeight =
+        MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(dpi), static_cast<int>(systemDpi()));
     return metrics.lfMessageFont;
 }

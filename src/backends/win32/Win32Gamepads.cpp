@@ -35,7 +35,7 @@ GamepadState gamepadStateOf(const XINPUT_GAMEPAD& pad)
 
 Win32Gamepads::Win32Gamepads(GamepadKeySource& keys) : keys(keys)
 {
-    for (const char* name : { "xinput1_4.dll", "xinput9_1_0.dll" })
+    for (const char* name : {"xinput1_4.dll", "xinput9_1_0.dll"})
     {
         library = LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         if (library != nullptr)

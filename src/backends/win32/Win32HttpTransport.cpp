@@ -32,7 +32,7 @@ bool lookUp(HMODULE module, const char* name, Function& function, HttpLibraryMis
 {
     function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
     if (function == nullptr)
-        missing = { displayName, name };
+        missing = {displayName, name};
     return function != nullptr;
 }
 
@@ -93,16 +93,13 @@ struct Exchange
     }
 
     // Right after the call that failed, while its error code is still there.
-    void fail()
-    {
-        reply.failure = failureOf(GetLastError());
-    }
+    void fail() { reply.failure = failureOf(GetLastError()); }
 
     // Closes the handles, the request first; those of an abandoned exchange are already closed.
     void closeHandles()
     {
         EnterCriticalSection(&lock);
-        for (HINTERNET* slot : { &requestHandle, &connection, &root })
+        for (HINTERNET* slot : {&requestHandle, &connection, &root})
         {
             if (*slot != nullptr)
                 functions.internetCloseHandle(*slot);
@@ -130,8 +127,8 @@ struct Exchange
     // Uses its own copies of the handles: the slots belong to whoever closes them.
     void run()
     {
-        const HINTERNET session = functions.internetOpen(request.userAgent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG,
-                                                         nullptr, nullptr, 0);
+        const HINTERNET session =
+            functions.internetOpen(request.userAgent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
         if (!keep(root, session))
             return;
         // The handles made on this one take over its time-outs.
@@ -140,8 +137,8 @@ struct Exchange
         functions.internetSetOption(session, INTERNET_OPTION_CONNECT_TIMEOUT, &connectTimeout, sizeof connectTimeout);
         functions.internetSetOption(session, INTERNET_OPTION_SEND_TIMEOUT, &transferTimeout, sizeof transferTimeout);
         functions.internetSetOption(session, INTERNET_OPTION_RECEIVE_TIMEOUT, &transferTimeout, sizeof transferTimeout);
-        const HINTERNET server = functions.internetConnect(session, request.host.c_str(), request.port, "", "",
-                                                           INTERNET_SERVICE_HTTP, 0, 0);
+        const HINTERNET server =
+            functions.internetConnect(session, request.host.c_str(), request.port, "", "", INTERNET_SERVICE_HTTP, 0, 0);
         if (!keep(connection, server))
             return;
         const HINTERNET post = functions.httpOpenRequest(server, request.method.c_str(), request.path.c_str(), nullptr,
@@ -151,9 +148,9 @@ struct Exchange
         std::string headers;
         for (const std::string& header : request.headers)
             headers += (headers.empty() ? "" : "\r\n") + header;
-        if (isAbandoned() || !functions.httpSendRequest(post, headers.c_str(), static_cast<DWORD>(headers.size()),
-                                                        const_cast<char*>(request.body.data()),
-                                                        static_cast<DWORD>(request.body.size())))
+        if (isAbandoned() ||
+            !functions.httpSendRequest(post, headers.c_str(), static_cast<DWORD>(headers.size()),
+                                       const_cast<char*>(request.body.data()), static_cast<DWORD>(request.body.size())))
             return fail();
         DWORD status = 0;
         DWORD size = sizeof status;
@@ -210,7 +207,7 @@ bool Win32HttpTransport::load(HttpLibraryMissing& missing)
     HMODULE library = module ? static_cast<HMODULE>(module) : loadSystemLibrary(libraryName.c_str());
     if (library == nullptr)
     {
-        missing = { displayName, {} };
+        missing = {displayName, {}};
         return false;
     }
     module = library;

@@ -33,8 +33,8 @@ public:
     Win32Clock clock;
     Win32Window window;
     Win32KeySource keys;
-    GamepadKeySource keysAndPads{ keys };
-    Win32Gamepads gamepads{ keysAndPads };
+    GamepadKeySource keysAndPads{keys};
+    Win32Gamepads gamepads{keysAndPads};
     Win32DialogHost dialogs;
     Win32MessageBox messageBoxes;
     Win32ButtonHost buttons;
@@ -46,8 +46,8 @@ public:
     Win32HttpTransport http;
     Win32ProgramResources resources;
     // Beside the settings, in the user's local application data.
-    ReplayFolder replays{ localAppDataFolder().empty() ? std::filesystem::path()
-                                                      : localAppDataFolder() / "brimlo" / "Sandolin" / "replays" };
+    ReplayFolder replays{localAppDataFolder().empty() ? std::filesystem::path()
+                                                      : localAppDataFolder() / "brimlo" / "Sandolin" / "replays"};
 
 private:
     PlatformServices services()

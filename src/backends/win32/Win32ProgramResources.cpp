@@ -25,5 +25,5 @@ std::optional<ResourceBytes> Win32ProgramResources::find(const ResourceName& nam
     const void* data = loaded ? LockResource(loaded) : nullptr;
     if (data == nullptr)
         return std::nullopt;
-    return ResourceBytes{ static_cast<const std::uint8_t*>(data), static_cast<std::uint32_t>(size) };
+    return ResourceBytes{static_cast<const std::uint8_t*>(data), static_cast<std::uint32_t>(size)};
 }

@@ -23,15 +23,14 @@ std::optional<SettingsValue> readValue(HKEY key, const std::string& name)
         return std::nullopt;
     switch (type)
     {
-    case REG_DWORD:
-    {
+    case REG_DWORD: {
         if (read != 4)
             return std::nullopt;
-        const std::uint32_t number = data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
+        const std::uint32_t number =
+            data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
         return SettingsValue::ofNumber(number);
     }
-    case REG_SZ:
-    {
+    case REG_SZ: {
         // A stored text may or may not carry its terminating NUL; it ends at the first one.
         std::string text(reinterpret_cast<const char*>(data.data()), read);
         const std::size_t end = text.find('\0');
@@ -74,8 +73,7 @@ public:
             return false;
         switch (value.type)
         {
-        case SettingsValue::Type::Number:
-        {
+        case SettingsValue::Type::Number: {
             const DWORD number = value.number;
             return RegSetValueExA(user, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
                                   sizeof number) == ERROR_SUCCESS;
@@ -94,7 +92,8 @@ private:
     // A value of the user's that is there but unreadable is not replaced by the older one.
     static bool exists(HKEY key, const std::string& name)
     {
-        return key != nullptr && RegQueryValueExA(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+        return key != nullptr &&
+               RegQueryValueExA(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
     }
 
     HKEY user;

@@ -11,9 +11,10 @@ void restrictLibrarySearchToSystemFolder()
 {
     // Looked up, not imported: Windows 7 has it only with update KB2533623.
     HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
-    const auto setDefaultDirectories = kernel32 ? reinterpret_cast<SetDefaultDirectoriesFunction>(
-                                                      reinterpret_cast<void*>(GetProcAddress(kernel32, "SetDefaultDllDirectories")))
-                                                : nullptr;
+    const auto setDefaultDirectories =
+        kernel32 ? reinterpret_cast<SetDefaultDirectoriesFunction>(
+                       reinterpret_cast<void*>(GetProcAddress(kernel32, "SetDefaultDllDirectories")))
+                 : nullptr;
     if (setDefaultDirectories)
         setDefaultDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }

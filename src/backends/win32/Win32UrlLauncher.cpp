@@ -8,8 +8,8 @@ namespace
 bool shellOpen(const char* file, const char* parameters)
 {
     // ShellExecuteA reports success by a value above 32.
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteA(GetDesktopWindow(), "open", file, parameters, nullptr, SW_SHOWNORMAL));
+    const auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteA(GetDesktopWindow(), "open", file, parameters, nullptr, SW_SHOWNORMAL));
     return result > 32;
 }
 }
@@ -21,7 +21,7 @@ bool Win32UrlLauncher::openWithDefaultHandler(const std::string& url)
 
 std::vector<std::string> Win32UrlLauncher::fallbackBrowsers()
 {
-    return { "netscape", "iexplore" };
+    return {"netscape", "iexplore"};
 }
 
 bool Win32UrlLauncher::startBrowser(const std::string& browser, const std::string& url)

@@ -35,8 +35,8 @@ std::vector<DisplayMode> offeredModes()
     record.dmSize = sizeof record;
     for (DWORD index = 0; EnumDisplaySettingsA(nullptr, index, &record); ++index)
     {
-        modes.push_back({ static_cast<int>(record.dmPelsWidth), static_cast<int>(record.dmPelsHeight),
-                          static_cast<int>(record.dmBitsPerPel), static_cast<int>(record.dmDisplayFrequency) });
+        modes.push_back({static_cast<int>(record.dmPelsWidth), static_cast<int>(record.dmPelsHeight),
+                         static_cast<int>(record.dmBitsPerPel), static_cast<int>(record.dmDisplayFrequency)});
         record = DEVMODEA{};
         record.dmSize = sizeof record;
     }
@@ -77,7 +77,7 @@ Win32Window::Win32Window(HINSTANCE instance) : instance(instance), displayModes(
     for (int i = 0; i < 256; ++i)
     {
         const BYTE grey = static_cast<BYTE>(i);
-        bitmap.colours[i] = RGBQUAD{ grey, grey, grey, 0 };
+        bitmap.colours[i] = RGBQUAD{grey, grey, grey, 0};
     }
 }
 
@@ -106,13 +106,13 @@ bool Win32Window::create(const Description& description, WindowEvents& windowEve
     windowClass.lpszClassName = title.c_str();
     RegisterClassW(&windowClass);
 
-    window = CreateWindowExW(0, title.c_str(), title.c_str(), windowStyle, description.x, description.y,
-                             description.outerSize.width, description.outerSize.height, nullptr, nullptr,
-                             instance, nullptr);
+    window =
+        CreateWindowExW(0, title.c_str(), title.c_str(), windowStyle, description.x, description.y,
+                        description.outerSize.width, description.outerSize.height, nullptr, nullptr, instance, nullptr);
     if (window == nullptr)
         return false;
-    assumedFrame = { description.outerSize.width - description.clientSize.width,
-                     description.outerSize.height - description.clientSize.height };
+    assumedFrame = {description.outerSize.width - description.clientSize.width,
+                    description.outerSize.height - description.clientSize.height};
     fitClientArea(description.clientSize);
     ShowWindow(window, SW_SHOWDEFAULT);
     events = &windowEvents;
@@ -171,7 +171,7 @@ void Win32Window::setUpPalette()
     for (int i = 0; i < 256; ++i)
     {
         const BYTE grey = static_cast<BYTE>(i);
-        greys.colours[i] = PALETTEENTRY{ grey, grey, grey, 0 };
+        greys.colours[i] = PALETTEENTRY{grey, grey, grey, 0};
     }
     palette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(&greys));
     if (palette)
@@ -197,8 +197,8 @@ void Win32Window::pumpMessages()
     RECT area{};
     if (GetCursorPos(&cursor) && GetWindowRect(window, &area))
     {
-        const bool inside = cursor.x >= area.left && cursor.x <= area.right && cursor.y >= area.top &&
-                            cursor.y <= area.bottom;
+        const bool inside =
+            cursor.x >= area.left && cursor.x <= area.right && cursor.y >= area.top && cursor.y <= area.bottom;
         if (!inside)
             ClipCursor(nullptr);
     }
@@ -233,20 +233,20 @@ WindowSize Win32Window::clientSize() const
     RECT client{};
     if (window == nullptr || !GetClientRect(window, &client))
         return {};
-    return { client.right - client.left, client.bottom - client.top };
+    return {client.right - client.left, client.bottom - client.top};
 }
 
 WindowSize Win32Window::screenSize() const
 {
-    return { GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) };
+    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
 void Win32Window::placeWindow(int x, int y, int outerWidth, int outerHeight, bool toTop)
 {
-    SetWindowPos(window, toTop ? HWND_TOP : nullptr, x, y, outerWidth + extraFrameWidth,
-                 outerHeight + extraFrameHeight, toTop ? SWP_SHOWWINDOW : SWP_NOZORDER);
+    SetWindowPos(window, toTop ? HWND_TOP : nullptr, x, y, outerWidth + extraFrameWidth, outerHeight + extraFrameHeight,
+                 toTop ? SWP_SHOWWINDOW : SWP_NOZORDER);
     if (refitting)
-        fitClientArea({ outerWidth - assumedFrame.width, outerHeight - assumedFrame.height });
+        fitClientArea({outerWidth - assumedFrame.width, outerHeight - assumedFrame.height});
 }
 
 int Win32Window::dotsPerInch() const
@@ -289,8 +289,7 @@ LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
-    case WM_PAINT:
-    {
+    case WM_PAINT: {
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);
         events->paintRequested();
@@ -371,8 +370,9 @@ LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEMOVE:
         ClipCursor(nullptr);
-        events->pointerMoved(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
-                             static_cast<unsigned>(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL)));
+        events->pointerMoved(
+            static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
+            static_cast<unsigned>(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL)));
         return 0;
     default:
         break;

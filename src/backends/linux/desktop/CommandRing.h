@@ -36,6 +36,6 @@ public:
 
 private:
     std::array<Item, capacity> slots{};
-    std::atomic<std::size_t> written{ 0 };
-    std::atomic<std::size_t> taken{ 0 };
+    std::atomic<std::size_t> written{0};
+    std::atomic<std::size_t> taken{0};
 };

@@ -112,7 +112,7 @@ void DesktopDialog::build(const DialogTemplate& dialogTemplate)
     gtk_box_pack_start(GTK_BOX(content), layout, TRUE, TRUE, 0);
     for (const DialogControl& control : dialogTemplate.controls)
     {
-        Control made{ control.kind, nullptr, nullptr };
+        Control made{control.kind, nullptr, nullptr};
         GtkWidget* widget = makeControl(control, made);
         gtk_widget_set_size_request(widget, pixelsAcross(control.width), pixelsDown(control.height));
         gtk_layout_put(GTK_LAYOUT(layout), widget, pixelsAcross(control.x), pixelsDown(control.y));
@@ -120,8 +120,8 @@ void DesktopDialog::build(const DialogTemplate& dialogTemplate)
             limitLines(GTK_LABEL(made.text), pixelsDown(control.height));
         made.widget = widget;
         controls[control.id] = made;
-        if (control.id == 2 && (control.kind == DialogControlKind::pushButton ||
-                                control.kind == DialogControlKind::defaultPushButton))
+        if (control.id == 2 &&
+            (control.kind == DialogControlKind::pushButton || control.kind == DialogControlKind::defaultPushButton))
             cancelId = control.id;
     }
 }
@@ -163,7 +163,7 @@ GtkWidget* DesktopDialog::makeControl(const DialogControl& control, Control& mad
             GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
             gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
                                            (control.style & style::verticalScroll) != 0 ? GTK_POLICY_AUTOMATIC
-                                                                                         : GTK_POLICY_NEVER);
+                                                                                        : GTK_POLICY_NEVER);
             gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
             gtk_container_add(GTK_CONTAINER(scrolled), view);
             if ((control.style & style::tabStop) == 0)
@@ -274,7 +274,7 @@ void DesktopDialog::setFocus(int controlId)
     auto found = controls.find(controlId);
     if (found != controls.end())
         gtk_widget_grab_focus(found->second.text != nullptr && GTK_IS_ENTRY(found->second.text) ? found->second.text
-                                                                                                  : found->second.widget);
+                                                                                                : found->second.widget);
 }
 
 MessageBoxAnswer DesktopDialog::messageBox(const std::string& text, const std::string& caption,
@@ -294,7 +294,8 @@ void DesktopDialog::command(int controlId)
     if (focused != nullptr)
         g_object_ref(focused);
     GdkWindow* surface = gtk_widget_get_window(dialog);
-    GdkCursor* waiting = surface != nullptr ? gdk_cursor_new_from_name(gdk_window_get_display(surface), "wait") : nullptr;
+    GdkCursor* waiting =
+        surface != nullptr ? gdk_cursor_new_from_name(gdk_window_get_display(surface), "wait") : nullptr;
     if (surface != nullptr)
         gdk_window_set_cursor(surface, waiting);
     gtk_widget_set_sensitive(layout, FALSE);

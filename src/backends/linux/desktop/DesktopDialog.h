@@ -31,8 +31,8 @@ private:
     struct Control
     {
         DialogControlKind kind;
-        GtkWidget* widget;  // what is placed in the layout
-        GtkWidget* text;    // what holds the text: the button's label, the entry, the text view
+        GtkWidget* widget; // what is placed in the layout
+        GtkWidget* text;   // what holds the text: the button's label, the entry, the text view
     };
 
     void build(const DialogTemplate& dialogTemplate);

@@ -21,8 +21,9 @@ void DesktopFrameView::copy(const std::uint32_t* pixels, int width, int height, 
         if (frame != nullptr)
             cairo_surface_destroy(frame);
         GdkWindow* target = client != nullptr ? gtk_widget_get_window(client) : nullptr;
-        frame = target != nullptr ? gdk_window_create_similar_image_surface(target, CAIRO_FORMAT_RGB24, width, height, 1)
-                                  : cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        frame = target != nullptr
+                    ? gdk_window_create_similar_image_surface(target, CAIRO_FORMAT_RGB24, width, height, 1)
+                    : cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
         frameWidth = width;
         frameHeight = height;
     }
@@ -82,7 +83,7 @@ WindowSize DesktopFrameView::realSize() const
         return {};
     GtkAllocation allocation;
     gtk_widget_get_allocation(client, &allocation);
-    return { allocation.width, allocation.height };
+    return {allocation.width, allocation.height};
 }
 
 int DesktopFrameView::scale() const

@@ -8,7 +8,7 @@
 namespace
 {
 // The small icon of the window and the two large ones of the program file.
-constexpr int iconGroups[] = { 341, 340 };
+constexpr int iconGroups[] = {341, 340};
 
 GdkPixbuf* decodeIcon(const ResourceBytes& bytes)
 {

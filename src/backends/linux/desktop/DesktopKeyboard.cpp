@@ -13,7 +13,8 @@ DesktopKeyboard::DesktopKeyboard()
 
 DesktopKeyboard::~DesktopKeyboard()
 {
-    gdk_event_handler_set(+[](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
+    gdk_event_handler_set(
+        +[](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
     installed = nullptr;
 }
 

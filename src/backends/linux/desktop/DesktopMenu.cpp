@@ -38,7 +38,7 @@ DesktopMenu::DesktopMenu(const std::vector<MenuItemData>& data, std::shared_ptr<
         if (entry.mark == MenuMark::radio)
             gtk_check_menu_item_set_draw_as_radio(GTK_CHECK_MENU_ITEM(widget), TRUE);
         gtk_widget_set_sensitive(widget, entry.enabled);
-        Item item{ widget, {}, entry.command, entry.mark, nullptr, 0 };
+        Item item{widget, {}, entry.command, entry.mark, nullptr, 0};
         if (!entry.popup.empty())
         {
             item.popup = std::make_unique<DesktopMenu>(entry.popup, marks, chosen, gtk_menu_new());

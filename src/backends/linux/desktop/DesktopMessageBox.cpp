@@ -30,9 +30,9 @@ MessageBoxAnswer DesktopMessageBox::show(const void* owner, const std::string& t
         offered = GTK_BUTTONS_YES_NO;
         preferred = GTK_RESPONSE_YES;
     }
-    GtkWidget* box = gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                            question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, offered, "%s",
-                                            shown(text).c_str());
+    GtkWidget* box =
+        gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                               question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, offered, "%s", shown(text).c_str());
     gtk_window_set_title(GTK_WINDOW(box), shown(caption).c_str());
     gtk_dialog_set_default_response(GTK_DIALOG(box), preferred);
     const DesktopKeyboard::DialogOpened heldKeysKeptOut;

@@ -17,9 +17,7 @@ constexpr guint modifierKeys = GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK
 constexpr guint showLimitMs = 2000;
 }
 
-DesktopWindow::DesktopWindow(LinuxKeySource& keys) : keys(keys)
-{
-}
+DesktopWindow::DesktopWindow(LinuxKeySource& keys) : keys(keys) {}
 
 DesktopWindow::~DesktopWindow()
 {
@@ -125,10 +123,13 @@ void DesktopWindow::waitUntilShown()
                                                return FALSE;
                                            }),
                                            &shown);
-    const guint limit = g_timeout_add(showLimitMs, +[](gpointer flag) {
-        *static_cast<bool*>(flag) = true;
-        return G_SOURCE_REMOVE;
-    }, &gaveUp);
+    const guint limit = g_timeout_add(
+        showLimitMs,
+        +[](gpointer flag) {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &gaveUp);
     while (!shown && !gaveUp && topLevel != nullptr)
         gtk_main_iteration_do(TRUE);
     if (!gaveUp)
@@ -203,7 +204,7 @@ WindowSize DesktopWindow::clientSize() const
         return windowedClient;
     const WindowSize real = view.realSize();
     const int grown = view.scale() - 1;
-    return { real.width - grown * view.width(), real.height - grown * view.height() };
+    return {real.width - grown * view.width(), real.height - grown * view.height()};
 }
 
 WindowSize DesktopWindow::screenSize() const
@@ -222,7 +223,7 @@ WindowSize DesktopWindow::screenSize() const
         return {};
     GdkRectangle area;
     gdk_monitor_get_geometry(monitor, &area);
-    return { area.width, area.height };
+    return {area.width, area.height};
 }
 
 // The window keeps the size its contents ask for; in full screen the window manager places it.
@@ -258,8 +259,7 @@ ScreenMode DesktopWindow::requestScreenMode(ScreenMode wanted)
     return ScreenMode::windowed;
 }
 
-GtkWidget* DesktopWindow::addButton(const std::string& caption, bool multiLine, int x, int y, int width,
-                                    int height)
+GtkWidget* DesktopWindow::addButton(const std::string& caption, bool multiLine, int x, int y, int width, int height)
 {
     if (client == nullptr)
         return nullptr;
@@ -274,11 +274,10 @@ GtkWidget* DesktopWindow::addButton(const std::string& caption, bool multiLine, 
     gtk_widget_set_can_focus(button, FALSE);
     gtk_widget_set_focus_on_click(button, FALSE);
     gtk_widget_set_size_request(button, width, height);
-    g_signal_connect_swapped(button, "clicked", G_CALLBACK(+[](DesktopWindow* self, GtkWidget* clicked) {
-                                 self->buttonClicked(clicked);
-                             }),
+    g_signal_connect_swapped(button, "clicked",
+                             G_CALLBACK(+[](DesktopWindow* self, GtkWidget* clicked) { self->buttonClicked(clicked); }),
                              this);
-    buttons.push_back(Button{ button, x, y, width, height });
+    buttons.push_back(Button{button, x, y, width, height});
     notePanelRight();
     gtk_fixed_put(GTK_FIXED(client), button, x, y);
     gtk_widget_show_all(button);
@@ -297,7 +296,7 @@ void DesktopWindow::moveButton(GtkWidget* widget, int x, int y, int width, int h
     {
         if (button.widget != widget)
             continue;
-        button = Button{ widget, x, y, width, height };
+        button = Button{widget, x, y, width, height};
         notePanelRight();
         placeButton(button);
     }

@@ -20,8 +20,8 @@
 
 // Every service of the operating system on a Linux desktop, installed for the lifetime of the
 // object: GTK for the window, menu, panel and dialogs, SDL2 with FluidSynth for sound, SDL2's game
-// controllers beside the keyboard, settings files under the XDG configuration directory, libcurl loaded by name, xdg-open for web pages.
-// GTK must be initialised before.
+// controllers beside the keyboard, settings files under the XDG configuration directory, libcurl loaded by name,
+// xdg-open for web pages. GTK must be initialised before.
 class LinuxPlatform
 {
 public:
@@ -38,12 +38,12 @@ private:
     SdlLibrary sdl;
     LinuxClock clock;
     LinuxKeySource keys;
-    GamepadKeySource keysAndPads{ keys };
+    GamepadKeySource keysAndPads{keys};
     // Started on this thread before the sound starts SDL's audio on a thread of its own.
-    SdlGamepads gamepads{ keysAndPads };
+    SdlGamepads gamepads{keysAndPads};
     DesktopKeyboard keyboard;
-    DesktopWindow window{ keys };
-    DesktopButtons buttons{ window };
+    DesktopWindow window{keys};
+    DesktopButtons buttons{window};
     DesktopDialogs dialogs;
     DesktopMessageBox messageBoxes;
     SdlAudio audio;
@@ -52,7 +52,7 @@ private:
     LinuxSystemInfo system;
     CurlHttpTransport http;
     // Beside the settings, in the XDG data directory.
-    ReplayFolder replays{ XdgSettings::dataDirectory() / "sandolin" / "replays" };
+    ReplayFolder replays{XdgSettings::dataDirectory() / "sandolin" / "replays"};
 
     InstalledPlatform installed;
 };

@@ -17,7 +17,7 @@ constexpr int wantedFrames = 512;
 constexpr float effectGain = 0.35f;
 // The mix never reaches full scale, whatever the synthesizer does.
 constexpr float ceiling = 0.98f;
-constexpr int effectIds[] = { effect::shatter, effect::slide, effect::jingle, effect::fizz };
+constexpr int effectIds[] = {effect::shatter, effect::slide, effect::jingle, effect::fizz};
 
 // Effect requests carry the resource id in the low 16 bits and a serial number above.
 constexpr std::uint64_t idMask = 0xFFFF;
@@ -53,7 +53,8 @@ void SdlAudio::openDevice()
     wanted.samples = wantedFrames;
     wanted.callback = callback;
     wanted.userdata = this;
-    const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &wanted, &format, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    const SDL_AudioDeviceID opened =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &format, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (opened == 0)
     {
         synth.deviceOpened(0);
@@ -73,7 +74,8 @@ void SdlAudio::decodeEffects()
         return;
     for (int id : effectIds)
     {
-        const std::optional<ResourceBytes> bytes = Service<ProgramResources>::get().find(ResourceName(id), ResourceType::Wave);
+        const std::optional<ResourceBytes> bytes =
+            Service<ProgramResources>::get().find(ResourceName(id), ResourceType::Wave);
         if (!bytes)
             continue;
         SDL_AudioSpec source{};
@@ -83,9 +85,11 @@ void SdlAudio::decodeEffects()
                            &length) == nullptr)
             continue;
         SDL_AudioCVT conversion;
-        if (SDL_BuildAudioCVT(&conversion, source.format, source.channels, source.freq, AUDIO_F32SYS, 2, format.freq) >= 0)
+        if (SDL_BuildAudioCVT(&conversion, source.format, source.channels, source.freq, AUDIO_F32SYS, 2, format.freq) >=
+            0)
         {
-            std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(1, conversion.len_mult)));
+            std::vector<Uint8> work(static_cast<std::size_t>(length) *
+                                    static_cast<std::size_t>(std::max(1, conversion.len_mult)));
             std::memcpy(work.data(), samples, length);
             conversion.buf = work.data();
             conversion.len = static_cast<int>(length);

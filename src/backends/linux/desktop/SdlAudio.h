@@ -41,15 +41,15 @@ private:
     SynthStream synth;
     // Set by the opening thread before the device starts; read by the thread that stops the music
     // (to hold the callback off), which may come before or after that.
-    std::atomic<SDL_AudioDeviceID> device{ 0 };
+    std::atomic<SDL_AudioDeviceID> device{0};
     SDL_AudioSpec format{};
     // Interleaved stereo samples at the device's rate, by resource id; never changed once decoded.
     std::map<int, std::vector<float>> effects;
-    std::atomic<bool> ready{ false };
+    std::atomic<bool> ready{false};
     std::thread opening;
 
     // The effect asked for last, with a serial number so that the same effect can start again.
-    std::atomic<std::uint64_t> effectRequest{ 0 };
+    std::atomic<std::uint64_t> effectRequest{0};
     // The callback's own voice.
     std::uint64_t voiceRequest = 0;
     const std::vector<float>* voice = nullptr;

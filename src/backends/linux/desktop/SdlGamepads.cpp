@@ -22,10 +22,13 @@ SdlGamepads::SdlGamepads(GamepadKeySource& keys) : keys(keys)
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         return;
     started = true;
-    source = g_timeout_add(pollIntervalMs, +[](gpointer self) -> gboolean {
-        static_cast<SdlGamepads*>(self)->poll();
-        return G_SOURCE_CONTINUE;
-    }, this);
+    source = g_timeout_add(
+        pollIntervalMs,
+        +[](gpointer self) -> gboolean {
+            static_cast<SdlGamepads*>(self)->poll();
+            return G_SOURCE_CONTINUE;
+        },
+        this);
 }
 
 SdlGamepads::~SdlGamepads()
@@ -75,7 +78,7 @@ void SdlGamepads::open(int deviceIndex)
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (controller == nullptr)
         return;
-    pads[id] = Pad{ controller, GamepadState{} };
+    pads[id] = Pad{controller, GamepadState{}};
 }
 
 void SdlGamepads::close(SDL_JoystickID id)

@@ -19,9 +19,7 @@ constexpr int stepsPerCallback = 8192;
 // The song's loudness in the mix, below full scale together with an effect.
 constexpr double synthGain = 0.7;
 
-void quietLog(int, const char*, void*)
-{
-}
+void quietLog(int, const char*, void*) {}
 }
 
 void SynthStream::EventsToSynth::send(std::uint32_t event)
@@ -63,7 +61,7 @@ void SynthStream::EventsToSynth::send(std::uint32_t event)
 
 SynthStream::SynthStream(DeviceLock& deviceLock) : device(deviceLock)
 {
-    for (int level : { FLUID_WARN, FLUID_INFO, FLUID_DBG })
+    for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, quietLog, nullptr);
     settings = new_fluid_settings();
     notifier = std::thread([this] { notifyLoop(); });
@@ -93,8 +91,8 @@ bool SynthStream::open(MidiStreamListener& newListener)
         char* fluidDefault = nullptr;
         fluid_settings_dupstr(settings, "synth.default-soundfont", &fluidDefault);
         const char* configured = SettingsStore::instance().readString("soundFont");
-        std::string chosen = chooseSoundFont(configured != nullptr ? configured : "",
-                                             fluidDefault != nullptr ? fluidDefault : "");
+        std::string chosen =
+            chooseSoundFont(configured != nullptr ? configured : "", fluidDefault != nullptr ? fluidDefault : "");
         fluid_free(fluidDefault);
         if (chosen.empty())
         {
@@ -110,7 +108,7 @@ bool SynthStream::open(MidiStreamListener& newListener)
         // Completions of an earlier opening are not this one's.
         buffersDone = 0;
     }
-    return hand({ Request::Kind::Reset, {}, 0 });
+    return hand({Request::Kind::Reset, {}, 0});
 }
 
 // The soundfont takes a while to read; the game starts meanwhile, and the song with it once it
@@ -165,17 +163,17 @@ void SynthStream::load(std::string soundFont)
 
 bool SynthStream::setTimeDivision(std::uint16_t ticksPerQuarterNote)
 {
-    return hand({ Request::Kind::TimeDivision, {}, ticksPerQuarterNote });
+    return hand({Request::Kind::TimeDivision, {}, ticksPerQuarterNote});
 }
 
 void SynthStream::queue(const MidiStreamBuffer& buffer)
 {
-    hand({ Request::Kind::Queue, buffer, 0 });
+    hand({Request::Kind::Queue, buffer, 0});
 }
 
 void SynthStream::restart()
 {
-    hand({ Request::Kind::Restart, {}, 0 });
+    hand({Request::Kind::Restart, {}, 0});
 }
 
 bool SynthStream::hand(const Request& request)
@@ -191,7 +189,7 @@ void SynthStream::stop()
     {
         std::lock_guard lock(producers);
         ticket = ++stopsAsked;
-        if (!requests.push({ Request::Kind::Stop, {}, ticket }))
+        if (!requests.push({Request::Kind::Stop, {}, ticket}))
             ticket = 0;
     }
     bool deviceRuns = false;

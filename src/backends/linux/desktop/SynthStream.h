@@ -52,12 +52,25 @@ public:
 private:
     struct Request
     {
-        enum class Kind : std::uint8_t { Reset, TimeDivision, Queue, Restart, Stop } kind;
+        enum class Kind : std::uint8_t
+        {
+            Reset,
+            TimeDivision,
+            Queue,
+            Restart,
+            Stop
+        } kind;
         MidiStreamBuffer buffer;
         std::uint32_t value;
     };
 
-    enum class Loading { NotStarted, Running, Ready, Failed };
+    enum class Loading
+    {
+        NotStarted,
+        Running,
+        Ready,
+        Failed
+    };
 
     struct EventsToSynth : MidiEventOutput
     {
@@ -78,25 +91,25 @@ private:
     int sampleRate = 0;
     fluid_settings_t* settings = nullptr;
     // Published by the loading thread once the soundfont is in; then the callback's alone.
-    std::atomic<fluid_synth_t*> synth{ nullptr };
-    std::atomic<Loading> loading{ Loading::NotStarted };
+    std::atomic<fluid_synth_t*> synth{nullptr};
+    std::atomic<Loading> loading{Loading::NotStarted};
     std::thread loader;
 
     std::mutex producers;
     CommandRing<Request, 256> requests;
 
     // The callback's own state; the timing counts in samples once the device's rate is known.
-    MidiStreamTiming timing{ 1 };
+    MidiStreamTiming timing{1};
     EventsToSynth output;
     bool running = false;
     float scratch[2 * 4096] = {};
 
-    std::atomic<std::uint32_t> stopsAnswered{ 0 };
-    std::atomic<std::uint32_t> droppedByStop{ 0 };
+    std::atomic<std::uint32_t> stopsAnswered{0};
+    std::atomic<std::uint32_t> droppedByStop{0};
     std::uint32_t stopsAsked = 0;
 
     // Buffers done, counted by the callback, told to the listener by the notification thread.
-    std::atomic<std::uint32_t> buffersDone{ 0 };
+    std::atomic<std::uint32_t> buffersDone{0};
     std::mutex listening;
     std::condition_variable wake;
     MidiStreamListener* listener = nullptr;
