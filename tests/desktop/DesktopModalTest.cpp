@@ -2,6 +2,7 @@
 
 #include "DesktopSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -38,17 +39,31 @@ private:
     int top = 0;
 };
 
-bool startPlaying(DesktopSession& desktop)
+Picture frameOf(const Picture& client)
 {
-    if (!desktop.startProgram())
-        return false;
-    pause(3s);
-    desktop.keys({"space"});
-    pause(1500ms);
-    return true;
+    return client.width >= frameWidth && client.height >= frameHeight ? client.crop(0, 0, frameWidth, frameHeight)
+                                                                      : Picture{};
 }
 
-// One glass on the bartender's counter: the space bar held for a moment, then released.
+// The intro running in its repeating frames takes the space bar; the play scene is there once its
+// score and lives bar is shown.
+bool startPlaying(DesktopSession& desktop)
+{
+    static const std::vector<Picture> intro = headlessFrames({60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71});
+    static const Picture playBar = headlessFrames({60}, "20 tap space\n").front().crop(0, 240, frameWidth, 23);
+    if (!desktop.startProgram())
+        return false;
+    if (!waitUntil([&] { return std::find(intro.begin(), intro.end(), frameOf(desktop.clientArea())) != intro.end(); }))
+        return false;
+    desktop.keys({"space"});
+    return waitUntil([&] {
+        const Picture frame = frameOf(desktop.clientArea());
+        return !frame.pixels.empty() && frame.crop(0, 240, frameWidth, 23) == playBar;
+    });
+}
+
+// One glass on the bartender's counter: the space bar held for a moment, then released, at a
+// user's pace (the hold and the gap are real intervals, nothing to wait for).
 void serve(DesktopSession& desktop)
 {
     desktop.xdotool({"keydown", "space"});
@@ -76,13 +91,14 @@ TEST(DesktopModal, AnOpenMenuHoldsThePlayAndWhatIsPressedInItStaysThere)
     // The language menu, the last one: F10 opens the first, the right arrow walks over the blank.
     desktop.keys({"F10", "Right", "Right", "Right", "Right"}, 100ms);
     const Picture opened = frame.counters(desktop);
+    // The interval under test: five seconds of an open menu, in which the game must not move.
     pause(5s);
     EXPECT_EQ(frame.counters(desktop), opened) << "no tick while the menu is open";
     EXPECT_EQ(frame.lives(desktop), allLives) << "no glass fell while the menu was open";
     desktop.keys({"Escape", "Escape"}, 100ms);
     EXPECT_EQ(frame.lives(desktop), allLives) << "nor when it closed";
-    pause(500ms);
-    EXPECT_NE(frame.counters(desktop), opened) << "the game goes on once the menu is closed";
+    EXPECT_TRUE(waitUntil([&] { return frame.counters(desktop) != opened; }))
+        << "the game goes on once the menu is closed";
 }
 
 TEST(DesktopModal, AKeyHeldWhenADialogOpensDoesNotActInItUntilReleased)
@@ -94,20 +110,24 @@ TEST(DesktopModal, AKeyHeldWhenADialogOpensDoesNotActInItUntilReleased)
     ASSERT_TRUE(desktop.windowGeometry(x, y, width, height));
     // Enter held (as the space is when serving) while "How to play" opens the information box:
     // the held key and its repeats must not press the box's default button.
+    // How long the key is held is the thing under test: down a moment before the click, and on
+    // for a second and more of its repeats once the box is shown; a box that the release would
+    // close is given half a second to close.
     desktop.xdotool({"keydown", "Return"});
     pause(300ms);
     desktop.clickAt(x + 480, y + height - frameHeight + 20);
-    pause(1500ms);
     const auto informationBoxShown = [&] {
         return !desktop.xdotool({"search", "--onlyvisible", "--name", "How to play"}).empty();
     };
+    ASSERT_TRUE(waitUntil(informationBoxShown)) << "the box opens while Enter is held";
+    pause(1500ms);
     EXPECT_TRUE(informationBoxShown()) << "open while Enter is held";
     desktop.xdotool({"keyup", "Return"});
     pause(500ms);
     EXPECT_TRUE(informationBoxShown()) << "its release does not press OK either";
     // A fresh press does.
-    desktop.keys({"Return"}, 800ms);
-    EXPECT_FALSE(informationBoxShown());
+    desktop.keys({"Return"});
+    EXPECT_TRUE(waitUntil([&] { return !informationBoxShown(); }));
 }
 
 // At twice the desktop's scale a 1280 x 800 screen is 640 x 400 to the window, too small for it

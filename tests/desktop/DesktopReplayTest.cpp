@@ -33,6 +33,16 @@ protected:
         std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
     }
 
+    // True once the watched game is in play: the frame's score and lives bar is the play scene's.
+    bool playing()
+    {
+        static const Picture playBar = headlessFrames({60}, "20 tap space\n").front().crop(0, 240, 420, 23);
+        return waitUntil([&] {
+            const Picture client = desktop.clientArea();
+            return client.width >= 420 && client.height >= 263 && client.crop(0, 240, 420, 23) == playBar;
+        });
+    }
+
     DesktopSession desktop;
     std::filesystem::path launcher;
 };
@@ -43,7 +53,7 @@ protected:
 TEST_F(DesktopReplay, PlaysTheRecordedGameToItsEndWhateverKeysArePressed)
 {
     ASSERT_TRUE(desktop.startProgram({}, 10s, launcher.string()));
-    pause(2s);
+    ASSERT_TRUE(playing());
     desktop.keys({"F1", "space", "Up", "F1"});
     // 21 s of play, then the game-over screen for 8 s.
     EXPECT_EQ(desktop.program().waitForExit(90s), std::optional<int>(0));
@@ -52,7 +62,7 @@ TEST_F(DesktopReplay, PlaysTheRecordedGameToItsEndWhateverKeysArePressed)
 TEST_F(DesktopReplay, EscapeEndsThePlayback)
 {
     ASSERT_TRUE(desktop.startProgram({}, 10s, launcher.string()));
-    pause(2s);
+    ASSERT_TRUE(playing());
     desktop.keys({"Escape"});
     EXPECT_EQ(desktop.program().waitForExit(10s), std::optional<int>(0));
 }

@@ -19,13 +19,9 @@ const std::vector<std::uint32_t> introCycle{60, 61, 62, 63, 64, 65, 66, 67, 68, 
 
 bool showsOneOf(WaylandSession& wayland, const std::vector<Picture>& frames)
 {
-    for (int attempt = 0; attempt < 20; ++attempt)
-    {
-        if (std::find(frames.begin(), frames.end(), wayland.frameArea(frameWidth, frameHeight)) != frames.end())
-            return true;
-        pause(50ms);
-    }
-    return false;
+    return waitUntil([&] {
+        return std::find(frames.begin(), frames.end(), wayland.frameArea(frameWidth, frameHeight)) != frames.end();
+    });
 }
 
 // The menus by the pointer: a popup of the menu bar, then its n-th item. (On weston the
@@ -33,10 +29,14 @@ bool showsOneOf(WaylandSession& wayland, const std::vector<Picture>& frames)
 void chooseFromMenu(WaylandSession& wayland, int barX, int item)
 {
     const int barY = wayland.frameY() - 13;
+    // The popup is open once the place of its items, over the frame, shows something else.
+    const int popupX = wayland.frameX() + barX;
+    const int popupY = barY + 12;
+    const int popupHeight = 25 * (item + 2);
+    const Picture closed = wayland.desktop().screenshot().crop(popupX, popupY, 60, popupHeight);
     wayland.desktop().clickAt(wayland.frameX() + barX, barY);
-    pause(500ms);
+    waitUntil([&] { return wayland.desktop().screenshot().crop(popupX, popupY, 60, popupHeight) != closed; });
     wayland.desktop().clickAt(wayland.frameX() + barX + 20, barY + 25 + 25 * item);
-    pause(300ms);
     wayland.desktop().xdotool({"mousemove", "2", "790"});
 }
 
@@ -64,17 +64,15 @@ TEST_F(WaylandProgram, ShowsTheIntroAsTheHeadlessProgramDrawsItAndStartsWithSpac
     EXPECT_TRUE(showsOneOf(wayland, intro));
     const Picture bar = headlessFrames({60}, "20 tap space\n").front().crop(0, 240, frameWidth, 23);
     wayland.desktop().keys({"space"});
-    pause(1500ms);
-    EXPECT_EQ(wayland.frameArea(frameWidth, 23, 0, 240), bar);
+    EXPECT_TRUE(waitUntil([&] { return wayland.frameArea(frameWidth, 23, 0, 240) == bar; }));
 }
 
 TEST_F(WaylandProgram, TheLanguageChosenFromTheMenuIsKeptAndQuitStoresThePlayTime)
 {
     const Picture englishPanel = wayland.frameArea(panelWidth, frameHeight, frameWidth);
     chooseFromMenu(wayland, languageMenu, 2);
-    pause(800ms);
-    EXPECT_NE(wayland.frameArea(panelWidth, frameHeight, frameWidth), englishPanel);
-    ASSERT_TRUE(wayland.desktop().readSetting("language").has_value());
+    EXPECT_TRUE(waitUntil([&] { return wayland.frameArea(panelWidth, frameHeight, frameWidth) != englishPanel; }));
+    ASSERT_TRUE(waitUntil([&] { return wayland.desktop().readSetting("language").has_value(); }));
     EXPECT_EQ(wayland.desktop().readSetting("language")->number, 2u);
 
     chooseFromMenu(wayland, gameMenu, 2);
@@ -97,7 +95,8 @@ TEST_F(WaylandProgram, LeavingFullScreenBringsBackTheWindowsSizeAndItsPanel)
     // Another window takes the focus: the program leaves full screen, and is back at its size.
     {
         ChildProcess other = wayland.startClient({"weston-terminal"});
-        // The other window holds the focus for a while, covering the program's.
+        // The other window holds the focus for a while, covering the program's: the interval is
+        // the scenario (the program's frame cannot be looked for while it is covered).
         pause(2s);
     }
     ASSERT_TRUE(waitUntil([&] { return wayland.findFrame(intro, shownX, shownY); }))

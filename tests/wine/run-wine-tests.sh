@@ -283,7 +283,9 @@ close_game
 section "an open menu and a held key, as modal dialogs"
 wine reg add "$settings" /v language /t REG_DWORD /d 0 /f >/dev/null 2>&1
 start_game
-keys space; sleep 1.5
+wait_for "$patience" shows_intro || true
+keys space
+wait_for "$patience" band_is_play || true
 # Right of the counters, where the bartender stands; the customers are still far off.
 bartender_hash() {
   local x y
@@ -296,18 +298,24 @@ menu_keys Down Down Up; keys Escape Escape
 check "arrows pressed in the menu do not move the bartender" [ "$(bartender_hash)" = "$standing" ]
 # Glasses on two counters, one customer in level 1: a glass falls within seconds of play.
 keys space Down space
+# The interval under test: eight seconds with the menu open.
 menu_keys; sleep 8
 xdotool key Escape Escape
 check "eight seconds in the menu cost no life when it closes" [ "$(band_hash)" = "$play_band" ]
 # Enter held while the information box opens: it does not press the box's OK button.
 read -r x y < <(probe origin)
+# How long the key is held is the thing under test: down a moment before the click, on for a
+# second and more of its repeats once the box is shown; its release is given half a second to act.
 xdotool keydown Return; sleep 0.3
-xdotool mousemove $((x + 480)) $((y + 20)) click 1; sleep 1.5
-check "a key held as a dialog opens does not act in it" [ "$(dialog_caption)" = "How to play" ]
+xdotool mousemove $((x + 480)) $((y + 20)) click 1
+wait_for "$patience" caption_is "How to play" || true
+sleep 1.5
+check "a key held as a dialog opens does not act in it" caption_is "How to play"
 xdotool keyup Return; sleep 0.5
-check "nor does its release" [ "$(dialog_caption)" = "How to play" ]
-xdotool key Return; sleep 0.8
-check "a fresh press does" [ -z "$(dialog_caption)" ]
+check "nor does its release" caption_is "How to play"
+xdotool key Return
+no_dialog() { [ -z "$(dialog_caption)" ]; }
+check_soon "a fresh press does" no_dialog
 close_game
 
 # ---------------------------------------------------------------------------------------------
