@@ -146,7 +146,7 @@ TEST(DesktopPlacement, WithADesktopScaleOfTwoOnASmallScreenTheWindowFitsTheScree
     ChildProcess query(
         {"xprop", "-display", desktop.displayName(), "-id", window.substr(0, window.find('\n')), "_NET_FRAME_EXTENTS"},
         {}, desktop.home() / "extents");
-    query.waitForExit(5s);
+    query.waitForExit(patience);
     std::ifstream answer(desktop.home() / "extents");
     std::string line;
     std::getline(answer, line);

@@ -52,7 +52,7 @@ protected:
 // nothing, and the program ends once the game over has been shown.
 TEST_F(DesktopReplay, PlaysTheRecordedGameToItsEndWhateverKeysArePressed)
 {
-    ASSERT_TRUE(desktop.startProgram({}, 10s, launcher.string()));
+    ASSERT_TRUE(desktop.startProgram({}, patience, launcher.string()));
     ASSERT_TRUE(playing());
     desktop.keys({"F1", "space", "Up", "F1"});
     // 21 s of play, then the game-over screen for 8 s.
@@ -61,10 +61,10 @@ TEST_F(DesktopReplay, PlaysTheRecordedGameToItsEndWhateverKeysArePressed)
 
 TEST_F(DesktopReplay, EscapeEndsThePlayback)
 {
-    ASSERT_TRUE(desktop.startProgram({}, 10s, launcher.string()));
+    ASSERT_TRUE(desktop.startProgram({}, patience, launcher.string()));
     ASSERT_TRUE(playing());
     desktop.keys({"Escape"});
-    EXPECT_EQ(desktop.program().waitForExit(10s), std::optional<int>(0));
+    EXPECT_EQ(desktop.program().waitForExit(patience), std::optional<int>(0));
 }
 
 TEST_F(DesktopReplay, ADamagedFileIsRefusedWithAMessage)
@@ -74,7 +74,7 @@ TEST_F(DesktopReplay, ADamagedFileIsRefusedWithAMessage)
     std::ofstream(desktop.home() / "damaged.sndr", std::ios::binary) << damaged;
     ChildProcess refused({SANDOLIN_PROGRAM, "--replay", (desktop.home() / "damaged.sndr").string()},
                          {"DISPLAY=" + desktop.displayName()}, desktop.home() / "refused.log");
-    EXPECT_EQ(refused.waitForExit(20s), std::optional<int>(1));
+    EXPECT_EQ(refused.waitForExit(patience), std::optional<int>(1));
     std::ifstream log(desktop.home() / "refused.log");
     const std::string message((std::istreambuf_iterator<char>(log)), {});
     EXPECT_NE(message.find("checksum"), std::string::npos) << message;

@@ -26,16 +26,19 @@ bool showsOneOf(WaylandSession& wayland, const std::vector<Picture>& frames)
 
 // The menus by the pointer: a popup of the menu bar, then its n-th item. (On weston the
 // keyboard's F10 opens no popup.)
-void chooseFromMenu(WaylandSession& wayland, int barX, int item)
+void chooseFromMenu(WaylandSession& wayland, const std::vector<Picture>& intro, int barX, int item)
 {
     const int barY = wayland.frameY() - 13;
-    // The popup is open once the place of its items, over the frame, shows something else.
-    const int popupX = wayland.frameX() + barX;
-    const int popupY = barY + 12;
-    const int popupHeight = 25 * (item + 2);
-    const Picture closed = wayland.desktop().screenshot().crop(popupX, popupY, 60, popupHeight);
+    // The popup is open once the place of its items over the running intro shows none of the intro's
+    // frames there (right of the pointer, which the compositor draws into the picture).
+    const int popupX = barX + 25;
+    const int popupHeight = 25 * (item + 1);
     wayland.desktop().clickAt(wayland.frameX() + barX, barY);
-    waitUntil([&] { return wayland.desktop().screenshot().crop(popupX, popupY, 60, popupHeight) != closed; });
+    waitUntil([&] {
+        const Picture shown = wayland.frameArea(60, popupHeight, popupX, 0);
+        return std::none_of(intro.begin(), intro.end(),
+                            [&](const Picture& frame) { return frame.crop(popupX, 0, 60, popupHeight) == shown; });
+    });
     wayland.desktop().clickAt(wayland.frameX() + barX + 20, barY + 25 + 25 * item);
     wayland.desktop().xdotool({"mousemove", "2", "790"});
 }
@@ -70,13 +73,13 @@ TEST_F(WaylandProgram, ShowsTheIntroAsTheHeadlessProgramDrawsItAndStartsWithSpac
 TEST_F(WaylandProgram, TheLanguageChosenFromTheMenuIsKeptAndQuitStoresThePlayTime)
 {
     const Picture englishPanel = wayland.frameArea(panelWidth, frameHeight, frameWidth);
-    chooseFromMenu(wayland, languageMenu, 2);
+    chooseFromMenu(wayland, intro, languageMenu, 2);
     EXPECT_TRUE(waitUntil([&] { return wayland.frameArea(panelWidth, frameHeight, frameWidth) != englishPanel; }));
     ASSERT_TRUE(waitUntil([&] { return wayland.desktop().readSetting("language").has_value(); }));
     EXPECT_EQ(wayland.desktop().readSetting("language")->number, 2u);
 
-    chooseFromMenu(wayland, gameMenu, 2);
-    EXPECT_EQ(wayland.program().waitForExit(10s), 0);
+    chooseFromMenu(wayland, intro, gameMenu, 2);
+    EXPECT_EQ(wayland.program().waitForExit(patience), 0);
     EXPECT_TRUE(wayland.desktop().readSetting("time").has_value()) << "the play time is written at exit";
 }
 

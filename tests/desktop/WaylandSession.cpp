@@ -51,7 +51,7 @@ WaylandSession::WaylandSession()
                               inheritedWith({"DISPLAY=" + x11.displayName(), "XDG_RUNTIME_DIR=" + runtime.string()}),
                               x11.home() / "weston.log");
     // Up once its socket is there and its window is shown; the keyboard then goes to that window.
-    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     std::string window;
     while (std::chrono::steady_clock::now() < deadline && compositor.running())
     {

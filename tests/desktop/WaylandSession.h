@@ -22,7 +22,7 @@ public:
     DesktopSession& desktop() { return x11; }
 
     // Starts the program; true once one of the frames shows on the screen (its place is kept).
-    bool startProgram(const std::vector<Picture>& frames, std::chrono::milliseconds limit = std::chrono::seconds(15));
+    bool startProgram(const std::vector<Picture>& frames, std::chrono::milliseconds limit = patience);
     ChildProcess& program() { return game; }
     // Where one of the frames shows on the screen now, and its top left corner.
     bool findFrame(const std::vector<Picture>& frames, int& x, int& y);
