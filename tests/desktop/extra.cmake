@@ -7,8 +7,8 @@ add_dependencies(test_desktop sandolin sandolin-sim)
 target_compile_definitions(test_desktop PRIVATE
   SANDOLIN_PROGRAM="$<TARGET_FILE:sandolin>" SANDOLIN_SIM="$<TARGET_FILE:sandolin-sim>")
 # Each test starts its own X server on a display of its own and the real program. They run one at
-# a time while some of them (on Wayland, around modal dialogs) still pause for fixed times instead
-# of waiting for what they check. The label lets a run leave them out where another build runs them.
+# a time: side by side on loaded cores, weston now and then does not come up for a Wayland test.
+# The label lets a run leave them out where another build runs them.
 set(extra_test_properties RUN_SERIAL TRUE LABELS desktop)
 # Some of them open GTK in the test process itself: in a sanitizer build, what GTK keeps until
 # exit is no leak of the program.
