@@ -34,7 +34,15 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts)
     return pointers;
 }
 
-// The environment of this process with the given variables set.
+std::string readWhole(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::string programKey = settingsKeyPath("Sandolin");
+}
+
 std::vector<std::string> environmentWith(const std::vector<std::string>& settings)
 {
     std::vector<std::string> result;
@@ -50,15 +58,6 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& setting
     }
     result.insert(result.end(), settings.begin(), settings.end());
     return result;
-}
-
-std::string readWhole(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-const std::string programKey = settingsKeyPath("Sandolin");
 }
 
 void pause(std::chrono::milliseconds time)

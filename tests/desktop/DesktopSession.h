@@ -109,6 +109,9 @@ private:
     void* connection = nullptr;
 };
 
+// The environment of this process with the given NAME=VALUE variables set.
+std::vector<std::string> environmentWith(const std::vector<std::string>& settings);
+
 // For a real interval only, such as how long a key is held: everything else is waited for.
 void pause(std::chrono::milliseconds time);
 

@@ -5,30 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-extern char** environ;
-
 namespace
 {
 using namespace std::chrono_literals;
 
 const char* const socketName = "sandolin-wayland";
-
-std::vector<std::string> inheritedWith(const std::vector<std::string>& settings)
-{
-    std::vector<std::string> result;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-    {
-        const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
-        bool replaced = false;
-        for (const std::string& setting : settings)
-            replaced = replaced || setting.substr(0, setting.find('=')) == name;
-        if (!replaced)
-            result.push_back(text);
-    }
-    result.insert(result.end(), settings.begin(), settings.end());
-    return result;
-}
 
 bool matchesAt(const Picture& screen, const Picture& frame, int x, int y)
 {
@@ -48,7 +29,7 @@ WaylandSession::WaylandSession()
     chmod(runtime.c_str(), 0700);
     compositor = ChildProcess({"weston", "--backend=x11-backend.so", "--use-pixman", "--width=1280", "--height=800",
                                std::string("--socket=") + socketName, "--idle-time=0"},
-                              inheritedWith({"DISPLAY=" + x11.displayName(), "XDG_RUNTIME_DIR=" + runtime.string()}),
+                              environmentWith({"DISPLAY=" + x11.displayName(), "XDG_RUNTIME_DIR=" + runtime.string()}),
                               x11.home() / "weston.log");
     // Up once its socket is there and its window is shown; the keyboard then goes to that window.
     const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -80,7 +61,7 @@ WaylandSession::~WaylandSession()
 std::vector<std::string> WaylandSession::programEnvironment() const
 {
     const char* path = std::getenv("PATH");
-    return inheritedWith({
+    return environmentWith({
         "WAYLAND_DISPLAY=" + std::string(socketName),
         "XDG_RUNTIME_DIR=" + (x11.home() / "runtime").string(),
         "GDK_BACKEND=wayland",
