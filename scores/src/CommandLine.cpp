@@ -52,7 +52,7 @@ const std::vector<CommandOption> options = {
          return false;
      }},
     {"--database",
-     {Kind::Serve, Kind::AddUser, Kind::Top, Kind::Outbox},
+     {Kind::Serve, Kind::AddUser, Kind::Top, Kind::Outbox, Kind::Backup},
      "URL",
      "an SQLite file path, or postgresql://USER@HOST:PORT/DATABASE",
      false,
@@ -311,6 +311,8 @@ std::optional<Command::Kind> commandOfVerb(const std::string& verb)
         return Kind::Top;
     if (verb == "outbox")
         return Kind::Outbox;
+    if (verb == "backup")
+        return Kind::Backup;
     return std::nullopt;
 }
 
@@ -335,6 +337,12 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& argument
             command.kind = Kind::Help;
             return command;
         }
+        // The one argument that is not an option: where backup writes its copy.
+        if (command.kind == Kind::Backup && command.backupFile.empty() && name.rfind("--", 0) != 0 && !name.empty())
+        {
+            command.backupFile = name;
+            continue;
+        }
         const CommandOption* option = optionFor(command.kind, name);
         if (!option)
         {
@@ -352,6 +360,11 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& argument
     if (command.server.databaseUrl.empty())
     {
         error = verb + " needs --database FILE or --database postgresql://...";
+        return std::nullopt;
+    }
+    if (command.kind == Kind::Backup && command.backupFile.empty())
+    {
+        error = "backup needs the FILE to write the copy to";
         return std::nullopt;
     }
     if (command.kind == Kind::AddUser)
@@ -377,6 +390,7 @@ std::string usageText()
         "       sandolin-scores add-user --database URL --email ADDRESS --name NAME   (password on stdin)\n"
         "       sandolin-scores top --database URL [--count N]\n"
         "       sandolin-scores outbox --database URL\n"
+        "       sandolin-scores backup --database FILE COPY   (an SQLite database, while it serves)\n"
         "The score server of Sandolin: the game's score registrations and the pages it opens.\n";
     for (const CommandOption& option : options)
     {

@@ -16,7 +16,8 @@ struct Command
         Serve,
         AddUser,
         Top,
-        Outbox
+        Outbox,
+        Backup
     };
     Kind kind = Kind::Help;
     ServerConfig server; // serve; databaseUrl for every command
@@ -25,6 +26,7 @@ struct Command
     std::string email;          // add-user
     std::string displayName;    // add-user
     std::int64_t count = 10;    // top
+    std::string backupFile;     // backup: the copy to write
 };
 
 // One option that takes a value: the one table of them, so that whatever else reads options

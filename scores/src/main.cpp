@@ -13,6 +13,7 @@
 #include "AccountRules.h"
 #include "CommandLine.h"
 #include "ConfigFile.h"
+#include "DatabaseBackup.h"
 #include "PasswordHasher.h"
 #include "ScoreServer.h"
 #include "WebRoot.h"
@@ -156,6 +157,18 @@ int top(const Command& command, ScoreStore& store)
     return exitDone;
 }
 
+int backup(const Command& command)
+{
+    const std::string failure = DatabaseBackup::copy(command.server.databaseUrl, command.backupFile);
+    if (!failure.empty())
+    {
+        std::cerr << "sandolin-scores: " << failure << "\n";
+        return exitUnusable;
+    }
+    std::cout << "backed up " << command.server.databaseUrl << " to " << command.backupFile << "\n";
+    return exitDone;
+}
+
 int outbox(ScoreStore& store)
 {
     for (const OutboxMail& mail : store.outbox())
@@ -185,6 +198,10 @@ int main(int argc, char** argv)
         std::cout << usageText();
         return exitDone;
     }
+    // A backup reads the database as it is: opening it as a store would bring its schema up to
+    // date, which is the serving program's business.
+    if (command->kind == Command::Kind::Backup)
+        return backup(*command);
     if (!PasswordHasher::initialise())
     {
         std::cerr << "sandolin-scores: libsodium cannot be initialised\n";
