@@ -55,6 +55,8 @@ private:
     // The account check shared by the account page's address and the login form.
     HttpResponse logIn(const HttpRequest& request, const std::string& name, const std::string& password);
     HttpResponse health(const HttpRequest& request);
+    // Replays (ReplayUploads.cpp): the verifier's workers, the game's upload, watching one.
+    void startVerification();
     HttpResponse replayUpload(const HttpRequest& request);
     HttpResponse replayFile(const HttpRequest& request);
 
