@@ -43,7 +43,9 @@ public:
     bool playingBack() const { return mode == Mode::playbackArmed || mode == Mode::playing; }
     // The played game reached its recorded end (or gave up on a fault).
     bool playbackEnded() const { return played && mode == Mode::live; }
-    bool ticksLeft() const { return mode == Mode::playing && runIndex < replay.ticks.size(); }
+    // Recorded ticks to play: none once the playback has left the recording, since every tick after
+    // the first divergence is a tick of another game.
+    bool ticksLeft() const { return mode == Mode::playing && runIndex < replay.ticks.size() && fault.empty(); }
     // How many frames were drawn before the next recorded tick.
     std::uint32_t nextDraws() const;
     // Why the playback no longer matches the recording (it asked for values the replay lacks);

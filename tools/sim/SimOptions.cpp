@@ -61,7 +61,7 @@ std::optional<SimOptions> SimOptionParser::parse(const std::vector<std::string>&
         }
         bool known = name == "--ticks" || name == "--script" || name == "--state" || name == "--frames" ||
                      name == "--frame-at" || name == "--pass-ms" || name == "--clock-start" || name == "--settings" ||
-                     name == "--score-server" || name == "--answer-ms" || name == "--replay" || name == "--record";
+                     name == "--score-server" || name == "--answer-ms" || name == "--replay" || name == "--record" || name == "--max-ticks";
         if (!known)
         {
             error = "unknown option \"" + name + "\"";
@@ -125,6 +125,8 @@ std::optional<SimOptions> SimOptionParser::parse(const std::vector<std::string>&
             options.clockStart = *number;
         else if (name == "--answer-ms")
             options.answerMs = *number;
+        else if (name == "--max-ticks")
+            options.maxTicks = *number;
         else if (*number == 0)
         {
             // A pass that costs no time would never bring the next tick due.
@@ -151,9 +153,9 @@ std::optional<SimOptions> SimOptionParser::parse(const std::vector<std::string>&
             options.everyFrame = true;
         return options;
     }
-    if (options.verify)
+    if (options.verify || options.maxTicks != 0)
     {
-        error = "--verify goes with --replay";
+        error = "--verify and --max-ticks go with --replay";
         return std::nullopt;
     }
     if (frameListGiven != !options.framesDirectory.empty())
@@ -169,7 +171,7 @@ const char* SimOptionParser::usage()
     return "usage: sandolin-sim [--ticks N] [--script FILE] [--state FILE] [--frames DIR] [--frame-at LIST]\n"
            "                    [--pass-ms MS] [--clock-start MS] [--settings DIR] [--score-server HOST:PORT]\n"
            "                    [--answer-ms MS] [--record FILE]\n"
-           "       sandolin-sim --replay FILE [--verify] [--frames DIR [--frame-at LIST]]\n"
+           "       sandolin-sim --replay FILE [--verify] [--max-ticks N] [--frames DIR [--frame-at LIST]]\n"
            "Runs the game on a virtual clock with scripted input, or plays a recorded game again.\n"
            "  --ticks N         stop once N game ticks have run (default 250)\n"
            "  --script FILE     events, one per line: TICK down|up|tap KEY, TICK command N, TICK focus on|off,\n"
@@ -194,6 +196,7 @@ const char* SimOptionParser::usage()
            "  --replay FILE     play the recorded game and print its final state (score, level, lives, ticks,\n"
            "                    play time) as JSON; --frames writes every frame (or those of --frame-at)\n"
            "  --verify          exit 0 only when the replay reproduces its recorded outcome\n"
+           "  --max-ticks N     refuse, without playing it, a replay that claims more than N ticks\n"
            "Exit codes: 0 the run completed, 1 a file could not be read or written, 2 bad options or script,\n"
            "3 a dialog or message box found no fitting answer, 4 the replay does not reproduce its outcome,\n"
            "5 the file is no replay this program plays (damaged, cut short, too large, another version).\n";

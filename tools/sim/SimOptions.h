@@ -39,6 +39,8 @@ struct SimOptions
     // A replay file to play instead of a script; verify checks that it reproduces its outcome.
     std::string replayPath;
     bool verify = false;
+    // A replay that claims more ticks than this is refused without being played (0: any length).
+    std::uint32_t maxTicks = 0;
     // Where the replay of the last game that ended is written at the end of a scripted run.
     std::string recordPath;
 

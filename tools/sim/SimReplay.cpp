@@ -96,6 +96,9 @@ SimReplayResult SimReplay::play(const SimOptions& options, const std::string& by
         return result;
     }
     result.problem = ReplayFile::versionProblem(replay);
+    if (result.problem.empty() && options.maxTicks != 0 && replay.outcome.ticks > options.maxTicks)
+        result.problem = "the replay claims " + std::to_string(replay.outcome.ticks) + " ticks; at most " +
+                         std::to_string(options.maxTicks) + " fit the game it should prove";
     if (!result.problem.empty())
     {
         result.status = SimReplayResult::Status::refused;
