@@ -52,7 +52,7 @@ const std::vector<CommandOption> options = {
          return false;
      }},
     {"--database",
-     {Kind::Serve, Kind::AddUser, Kind::Top, Kind::Outbox, Kind::Backup},
+     {Kind::Serve, Kind::AddUser, Kind::Top, Kind::Outbox, Kind::Backup, Kind::Verify},
      "URL",
      "an SQLite file path, or postgresql://USER@HOST:PORT/DATABASE",
      false,
@@ -76,12 +76,22 @@ const std::vector<CommandOption> options = {
          return true;
      }},
     {"--known-build",
-     {Kind::Serve},
+     {Kind::Serve, Kind::Verify},
      "FILE",
-     "a released program file; registrations from other builds are refused",
+     "a released program file of this server's game version; registrations from other builds are refused",
      true,
      [](Command& command, const std::string& value, std::string&) {
          command.knownBuildFiles.push_back(value);
+         return true;
+     }},
+    {"--known-builds",
+     {Kind::Serve, Kind::Verify},
+     "FILE",
+     "a list of released program files, one \"VERSION INTEGRITY LENGTH NAME\" a line (describe-build writes "
+     "them)",
+     true,
+     [](Command& command, const std::string& value, std::string&) {
+         command.knownBuildLists.push_back(value);
          return true;
      }},
     {"--current-version",
@@ -179,18 +189,40 @@ const std::vector<CommandOption> options = {
          return false;
      }},
     {"--verifier",
-     {Kind::Serve},
-     "PATH",
-     "the game's headless program that plays uploaded replays again (default: the sandolin-sim installed in "
-     "../libexec/sandolin-scores from this program's folder, or built with it; empty for none)",
-     false,
-     [](Command& command, const std::string& value, std::string&) {
+     {Kind::Serve, Kind::Verify},
+     "[VERSION=]PATH",
+     "the game's headless program that plays uploaded replays of a game version again (without VERSION: of "
+     "this server's own version; default: the sandolin-sim installed in ../libexec/sandolin-scores from this "
+     "program's folder, or built with it; empty for none)",
+     true,
+     [](Command& command, const std::string& value, std::string& error) {
+         // "VERSION=PATH" on the command line, "VERSION PATH" in a configuration file.
+         const std::size_t separator = value.find_first_of("= ");
+         if (separator != std::string::npos && KnownBuilds::isVersion(value.substr(0, separator)))
+         {
+             const std::string version = value.substr(0, separator);
+             const std::size_t start = value.find_first_not_of(' ', separator + 1);
+             const std::string path = start == std::string::npos ? std::string() : value.substr(start);
+             if (path.empty())
+             {
+                 error = "--verifier " + version + "= needs the verifier's path";
+                 return false;
+             }
+             if (version == serverGameVersion)
+             {
+                 command.server.verifier = path;
+                 command.verifierGiven = true;
+             }
+             else
+                 command.server.versionVerifiers[version] = path;
+             return true;
+         }
          command.server.verifier = value;
          command.verifierGiven = true;
          return true;
      }},
     {"--verifier-cpu-seconds",
-     {Kind::Serve},
+     {Kind::Serve, Kind::Verify},
      "N",
      "CPU time one verification may take (default 30)",
      false,
@@ -205,7 +237,7 @@ const std::vector<CommandOption> options = {
          return true;
      }},
     {"--verifier-memory-mb",
-     {Kind::Serve},
+     {Kind::Serve, Kind::Verify},
      "N",
      "address space one verification may take (default 1024; 0 for no limit, which a verifier built with "
      "AddressSanitizer needs)",
@@ -222,15 +254,16 @@ const std::vector<CommandOption> options = {
          return true;
      }},
     {"--verifiers",
-     {Kind::Serve},
+     {Kind::Serve, Kind::Verify},
      "N",
-     "verifications run at once (default: one per core); more uploads queue",
+     "workers of this process that verify uploaded replays from the database's queue (default: one per "
+     "core; 0 for none, when other processes verify)",
      false,
      [](Command& command, const std::string& value, std::string& error) {
-         const std::optional<std::int64_t> count = positive(value, 1024);
+         const std::optional<std::int64_t> count = value == "0" ? std::optional<std::int64_t>(0) : positive(value, 1024);
          if (!count)
          {
-             error = "--verifiers takes a number from 1 to 1024";
+             error = "--verifiers takes a number from 0 to 1024";
              return false;
          }
          command.server.verifiers = static_cast<unsigned>(*count);
@@ -285,6 +318,36 @@ const std::vector<CommandOption> options = {
      }},
 };
 
+// describe-build --game-version VERSION FILE [NAME]
+std::optional<Command> describeBuild(const std::vector<std::string>& arguments, std::string& error)
+{
+    Command command;
+    command.kind = Kind::DescribeBuild;
+    std::vector<std::string> rest;
+    for (std::size_t i = 1; i < arguments.size(); ++i)
+    {
+        if (arguments[i] == "--help" || arguments[i] == "-h")
+        {
+            command.kind = Kind::Help;
+            return command;
+        }
+        if (arguments[i] == "--game-version" && i + 1 < arguments.size())
+            command.gameVersion = arguments[++i];
+        else
+            rest.push_back(arguments[i]);
+    }
+    if (!KnownBuilds::isVersion(command.gameVersion) || rest.empty() || rest.size() > 2 || rest[0].empty() ||
+        (rest.size() == 2 && rest[1].find_first_of("\r\n") != std::string::npos))
+    {
+        error = "describe-build takes --game-version VERSION (e.g. 1.0), the program file and an optional name";
+        return std::nullopt;
+    }
+    command.buildFile = rest[0];
+    if (rest.size() == 2)
+        command.buildName = rest[1];
+    return command;
+}
+
 const CommandOption* optionFor(Kind kind, const std::string& name)
 {
     for (const CommandOption& option : options)
@@ -313,6 +376,10 @@ std::optional<Command::Kind> commandOfVerb(const std::string& verb)
         return Kind::Outbox;
     if (verb == "backup")
         return Kind::Backup;
+    if (verb == "verify")
+        return Kind::Verify;
+    if (verb == "describe-build")
+        return Kind::DescribeBuild;
     return std::nullopt;
 }
 
@@ -329,6 +396,8 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& argument
         return std::nullopt;
     }
     command.kind = *kind;
+    if (command.kind == Kind::DescribeBuild)
+        return describeBuild(arguments, error);
     for (std::size_t i = 1; i < arguments.size(); ++i)
     {
         const std::string& name = arguments[i];
@@ -391,6 +460,8 @@ std::string usageText()
         "       sandolin-scores top --database URL [--count N]\n"
         "       sandolin-scores outbox --database URL\n"
         "       sandolin-scores backup --database FILE COPY   (an SQLite database, while it serves)\n"
+        "       sandolin-scores verify --database URL [--verifiers N] [OPTION VALUE]...   (workers alone)\n"
+        "       sandolin-scores describe-build --game-version VERSION FILE [NAME]   (its known builds line)\n"
         "The score server of Sandolin: the game's score registrations and the pages it opens.\n";
     for (const CommandOption& option : options)
     {

@@ -17,12 +17,18 @@ struct Command
         AddUser,
         Top,
         Outbox,
-        Backup
+        Backup,
+        Verify,
+        DescribeBuild
     };
     Kind kind = Kind::Help;
     ServerConfig server; // serve; databaseUrl for every command
     std::vector<std::string> knownBuildFiles;
-    bool verifierGiven = false; // serve: --verifier named one (or none, with an empty value)
+    std::vector<std::string> knownBuildLists;
+    bool verifierGiven = false; // serve, verify: --verifier named one (or none, with an empty value)
+    std::string gameVersion;    // describe-build
+    std::string buildFile;      // describe-build
+    std::string buildName;      // describe-build
     std::string email;          // add-user
     std::string displayName;    // add-user
     std::int64_t count = 10;    // top

@@ -35,6 +35,30 @@ void Metrics::countDatabaseError()
     ++databaseErrors;
 }
 
+void Metrics::countVerdict(const std::string& kind, double seconds)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    ++verdicts[kind];
+    for (std::size_t i = 0; i < verificationBounds.size(); ++i)
+        if (seconds <= verificationBounds[i])
+            ++verificationBuckets[i];
+    ++verificationCount;
+    verificationSum += seconds;
+}
+
+std::string Metrics::queueText(std::int64_t waiting, double oldestAgeSeconds)
+{
+    return "# HELP sandolin_verification_queue_depth Verifications waiting or under way, of every instance.\n"
+           "# TYPE sandolin_verification_queue_depth gauge\n"
+           "sandolin_verification_queue_depth " +
+           std::to_string(waiting) +
+           "\n"
+           "# HELP sandolin_verification_oldest_pending_seconds Age of the oldest verification in the queue.\n"
+           "# TYPE sandolin_verification_oldest_pending_seconds gauge\n"
+           "sandolin_verification_oldest_pending_seconds " +
+           number(oldestAgeSeconds) + "\n";
+}
+
 std::string Metrics::text() const
 {
     std::lock_guard<std::mutex> guard(lock);
@@ -59,5 +83,17 @@ std::string Metrics::text() const
             "# TYPE sandolin_database_errors_total counter\n"
             "sandolin_database_errors_total " +
             std::to_string(databaseErrors) + "\n";
+    text += "# HELP sandolin_verdicts_total Replay verifications landed by this process, by verdict.\n"
+            "# TYPE sandolin_verdicts_total counter\n";
+    for (const auto& [kind, count] : verdicts)
+        text += "sandolin_verdicts_total{verdict=\"" + kind + "\"} " + std::to_string(count) + "\n";
+    text += "# HELP sandolin_verification_duration_seconds Time from taking a verification to its verdict.\n"
+            "# TYPE sandolin_verification_duration_seconds histogram\n";
+    for (std::size_t i = 0; i < verificationBounds.size(); ++i)
+        text += "sandolin_verification_duration_seconds_bucket{le=\"" + number(verificationBounds[i]) + "\"} " +
+                std::to_string(verificationBuckets[i]) + "\n";
+    text += "sandolin_verification_duration_seconds_bucket{le=\"+Inf\"} " + std::to_string(verificationCount) +
+            "\n" + "sandolin_verification_duration_seconds_sum " + number(verificationSum) + "\n" +
+            "sandolin_verification_duration_seconds_count " + std::to_string(verificationCount) + "\n";
     return text;
 }

@@ -1,13 +1,15 @@
 #include "Migrations.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SqlConnection.h"
 
 namespace
 {
-// Every step is written once for both databases; "{key}" stands for the generated row key.
+// Every step is written once for both databases; "{key}" stands for the generated row key,
+// "{binary}" for the type of bytes.
 const std::vector<std::vector<std::string>> steps = {
     {
         "CREATE TABLE users (id {key}, email TEXT NOT NULL UNIQUE, display_name TEXT NOT NULL, "
@@ -57,14 +59,33 @@ const std::vector<std::vector<std::string>> steps = {
         "ALTER TABLE registrations ADD COLUMN replay TEXT",
         "CREATE INDEX registrations_by_verification ON registrations (verification, user_id)",
     },
+    {
+        // Replays as bytes, apart from the registrations they prove, so that a ranking reads none
+        // of them; the hexadecimal ones of the column before are moved here by the program
+        // (VerificationQueue::moveTextReplays), which the SQL of both databases cannot do alike.
+        "CREATE TABLE replays (registration_id BIGINT PRIMARY KEY REFERENCES registrations(id), "
+        "user_id BIGINT NOT NULL REFERENCES users(id), bytes {binary} NOT NULL, stored_at BIGINT NOT NULL)",
+        "CREATE INDEX replays_by_user ON replays (user_id)",
+        // The verifications to do: a row per pending registration, taken by a worker (of any
+        // instance) until its lease ends; a lease that ends before the worker's verdict lands
+        // lets another worker take the row.
+        "CREATE TABLE verification_queue (registration_id BIGINT PRIMARY KEY REFERENCES registrations(id), "
+        "queued_at BIGINT NOT NULL, lease_until BIGINT NOT NULL DEFAULT 0, worker TEXT NOT NULL DEFAULT '')",
+        "CREATE INDEX verification_queue_by_lease ON verification_queue (lease_until, queued_at)",
+        "INSERT INTO verification_queue (registration_id, queued_at) "
+        "SELECT id, received_at FROM registrations WHERE verification = 'pending'",
+    },
 };
 
-std::string withKeyType(std::string sql, const std::string& keyType)
+std::string withTypes(std::string sql, const SqlConnection& connection)
 {
-    const std::string marker = "{key}";
-    const std::size_t at = sql.find(marker);
-    if (at != std::string::npos)
-        sql.replace(at, marker.size(), keyType);
+    for (const auto& [marker, type] : {std::pair<std::string, std::string>{"{key}", connection.generatedKeyType()},
+                                       {"{binary}", connection.binaryType()}})
+    {
+        const std::size_t at = sql.find(marker);
+        if (at != std::string::npos)
+            sql.replace(at, marker.size(), type);
+    }
     return sql;
 }
 }
@@ -80,7 +101,7 @@ void applyMigrations(SqlConnection& connection)
         if (!connection.run("SELECT version FROM schema_migrations WHERE version = $1", {version}).empty())
             continue;
         for (const std::string& statement : steps[step])
-            connection.run(withKeyType(statement, connection.generatedKeyType()));
+            connection.run(withTypes(statement, connection));
         connection.run("INSERT INTO schema_migrations (version) VALUES ($1)", {version});
         transaction.commit();
     }

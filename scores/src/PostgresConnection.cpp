@@ -4,6 +4,12 @@
 
 #include <memory>
 
+namespace
+{
+// The type of a bytea column in a result, as the server's catalogue numbers it.
+constexpr Oid byteaType = 17;
+}
+
 PostgresConnection::PostgresConnection(std::string databaseUrl) : url(std::move(databaseUrl))
 {
     open();
@@ -42,22 +48,28 @@ std::vector<SqlRow> PostgresConnection::run(std::string_view sql, const std::vec
     if (!connection || (PQstatus(connection) != CONNECTION_OK && !inTransaction))
         open();
     std::vector<std::string> texts;
+    std::vector<int> lengths;
+    std::vector<int> formats;
     texts.reserve(values.size());
     for (const SqlValue& value : values)
     {
         if (const auto* number = std::get_if<std::int64_t>(&value))
             texts.push_back(std::to_string(*number));
+        else if (const auto* blob = std::get_if<SqlBlob>(&value))
+            texts.push_back(blob->bytes);
         else
             texts.push_back(std::get<std::string>(value));
+        lengths.push_back(static_cast<int>(texts.back().size()));
+        formats.push_back(std::holds_alternative<SqlBlob>(value) ? 1 : 0);
     }
     std::vector<const char*> pointers;
     for (const std::string& text : texts)
         pointers.push_back(text.c_str());
     const std::string statement(sql);
-    std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexecParams(connection, statement.c_str(),
-                                                                       static_cast<int>(pointers.size()), nullptr,
-                                                                       pointers.data(), nullptr, nullptr, 0),
-                                                          PQclear);
+    std::unique_ptr<PGresult, void (*)(PGresult*)> result(
+        PQexecParams(connection, statement.c_str(), static_cast<int>(pointers.size()), nullptr, pointers.data(),
+                     lengths.data(), formats.data(), 0),
+        PQclear);
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
     {
@@ -80,8 +92,20 @@ std::vector<SqlRow> PostgresConnection::run(std::string_view sql, const std::vec
     {
         SqlRow values;
         for (int column = 0; column < columns; ++column)
-            values.emplace_back(PQgetvalue(result.get(), row, column),
-                                static_cast<std::size_t>(PQgetlength(result.get(), row, column)));
+        {
+            const char* text = PQgetvalue(result.get(), row, column);
+            if (PQftype(result.get(), column) != byteaType)
+            {
+                values.emplace_back(text, static_cast<std::size_t>(PQgetlength(result.get(), row, column)));
+                continue;
+            }
+            std::size_t size = 0;
+            std::unique_ptr<unsigned char, void (*)(void*)> bytes(
+                PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size), PQfreemem);
+            if (!bytes)
+                throw SqlUnavailable("PostgreSQL: no memory for a binary value");
+            values.emplace_back(reinterpret_cast<const char*>(bytes.get()), size);
+        }
         rows.push_back(std::move(values));
     }
     return rows;

@@ -22,6 +22,8 @@ public:
     void beginWrite() override { run("BEGIN", {}); }
     void lockForMigration() override { run("SELECT pg_advisory_xact_lock(33005)", {}); }
     const char* generatedKeyType() const override { return "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"; }
+    const char* binaryType() const override { return "BYTEA"; }
+    const char* skipLockedRows() const override { return " FOR UPDATE SKIP LOCKED"; }
 
 private:
     void open();

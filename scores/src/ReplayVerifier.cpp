@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "PasswordHasher.h"
 #include "SqlConnection.h"
 
 namespace
@@ -48,12 +51,60 @@ bool jsonTrue(const std::string& output, const std::string& key)
 constexpr int notReproduced = 4;
 constexpr int refused = 5;
 
+// The replay's descriptor in the verifier, and the name it opens it by.
+constexpr int replayDescriptor = 3;
+constexpr const char* replayPath = "/dev/fd/3";
+
 void closeInheritedFiles()
 {
-    if (close_range(3, ~0U, 0) != 0)
+    if (close_range(replayDescriptor + 1, ~0U, 0) != 0)
     {
-        for (int fd = 3; fd < 65536; ++fd)
+        for (int fd = replayDescriptor + 1; fd < 65536; ++fd)
             close(fd);
+    }
+}
+
+// An anonymous file holding the bytes, or -1.
+int memoryFileWith(const std::string& bytes)
+{
+    const int fd = memfd_create("sandolin-replay", MFD_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    std::size_t written = 0;
+    while (written < bytes.size())
+    {
+        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n <= 0)
+        {
+            close(fd);
+            return -1;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return fd;
+}
+
+// A worker's name in the queue: unique among every process on every machine.
+std::string workerName(unsigned index)
+{
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    return std::string(host) + ":" + std::to_string(getpid()) + ":" + PasswordHasher::newToken().substr(0, 12) + ":" +
+           std::to_string(index);
+}
+
+const char* verdictName(Verification verdict)
+{
+    switch (verdict)
+    {
+    case Verification::verified:
+        return "verified";
+    case Verification::rejected:
+        return "rejected";
+    case Verification::unverifiable:
+        return "unverifiable";
+    default:
+        return "failed";
     }
 }
 }
@@ -77,27 +128,57 @@ Verification judgeVerifierRun(const VerifierRun& run, std::int64_t registeredSco
     return Verification::verified;
 }
 
-VerifierRun runVerifier(const std::string& program, const std::string& replayFile, unsigned cpuSeconds,
+VerifierBudget VerifierBudget::forPlayTime(std::int64_t playMs, unsigned cpuCeiling)
+{
+    // The game runs a tick each 40 ms of its play clock; the clock and the ticks part by a tick
+    // or two at the edges of a game, so a twentieth and ten seconds more are allowed.
+    constexpr std::int64_t tickMs = 40;
+    const std::int64_t allowedMs = std::max<std::int64_t>(playMs, 0) + std::max<std::int64_t>(playMs, 0) / 20 + 10000;
+    VerifierBudget budget;
+    budget.maxTicks = static_cast<std::uint32_t>(std::min<std::int64_t>(allowedMs / tickMs, 0xFFFFFFFFLL));
+    // The headless game plays millions of ticks a second: two seconds for its start and one per
+    // hour of claimed play (a sanitizer build is many times slower) cover any real game.
+    const std::int64_t seconds = 2 + allowedMs / 3600000;
+    budget.cpuSeconds = static_cast<unsigned>(std::min<std::int64_t>(seconds, std::max(1u, cpuCeiling)));
+    return budget;
+}
+
+VerifierRun runVerifier(const std::string& program, const std::string& replay, const VerifierBudget& budget,
                         unsigned memoryMb)
 {
     VerifierRun run;
+    const int replayFile = memoryFileWith(replay);
+    if (replayFile < 0)
+        return run;
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+    {
+        close(replayFile);
         return run;
+    }
     // Everything the child needs is made before it exists: after fork only plain system calls.
-    const char* argv[] = {program.c_str(), "--replay", replayFile.c_str(), "--verify", nullptr};
+    const std::string maxTicks = std::to_string(budget.maxTicks);
+    const char* argv[] = {program.c_str(), "--replay", replayPath, "--verify", "--max-ticks", maxTicks.c_str(),
+                          nullptr};
+    const unsigned cpuSeconds = budget.cpuSeconds;
     const rlimit cpu{cpuSeconds, cpuSeconds + 1};
     const rlimit memory{static_cast<rlim_t>(memoryMb) << 20, static_cast<rlim_t>(memoryMb) << 20};
     const rlimit noCore{0, 0};
+    const pid_t parent = getpid();
     const pid_t child = fork();
     if (child < 0)
     {
+        close(replayFile);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
         return run;
     }
     if (child == 0)
     {
+        // The verifier ends with the thread that started it, also when the server is killed.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
         setrlimit(RLIMIT_CPU, &cpu);
         if (memoryMb != 0)
             setrlimit(RLIMIT_AS, &memory);
@@ -106,10 +187,14 @@ VerifierRun runVerifier(const std::string& program, const std::string& replayFil
         dup2(nothing, 0);
         dup2(pipeEnds[1], 1);
         dup2(nothing, 2);
+        dup2(replayFile, replayDescriptor);
+        // Also when the file was the descriptor already, and dup2 left it to close on exec.
+        fcntl(replayDescriptor, F_SETFD, 0);
         closeInheritedFiles();
         execv(argv[0], const_cast<char* const*>(argv));
         _exit(127);
     }
+    close(replayFile);
     close(pipeEnds[1]);
     // A verifier that waits instead of computing is stopped by the clock as well.
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(2 * cpuSeconds + 10);
@@ -156,14 +241,12 @@ VerifierRun runVerifier(const std::string& program, const std::string& replayFil
     return run;
 }
 
-ReplayVerifier::ReplayVerifier(ScoreStore& scoreStore, const KnownBuilds& knownBuilds, Limits verifierLimits)
-    : store(scoreStore), builds(knownBuilds), limits(std::move(verifierLimits))
+ReplayVerifier::ReplayVerifier(VerificationQueue& verificationQueue, const KnownBuilds& knownBuilds,
+                               Limits verifierLimits, Metrics& serverMetrics)
+    : queue(verificationQueue), builds(knownBuilds), limits(std::move(verifierLimits)), metrics(serverMetrics)
 {
-    unsigned count = limits.workers;
-    if (count == 0)
-        count = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < count; ++i)
-        workers.emplace_back(&ReplayVerifier::work, this);
+    for (unsigned i = 0; i < limits.workers; ++i)
+        workers.emplace_back(&ReplayVerifier::work, this, workerName(i));
 }
 
 ReplayVerifier::~ReplayVerifier()
@@ -172,70 +255,76 @@ ReplayVerifier::~ReplayVerifier()
         std::lock_guard<std::mutex> guard(lock);
         stopping = true;
     }
-    wake.notify_all();
+    woken.notify_all();
     for (std::thread& worker : workers)
         worker.join();
 }
 
-bool ReplayVerifier::enqueue(PendingReplay replay)
+void ReplayVerifier::wake()
 {
     {
         std::lock_guard<std::mutex> guard(lock);
-        if (queue.size() >= limits.queueCapacity)
-            return false;
-        queue.push_back(std::move(replay));
+        ++wakeups;
     }
-    wake.notify_one();
-    return true;
+    woken.notify_one();
 }
 
-void ReplayVerifier::work()
+std::int64_t ReplayVerifier::leaseMs() const
+{
+    // The longest run (its wall-clock deadline) and time to land the verdict.
+    return (2LL * std::max(1u, limits.cpuSeconds) + 10 + 30) * 1000;
+}
+
+void ReplayVerifier::work(const std::string& name)
 {
     while (true)
     {
-        PendingReplay next;
         {
-            std::unique_lock<std::mutex> guard(lock);
-            wake.wait(guard, [this] { return stopping || !queue.empty(); });
+            std::lock_guard<std::mutex> guard(lock);
             if (stopping)
                 return;
-            next = std::move(queue.front());
-            queue.pop_front();
         }
-        verify(next);
+        std::optional<ClaimedReplay> claimed;
+        try
+        {
+            claimed = queue.claim(name, wallClockMs(), leaseMs());
+        }
+        catch (const SqlUnavailable&)
+        {
+            // The database is away: look again after the pause.
+        }
+        if (claimed)
+        {
+            const Clock::time_point start = Clock::now();
+            const Verification verdict = verify(*claimed);
+            try
+            {
+                if (queue.finish(name, claimed->registration, verdict))
+                    metrics.countVerdict(verdictName(verdict),
+                                         std::chrono::duration<double>(Clock::now() - start).count());
+            }
+            catch (const SqlUnavailable&)
+            {
+                // The verdict is not stored; once the lease ends, a worker verifies it again.
+            }
+            continue;
+        }
+        std::unique_lock<std::mutex> guard(lock);
+        woken.wait_for(guard, std::chrono::milliseconds(limits.pollMs), [this] { return stopping || wakeups > 0; });
+        if (wakeups > 0)
+            --wakeups;
     }
 }
 
-void ReplayVerifier::verify(const PendingReplay& replay)
+Verification ReplayVerifier::verify(const ClaimedReplay& claimed)
 {
-    Verification verdict = Verification::failed;
-    char path[] = "/tmp/sandolin-replay-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd >= 0)
-    {
-        std::string bytes;
-        for (std::size_t i = 0; i + 1 < replay.replay.size(); i += 2)
-            bytes.push_back(static_cast<char>(std::strtol(replay.replay.substr(i, 2).c_str(), nullptr, 16)));
-        std::size_t written = 0;
-        while (written < bytes.size())
-        {
-            const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-            if (n <= 0)
-                break;
-            written += static_cast<std::size_t>(n);
-        }
-        close(fd);
-        if (written == bytes.size() && !limits.program.empty())
-            verdict = judgeVerifierRun(runVerifier(limits.program, path, limits.cpuSeconds, limits.memoryMb),
-                                       replay.score, builds);
-        unlink(path);
-    }
-    try
-    {
-        store.markVerification(replay.registration, verdict);
-    }
-    catch (const SqlUnavailable&)
-    {
-        // A database that is away leaves the registration pending; the next start verifies it.
-    }
+    if (claimed.bytes.empty())
+        return Verification::failed;
+    const std::optional<std::string> version = builds.versionOf(claimed.programIntegrity, claimed.programLength);
+    const auto program = version ? limits.programs.find(*version) : limits.programs.end();
+    if (program == limits.programs.end() || program->second.empty())
+        return Verification::unverifiable;
+    const VerifierBudget budget = VerifierBudget::forPlayTime(claimed.playMs, limits.cpuSeconds);
+    return judgeVerifierRun(runVerifier(program->second, claimed.bytes, budget, limits.memoryMb), claimed.score,
+                            builds);
 }

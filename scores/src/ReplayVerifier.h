@@ -1,17 +1,17 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
-#include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "KnownBuilds.h"
-#include "ScoreStore.h"
+#include "Metrics.h"
+#include "VerificationQueue.h"
 
 // What one run of the verifier program gave.
 struct VerifierRun
@@ -28,45 +28,64 @@ struct VerifierRun
 // not finish is never verified.
 Verification judgeVerifierRun(const VerifierRun& run, std::int64_t registeredScore, const KnownBuilds& builds);
 
-// Runs the verifier program on a replay file in a process of its own, with limits on its CPU time,
-// address space (none when memoryMb is 0) and wall-clock time: the game's headless program,
-// "PROGRAM --replay FILE --verify".
-VerifierRun runVerifier(const std::string& program, const std::string& replayFile, unsigned cpuSeconds,
+// What one verification may use: the ticks its registration's play time can hold (a little more,
+// for the game's own clock), and CPU time after them, never more than the operator's ceiling.
+struct VerifierBudget
+{
+    std::uint32_t maxTicks = 0;
+    unsigned cpuSeconds = 0;
+
+    static VerifierBudget forPlayTime(std::int64_t playMs, unsigned cpuCeiling);
+};
+
+// Runs the verifier program on the replay's bytes in a process of its own, with limits on its CPU
+// time, address space (none when memoryMb is 0) and wall-clock time: the game's headless
+// program, "PROGRAM --replay FILE --verify --max-ticks N". The replay reaches it as an anonymous
+// in-memory file, so that no file is left behind whatever happens; the program is killed when
+// the thread that started it ends.
+VerifierRun runVerifier(const std::string& program, const std::string& replay, const VerifierBudget& budget,
                         unsigned memoryMb);
 
-// Plays uploaded replays again, one per worker at a time (one worker per core by default), the
-// rest waiting in a bounded queue, and marks each registration with the outcome. The server links
-// none of the game: the verifier is a program of its own.
+// Workers that take verifications from the database's queue, play each replay again with the
+// verifier of its build's game version and land the verdict. Any number of them, in any number
+// of processes on the same database, share the queue. The server links none of the game: the
+// verifier is a program of its own.
 class ReplayVerifier
 {
 public:
     struct Limits
     {
-        std::string program;
+        // The verifier program of each game version.
+        std::map<std::string, std::string> programs;
         unsigned cpuSeconds = 30;
         unsigned memoryMb = 1024;
-        unsigned workers = 0;
-        std::size_t queueCapacity = 256;
+        unsigned workers = 1;
+        // How long a worker waits before it looks at the queue again when nothing woke it (a
+        // replay uploaded to another instance).
+        unsigned pollMs = 1000;
     };
 
-    ReplayVerifier(ScoreStore& store, const KnownBuilds& builds, Limits limits);
+    ReplayVerifier(VerificationQueue& queue, const KnownBuilds& builds, Limits limits, Metrics& metrics);
     ~ReplayVerifier();
     ReplayVerifier(const ReplayVerifier&) = delete;
     ReplayVerifier& operator=(const ReplayVerifier&) = delete;
 
-    // False when the queue is full; the registration then stays pending until the next start.
-    bool enqueue(PendingReplay replay);
+    // A verification was queued here: a waiting worker takes it now.
+    void wake();
+    // How long a worker holds a verification before another may take it: longer than any run.
+    std::int64_t leaseMs() const;
 
 private:
-    void work();
-    void verify(const PendingReplay& replay);
+    void work(const std::string& name);
+    Verification verify(const ClaimedReplay& claimed);
 
-    ScoreStore& store;
+    VerificationQueue& queue;
     const KnownBuilds& builds;
     Limits limits;
+    Metrics& metrics;
     std::mutex lock;
-    std::condition_variable wake;
-    std::deque<PendingReplay> queue;
+    std::condition_variable woken;
+    unsigned wakeups = 0;
     bool stopping = false;
     std::vector<std::thread> workers;
 };

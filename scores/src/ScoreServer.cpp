@@ -103,7 +103,7 @@ ScoreServer::ScoreServer(ServerConfig serverConfig, ScoreDatabase& database, std
     if (config.serveMetrics)
     {
         metricsRoutes.add("GET", "/metrics", [this](const HttpRequest&) {
-            HttpResponse response = Replies::text(200, metrics.text());
+            HttpResponse response = Replies::text(200, metrics.text() + verificationMetrics());
             response.headers = {};
             response.headers.add("Content-Type", "text/plain; version=0.0.4; charset=utf-8");
             return response;
@@ -115,7 +115,7 @@ ScoreServer::ScoreServer(ServerConfig serverConfig, ScoreDatabase& database, std
     }
     // Each hash takes 64 MiB: however many workers serve, only so many hash at once.
     PasswordHasher::limitConcurrentHashes(std::min(config.workers, std::max(1u, std::thread::hardware_concurrency())));
-    startVerification();
+    startVerification(database);
     addRoutes();
 }
 

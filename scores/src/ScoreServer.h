@@ -8,6 +8,7 @@
 #include "HttpServer.h"
 #include "Metrics.h"
 #include "ReplayVerifier.h"
+#include "VerificationQueue.h"
 #include "Router.h"
 #include "UrlQuery.h"
 #include "ScoreStore.h"
@@ -56,7 +57,9 @@ private:
     HttpResponse logIn(const HttpRequest& request, const std::string& name, const std::string& password);
     HttpResponse health(const HttpRequest& request);
     // Replays (ReplayUploads.cpp): the verifier's workers, the game's upload, watching one.
-    void startVerification();
+    void startVerification(ScoreDatabase& database);
+    // The queue's part of /metrics, read from the database; empty while it does not answer.
+    std::string verificationMetrics();
     HttpResponse replayUpload(const HttpRequest& request);
     HttpResponse replayFile(const HttpRequest& request);
 
@@ -107,6 +110,7 @@ private:
     HttpServer http;
     Router metricsRoutes;
     std::unique_ptr<HttpServer> metricsHttp;
+    std::unique_ptr<VerificationQueue> replays;
     // Declared last: its workers stop before what they use goes.
     std::unique_ptr<ReplayVerifier> verifier;
 };

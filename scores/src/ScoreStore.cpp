@@ -211,43 +211,14 @@ std::vector<RankedPlayer> ScoreStore::top(std::int64_t count, bool verifiedOnly)
     });
 }
 
-std::optional<PendingReplay> ScoreStore::attachReplay(const std::string& email, const std::string& computerId,
-                                                      std::int64_t score, const std::string& replay)
+void ScoreStore::markVerification(SqlConnection& sql, std::int64_t registration, Verification verification)
 {
-    return withConnection(database, [&](SqlConnection& sql) -> std::optional<PendingReplay> {
-        const auto rows =
-            sql.run("UPDATE registrations SET verification = 'pending', replay = $4 WHERE id = (SELECT r.id FROM "
-                    "registrations r JOIN users u ON u.id = r.user_id WHERE u.email = $1 AND r.computer_id = $2 AND "
-                    "r.score = $3 AND r.verification = 'none' ORDER BY r.id DESC LIMIT 1) AND verification = 'none' "
-                    "RETURNING id",
-                    {asciiLowerCase(email), computerId, score, replay});
-        if (rows.empty())
-            return std::nullopt;
-        return PendingReplay{number(rows[0][0]), score, replay};
-    });
-}
-
-std::vector<PendingReplay> ScoreStore::pendingReplays()
-{
-    return withConnection(database, [&](SqlConnection& sql) {
-        std::vector<PendingReplay> pending;
-        for (const SqlRow& row :
-             sql.run("SELECT id, score, replay FROM registrations WHERE verification = 'pending' ORDER BY id"))
-            pending.push_back({number(row[0]), number(row[1]), row[2]});
-        return pending;
-    });
-}
-
-void ScoreStore::markVerification(std::int64_t registration, Verification verification)
-{
-    const char* value = verification == Verification::verified   ? "verified"
-                        : verification == Verification::rejected ? "rejected"
-                                                                 : "failed";
-    withConnection(database, [&](SqlConnection& sql) {
-        sql.run("UPDATE registrations SET verification = $1 WHERE id = $2 AND verification = 'pending'",
-                {std::string(value), registration});
-        return 0;
-    });
+    const char* value = verification == Verification::verified       ? "verified"
+                        : verification == Verification::rejected     ? "rejected"
+                        : verification == Verification::unverifiable ? "unverifiable"
+                                                                     : "failed";
+    sql.run("UPDATE registrations SET verification = $1 WHERE id = $2 AND verification = 'pending'",
+            {std::string(value), registration});
 }
 
 std::string ScoreStore::verificationOf(std::int64_t registration)
@@ -255,17 +226,6 @@ std::string ScoreStore::verificationOf(std::int64_t registration)
     return withConnection(database, [&](SqlConnection& sql) {
         const auto rows = sql.run("SELECT verification FROM registrations WHERE id = $1", {registration});
         return rows.empty() ? std::string() : rows[0][0];
-    });
-}
-
-std::optional<std::string> ScoreStore::verifiedReplay(std::int64_t registration)
-{
-    return withConnection(database, [&](SqlConnection& sql) -> std::optional<std::string> {
-        const auto rows =
-            sql.run("SELECT replay FROM registrations WHERE id = $1 AND verification = 'verified'", {registration});
-        if (rows.empty())
-            return std::nullopt;
-        return rows[0][0];
     });
 }
 

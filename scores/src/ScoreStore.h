@@ -26,20 +26,15 @@ struct RankedPlayer
     std::int64_t verifiedRegistration = 0;
 };
 
-// A registration's replay waiting to be played again.
-struct PendingReplay
-{
-    std::int64_t registration = 0;
-    std::int64_t score = 0;
-    std::string replay;
-};
-
-// What playing a registration's replay again showed.
+// What playing a registration's replay again showed: verified, rejected (the game does not give
+// the score, or the file is no game), failed (the verification could not finish) or unverifiable
+// (recorded by a game version the server has no verifier for).
 enum class Verification
 {
     verified,
     rejected,
     failed,
+    unverifiable,
 };
 
 struct StoredRegistration
@@ -126,17 +121,12 @@ public:
 
     // The best scores; with verifiedOnly, each player's best proven score instead.
     std::vector<RankedPlayer> top(std::int64_t count, bool verifiedOnly = false);
-    // Gives the newest registration of that user (e-mail address), computer and score that has
-    // no replay yet this replay, to be verified. False when there is no such registration.
-    std::optional<PendingReplay> attachReplay(const std::string& email, const std::string& computerId,
-                                              std::int64_t score, const std::string& replay);
-    // Replays received but not yet played again (e.g. when the server stopped).
-    std::vector<PendingReplay> pendingReplays();
-    void markVerification(std::int64_t registration, Verification verification);
-    // "none", "pending", "verified", "rejected" or "failed"; empty for no such registration.
+    // Marks a pending registration with its verdict, inside the caller's transaction (the one
+    // that ends the registration's verification in the queue).
+    void markVerification(SqlConnection& sql, std::int64_t registration, Verification verification);
+    // "none", "pending", "verified", "rejected", "failed" or "unverifiable"; empty for no such
+    // registration.
     std::string verificationOf(std::int64_t registration);
-    // The replay of a verified registration, for watching.
-    std::optional<std::string> verifiedReplay(std::int64_t registration);
     std::optional<AccountSummary> summary(std::int64_t userId, std::int64_t registrationCount);
 
     // Opens a session and gives back the attempts named, in one transaction.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <thread>
 
 #include "HttpLimits.h"
 #include "KnownBuilds.h"
@@ -41,8 +44,11 @@ struct ServerConfig
     // limit of 0 sets none.
     unsigned verifierCpuSeconds = 30;
     unsigned verifierMemoryMb = 1024;
-    // Verifications run at once; 0 for one per core. Further uploads wait in a queue.
-    unsigned verifiers = 0;
+    // The verifier programs of other game versions than the server's own (which is verifier).
+    std::map<std::string, std::string> versionVerifiers;
+    // Workers of this process that verify replays from the database's queue, which every
+    // instance shares; 0 for none (other processes verify).
+    unsigned verifiers = std::max(1u, std::thread::hardware_concurrency());
     // Whether the competition ranks proven scores only.
     bool rankVerifiedOnly = false;
 };

@@ -7,9 +7,15 @@
 #include <variant>
 #include <vector>
 
+// Bytes bound as a binary value (a BLOB on SQLite, a bytea on PostgreSQL), not as text.
+struct SqlBlob
+{
+    std::string bytes;
+};
+
 // A value bound to a statement's placeholder ($1, $2, ...).
-using SqlValue = std::variant<std::int64_t, std::string>;
-// One result row, every column as text.
+using SqlValue = std::variant<std::int64_t, std::string, SqlBlob>;
+// One result row, every column as text; a binary column as its bytes.
 using SqlRow = std::vector<std::string>;
 
 // The database cannot do its work now (locked, full, gone, refused): nothing was stored, and the
@@ -47,6 +53,12 @@ public:
 
     // The column type of a generated row number that is the table's key.
     virtual const char* generatedKeyType() const = 0;
+    // The column type of bytes.
+    virtual const char* binaryType() const = 0;
+    // What ends a SELECT inside a write transaction that takes the rows it finds for this
+    // transaction alone, passing over those another transaction took. SQLite's write transaction
+    // is alone anyway.
+    virtual const char* skipLockedRows() const { return ""; }
 };
 
 // Rolls the transaction back unless it was committed.

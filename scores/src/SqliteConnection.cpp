@@ -179,6 +179,9 @@ std::vector<SqlRow> SqliteConnection::run(std::string_view sql, const std::vecto
         int bound = SQLITE_OK;
         if (const auto* number = std::get_if<std::int64_t>(&values[i]))
             bound = sqlite3_bind_int64(raw, index, *number);
+        else if (const auto* blob = std::get_if<SqlBlob>(&values[i]))
+            bound = sqlite3_bind_blob(raw, index, blob->bytes.data(), static_cast<int>(blob->bytes.size()),
+                                      SQLITE_TRANSIENT);
         else
         {
             const std::string& textValue = std::get<std::string>(values[i]);
@@ -200,7 +203,10 @@ std::vector<SqlRow> SqliteConnection::run(std::string_view sql, const std::vecto
         const int columns = sqlite3_column_count(raw);
         for (int column = 0; column < columns; ++column)
         {
-            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(raw, column));
+            const auto* bytes =
+                sqlite3_column_type(raw, column) == SQLITE_BLOB
+                    ? static_cast<const char*>(sqlite3_column_blob(raw, column))
+                    : reinterpret_cast<const char*>(sqlite3_column_text(raw, column));
             row.emplace_back(bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(raw, column)))
                                    : std::string());
         }

@@ -44,6 +44,7 @@ public:
     void commit() override;
     void rollback() override;
     const char* generatedKeyType() const override { return "INTEGER PRIMARY KEY"; }
+    const char* binaryType() const override { return "BLOB"; }
 
 private:
     bool fileIsTheOpenedOne() const;

@@ -67,25 +67,92 @@ std::string defaultVerifier()
     return {};
 }
 
-int serve(Command& command, ScoreDatabase& database)
+// The verifiers and the known builds of serve and verify; false (with the message said) when a
+// known build cannot be read.
+bool prepareVerification(Command& command)
 {
-    raiseOpenFileLimit();
     if (!command.verifierGiven)
         command.server.verifier = defaultVerifier();
     if (command.server.verifier.empty() || access(command.server.verifier.c_str(), X_OK) != 0)
-        std::cerr << "sandolin-scores: no verifier program (--verifier): replays will stay unverified\n";
+        std::cerr << "sandolin-scores: no verifier program (--verifier) for game version " << serverGameVersion
+                  << ": its replays will be unverifiable\n";
+    for (const auto& [version, program] : command.server.versionVerifiers)
+        if (access(program.c_str(), X_OK) != 0)
+            std::cerr << "sandolin-scores: the verifier of game version " << version << " (" << program
+                      << ") cannot be run: its replays will be unverifiable\n";
     for (const std::string& file : command.knownBuildFiles)
     {
         const std::optional<ProgramFileCheck> build = KnownBuilds::ofFile(file);
         if (!build)
         {
             std::cerr << "sandolin-scores: cannot read the known build " << file << "\n";
-            return exitUsage;
+            return false;
         }
-        command.server.knownBuilds.add(*build);
+        command.server.knownBuilds.add(*build, serverGameVersion, std::filesystem::path(file).filename().string());
     }
-    if (command.knownBuildFiles.empty())
-        std::cerr << "sandolin-scores: no --known-build given: every registration will be refused\n";
+    for (const std::string& list : command.knownBuildLists)
+    {
+        std::string error;
+        if (!command.server.knownBuilds.readList(list, error))
+        {
+            std::cerr << "sandolin-scores: " << error << "\n";
+            return false;
+        }
+    }
+    if (command.server.knownBuilds.all().empty())
+        std::cerr << "sandolin-scores: no --known-build or --known-builds given: every registration will be "
+                     "refused\n";
+    return true;
+}
+
+// Workers alone: they verify the replays of every instance on the database until a signal.
+int verify(Command& command, ScoreDatabase& database)
+{
+    if (!prepareVerification(command))
+        return exitUsage;
+    if (command.server.verifiers == 0)
+    {
+        std::cerr << "sandolin-scores: verify needs --verifiers of at least 1\n";
+        return exitUsage;
+    }
+    ScoreStore store(database);
+    VerificationQueue queue(database, store);
+    queue.moveTextReplays();
+    Metrics metrics;
+    std::map<std::string, std::string> programs = command.server.versionVerifiers;
+    programs.emplace(serverGameVersion, command.server.verifier);
+    {
+        ReplayVerifier workers(queue, command.server.knownBuilds,
+                               ReplayVerifier::Limits{programs, command.server.verifierCpuSeconds,
+                                                      command.server.verifierMemoryMb, command.server.verifiers},
+                               metrics);
+        std::cout << "verifying with " << command.server.verifiers << " workers" << std::endl;
+        const sigset_t signals = stopSignals();
+        int received = 0;
+        sigwait(&signals, &received);
+    }
+    return exitDone;
+}
+
+int describeBuild(const Command& command)
+{
+    const std::optional<ProgramFileCheck> build = KnownBuilds::ofFile(command.buildFile);
+    if (!build)
+    {
+        std::cerr << "sandolin-scores: cannot read the program file " << command.buildFile << "\n";
+        return exitUnusable;
+    }
+    const std::string name =
+        command.buildName.empty() ? std::filesystem::path(command.buildFile).filename().string() : command.buildName;
+    std::cout << KnownBuilds::line({command.gameVersion, *build, name}) << "\n";
+    return exitDone;
+}
+
+int serve(Command& command, ScoreDatabase& database)
+{
+    raiseOpenFileLimit();
+    if (!prepareVerification(command))
+        return exitUsage;
     if (const std::string problem = WebRoot(command.server.webRoot).problem(); !problem.empty())
         std::cerr << "sandolin-scores: " << problem
                   << ": /play/ answers 404 (cmake --preset web && cmake --build --preset web builds the files)\n";
@@ -202,6 +269,8 @@ int main(int argc, char** argv)
     // date, which is the serving program's business.
     if (command->kind == Command::Kind::Backup)
         return backup(*command);
+    if (command->kind == Command::Kind::DescribeBuild)
+        return describeBuild(*command);
     if (!PasswordHasher::initialise())
     {
         std::cerr << "sandolin-scores: libsodium cannot be initialised\n";
@@ -221,6 +290,8 @@ int main(int argc, char** argv)
             return top(*command, store);
         case Command::Kind::Outbox:
             return outbox(store);
+        case Command::Kind::Verify:
+            return verify(*command, database);
         default:
             return exitUsage;
         }

@@ -8,7 +8,10 @@
 #include "ChildProgram.h"
 #include "ReplayVerifier.h"
 #include "ServerFixture.h"
+#include "VerificationQueue.h"
 #include "online/Crc32.h"
+#include "online/QueryValue.h"
+#include "online/ReplayPasswordHeader.h"
 
 namespace
 {
@@ -23,6 +26,16 @@ constexpr unsigned verifierMemoryMb = 1024;
 std::string uploadPath(const std::string& user, std::int64_t score)
 {
     return std::string("/replay?user=") + user + "&computer=" + computer + "&score=" + std::to_string(score);
+}
+
+// 42 bytes that claim a game of 2^24 ticks (a week of play) without a clock reading: a replay made
+// to keep a verifier busy.
+std::string replayBomb()
+{
+    const unsigned char bytes[] = {0x53, 0x4e, 0x44, 0x52, 0x01, 0x00, 0x03, 0x31, 0x2e, 0x30, 0x00, 0x00, 0x00, 0x00,
+                                   0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x80, 0x80, 0x80, 0x08, 0x00,
+                                   0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x80, 0x80, 0x80, 0x08, 0x94, 0x2b, 0x56, 0xf2};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 // A replay of the game of 65 points, recorded by the real game.
@@ -63,11 +76,15 @@ protected:
         config.verifierCpuSeconds = 1;
         config.verifiers = 1;
         config.verifierMemoryMb = verifierMemoryMb;
+        // The replays recorded here name the headless program as their build.
+        if (const std::optional<ProgramFileCheck> recorder = KnownBuilds::ofFile(SANDOLIN_SIM_PROGRAM))
+            config.knownBuilds.add(*recorder);
     }
 
     std::int64_t registerBob(std::int32_t score)
     {
-        addUser("bob@example.org", "Bob", "secret2");
+        if (!store->findAccount("bob@example.org"))
+            addUser("bob@example.org", "Bob", "secret2");
         const httplib::Result reply = post("/r0005.asp", gameForm("bob@example.org", "secret2", score));
         EXPECT_TRUE(reply);
         const std::vector<SqlRow> rows = testDatabase.connect()->run("SELECT MAX(id) FROM registrations", {});
@@ -85,6 +102,16 @@ protected:
             state = store->verificationOf(registration);
         }
         return state;
+    }
+
+    // The game's upload: the replay with the account's password in its header.
+    httplib::Result upload(const std::string& user, std::int64_t score, const std::string& replay,
+                           const std::string& password = "secret2")
+    {
+        httplib::Headers headers;
+        if (!password.empty())
+            headers.emplace(replayPasswordHeader, escapeQueryValue(password));
+        return client->Post(uploadPath(user, score).c_str(), headers, replay, "application/octet-stream");
     }
 
     std::string verifier = SANDOLIN_SIM_PROGRAM;
@@ -116,14 +143,15 @@ TEST_F(ReplayUploads, AnUploadNeedsItsRegistrationAndFitsTheLimit)
     };
     const Case cases[] = {
         {"no such score", uploadPath("bob@example.org", 99), "SNDR", 404},
-        {"no such user", uploadPath("eve@example.org", 100), "SNDR", 404},
+        {"no such user", uploadPath("eve@example.org", 100), "SNDR", 403},
         {"no score", std::string("/replay?user=bob@example.org&computer=") + computer, "SNDR", 400},
         {"no replay", uploadPath("bob@example.org", 100), "", 400},
         {"too large", uploadPath("bob@example.org", 100), std::string(256 * 1024 + 1, 'x'), 413},
     };
     for (const Case& c : cases)
     {
-        const httplib::Result reply = post(c.path, c.body, "application/octet-stream");
+        const httplib::Headers headers{{replayPasswordHeader, "secret2"}};
+        const httplib::Result reply = client->Post(c.path.c_str(), headers, c.body, "application/octet-stream");
         ASSERT_TRUE(reply) << c.name;
         EXPECT_EQ(reply->status, c.status) << c.name;
     }
@@ -134,24 +162,89 @@ TEST_F(ReplayUploads, AnUploadNeedsItsRegistrationAndFitsTheLimit)
     EXPECT_EQ(store->top(10)[0].verifiedRegistration, 0);
 }
 
-TEST_F(ReplayUploads, AReplayOfAnotherGameVersionIsRejected)
+TEST_F(ReplayUploads, OnlyTheRegistrationsSenderProvesItAndMayReplaceAnUnverifiedReplay)
 {
-    const std::string replay = ofAnotherVersion(recordedReplay(testDatabase.folder()));
+    const std::string genuine = recordedReplay(testDatabase.folder());
     const std::int64_t registration = registerBob(65);
-    const httplib::Result reply = post(uploadPath("bob@example.org", 65), replay, "application/octet-stream");
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->status, 202);
+    addUser("eve@example.org", "Eve", "secret3");
+    // A stranger without Bob's password changes nothing, whatever the replay.
+    struct Stranger
+    {
+        const char* name;
+        std::string user;
+        std::string password;
+        int status;
+    };
+    const Stranger strangers[] = {
+        {"no password", "bob@example.org", "", 400},
+        {"a wrong password", "bob@example.org", "secret3", 403},
+        {"her own account", "eve@example.org", "secret3", 404},
+    };
+    for (const Stranger& stranger : strangers)
+    {
+        const httplib::Result reply = upload(stranger.user, 65, "SNDR junk", stranger.password);
+        ASSERT_TRUE(reply) << stranger.name;
+        EXPECT_EQ(reply->status, stranger.status) << stranger.name;
+        EXPECT_EQ(store->verificationOf(registration), "none") << stranger.name;
+    }
+    // The owner's own junk is rejected; he may send the genuine replay after it.
+    ASSERT_EQ(upload("bob@example.org", 65, ofAnotherVersion(genuine))->status, 202);
     EXPECT_EQ(settledVerification(registration), "rejected");
-    // Only once: the registration has its replay now.
-    const httplib::Result again = post(uploadPath("bob@example.org", 65), replay, "application/octet-stream");
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->status, 404);
+    ASSERT_EQ(upload("bob@example.org", 65, genuine)->status, 202);
+    EXPECT_EQ(settledVerification(registration), "verified");
+    // A verified score keeps its proof.
+    EXPECT_EQ(upload("bob@example.org", 65, ofAnotherVersion(genuine))->status, 404);
+    EXPECT_EQ(store->verificationOf(registration), "verified");
+    const httplib::Result watched = client->Get(("/replays/" + std::to_string(registration)).c_str());
+    ASSERT_TRUE(watched);
+    EXPECT_EQ(watched->body, genuine);
+}
+
+TEST_F(ReplayUploads, TheQueueIsDrainedByOneWorkerWithoutARestartAndRejectedReplaysAreNotKept)
+{
+    const std::string genuine = recordedReplay(testDatabase.folder());
+    std::vector<std::int64_t> registrations;
+    for (std::int32_t score : {100, 101, 102, 65})
+        registrations.push_back(registerBob(score));
+    for (std::int32_t score : {100, 101, 102})
+        ASSERT_EQ(upload("bob@example.org", score, "SNDR junk " + std::to_string(score))->status, 202);
+    ASSERT_EQ(upload("bob@example.org", 65, genuine)->status, 202);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(settledVerification(registrations[i]), "rejected");
+    EXPECT_EQ(settledVerification(registrations[3]), "verified");
+    const std::vector<SqlRow> kept =
+        testDatabase.connect()->run("SELECT registration_id FROM replays ORDER BY registration_id", {});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0][0], std::to_string(registrations[3]));
+    EXPECT_TRUE(testDatabase.connect()->run("SELECT 1 FROM verification_queue", {}).empty());
+}
+
+TEST_F(ReplayUploads, AnAccountsUploadsHaveAnHourlyAllowance)
+{
+    registerBob(100);
+    int taken = 0;
+    int refused = 0;
+    for (int i = 0; i < 32; ++i)
+    {
+        const int status = upload("bob@example.org", 100, "SNDR junk")->status;
+        taken += status == 202;
+        refused += status == 429;
+    }
+    EXPECT_EQ(taken, 30);
+    EXPECT_EQ(refused, 2);
+}
+
+TEST_F(ReplayUploads, TheReplayBombIsRefusedBeforeItIsPlayed)
+{
+    const std::int64_t registration = registerBob(0);
+    ASSERT_EQ(upload("bob@example.org", 0, replayBomb())->status, 202);
+    EXPECT_EQ(settledVerification(registration), "rejected");
 }
 
 TEST_F(BusyVerifier, AVerifierKilledByItsLimitsLeavesTheScoreUnverifiedAndTheServerServing)
 {
     const std::int64_t registration = registerBob(100);
-    const httplib::Result reply = post(uploadPath("bob@example.org", 100), "SNDR", "application/octet-stream");
+    const httplib::Result reply = upload("bob@example.org", 100, "SNDR");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 202);
     EXPECT_EQ(settledVerification(registration), "failed");
@@ -194,4 +287,130 @@ TEST(VerifierJudgement, OnlyAFinishedRunThatReproducedTheRegisteredGameOfAKnownB
     };
     for (const Case& c : cases)
         EXPECT_EQ(judgeVerifierRun(c.run, 65, builds), c.expected) << c.name;
+}
+
+TEST(Verifier, TheReplayBombIsRefusedWithoutPlayingAndPlaybackEndsAtTheFirstDivergence)
+{
+    // One CPU second: a verifier that played the bomb's 2^24 ticks would be killed by its limit.
+    struct Case
+    {
+        const char* name;
+        std::uint32_t maxTicks;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"the ticks of a minute's play", VerifierBudget::forPlayTime(60000, 30).maxTicks, 5},
+        {"any length", 1u << 24, 4},
+    };
+    for (const Case& c : cases)
+    {
+        const VerifierRun run = runVerifier(SANDOLIN_SIM_PROGRAM, replayBomb(), {c.maxTicks, 1}, 0);
+        EXPECT_TRUE(run.finished) << c.name;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+    }
+}
+
+TEST(Verifier, TheBudgetFollowsTheClaimedPlayTime)
+{
+    EXPECT_EQ(VerifierBudget::forPlayTime(0, 30).maxTicks, 250u);
+    EXPECT_EQ(VerifierBudget::forPlayTime(20640, 30).maxTicks, (20640 + 1032 + 10000) / 40u);
+    EXPECT_EQ(VerifierBudget::forPlayTime(60000, 30).cpuSeconds, 2u);
+    EXPECT_EQ(VerifierBudget::forPlayTime(10LL * 3600 * 1000, 30).cpuSeconds, 12u);
+    EXPECT_EQ(VerifierBudget::forPlayTime(100LL * 3600 * 1000, 30).cpuSeconds, 30u);
+}
+
+namespace
+{
+// The queue alone, on a fresh database with one player and his registrations.
+class QueueOnly : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        database = std::make_unique<ScoreDatabase>(testDatabase.url());
+        store = std::make_unique<ScoreStore>(*database);
+        queue = std::make_unique<VerificationQueue>(*database, *store);
+        user = store->createAccount("bob@example.org", "Bob", "hash", 1);
+    }
+    std::int64_t registered(std::int64_t score)
+    {
+        SubmittedScore form;
+        form.score = static_cast<std::int32_t>(score);
+        form.computerId = computer;
+        store->recordRegistration(user, form, true, 1);
+        return std::stoll(testDatabase.connect()->run("SELECT MAX(id) FROM registrations", {}).at(0).at(0));
+    }
+    std::vector<std::string> keptReplays()
+    {
+        std::vector<std::string> kept;
+        for (const SqlRow& row : testDatabase.connect()->run("SELECT bytes FROM replays ORDER BY registration_id", {}))
+            kept.push_back(row[0]);
+        return kept;
+    }
+
+    TestDatabase testDatabase;
+    std::unique_ptr<ScoreDatabase> database;
+    std::unique_ptr<ScoreStore> store;
+    std::unique_ptr<VerificationQueue> queue;
+    std::int64_t user = 0;
+};
+}
+
+TEST_F(QueueOnly, ALeaseThatEndsIsTakenByAnotherWorkerAndOnlyItsVerdictLands)
+{
+    const std::int64_t registration = registered(65);
+    // Every byte value survives the round trip through the database.
+    std::string bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.push_back(static_cast<char>(i));
+    ASSERT_EQ(queue->attach(user, computer, 65, bytes, 1000), registration);
+    const std::optional<ClaimedReplay> first = queue->claim("worker a", 1000, 500);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->registration, registration);
+    EXPECT_EQ(first->bytes, bytes);
+    EXPECT_FALSE(queue->claim("worker b", 1400, 500));
+    const std::optional<ClaimedReplay> second = queue->claim("worker b", 1600, 500);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->registration, registration);
+    EXPECT_EQ(queue->depth().waiting, 1);
+    EXPECT_EQ(queue->depth().oldestQueuedAt, 1000);
+    EXPECT_FALSE(queue->finish("worker a", registration, Verification::verified));
+    EXPECT_EQ(store->verificationOf(registration), "pending");
+    EXPECT_TRUE(queue->finish("worker b", registration, Verification::rejected));
+    EXPECT_EQ(store->verificationOf(registration), "rejected");
+    EXPECT_EQ(queue->depth().waiting, 0);
+    EXPECT_TRUE(keptReplays().empty());
+}
+
+TEST_F(QueueOnly, AReplacedUploadLandsNoVerdictOfTheReplayBefore)
+{
+    const std::int64_t registration = registered(65);
+    queue->attach(user, computer, 65, "first", 1000);
+    ASSERT_TRUE(queue->claim("worker a", 1000, 500));
+    queue->attach(user, computer, 65, "second", 1100);
+    EXPECT_FALSE(queue->finish("worker a", registration, Verification::rejected));
+    const std::optional<ClaimedReplay> again = queue->claim("worker b", 1200, 500);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->bytes, "second");
+}
+
+TEST_F(QueueOnly, OnlyTheProofOfThePlayersBestVerifiedScoreIsKept)
+{
+    const std::int64_t low = registered(50);
+    const std::int64_t high = registered(65);
+    const std::int64_t later = registered(60);
+    const std::int64_t unproven = registered(70);
+    for (const auto& [registration, score] :
+         std::vector<std::pair<std::int64_t, std::int64_t>>{{low, 50}, {high, 65}, {later, 60}, {unproven, 70}})
+        queue->attach(user, computer, score, "replay " + std::to_string(score), 1000 + registration);
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::optional<ClaimedReplay> claimed = queue->claim("worker", 2000, 500);
+        ASSERT_TRUE(claimed);
+        EXPECT_TRUE(queue->finish("worker", claimed->registration, Verification::verified));
+    }
+    // The pending replay of a higher score stays until its verdict.
+    EXPECT_EQ(keptReplays(), (std::vector<std::string>{"replay 65", "replay 70"}));
+    EXPECT_EQ(queue->verifiedReplay(high), "replay 65");
+    EXPECT_FALSE(queue->verifiedReplay(low));
 }

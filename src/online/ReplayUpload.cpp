@@ -8,7 +8,11 @@
 
 namespace
 {
-const char* const replayHeader = "Content-Type: application/octet-stream";
+std::string uploadHeaders(const RegistrationRecord& record)
+{
+    return std::string("Content-Type: application/octet-stream\r\n") + replayPasswordHeader + ": " +
+           escapeQueryValue(record.password);
+}
 }
 
 std::string replayUploadPath(const std::string& userName, const std::string& computerId, std::int32_t score)
@@ -27,7 +31,7 @@ bool uploadReplay(const RegistrationRecord& record, std::int32_t registeredScore
     if (!http.connect(ignored))
         return false;
     std::string reply;
-    const bool taken = http.post(replayUploadPath(record.userName, computerIdText(), registeredScore), replayHeader,
+    const bool taken = http.post(replayUploadPath(record.userName, computerIdText(), registeredScore), uploadHeaders(record),
                                  replay, ignored, reply);
     return taken;
 }
