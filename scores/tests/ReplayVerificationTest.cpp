@@ -5,6 +5,8 @@
 #include <fstream>
 #include <thread>
 
+#include <signal.h>
+
 #include "ChildProgram.h"
 #include "ReplayVerifier.h"
 #include "ServerFixture.h"
@@ -81,11 +83,11 @@ protected:
             config.knownBuilds.add(*recorder);
     }
 
-    std::int64_t registerBob(std::int32_t score)
+    std::int64_t registerBob(std::int32_t score, std::uint32_t integrity = buildIntegrity)
     {
         if (!store->findAccount("bob@example.org"))
             addUser("bob@example.org", "Bob", "secret2");
-        const httplib::Result reply = post("/r0005.asp", gameForm("bob@example.org", "secret2", score));
+        const httplib::Result reply = post("/r0005.asp", gameForm("bob@example.org", "secret2", score, integrity));
         EXPECT_TRUE(reply);
         const std::vector<SqlRow> rows = testDatabase.connect()->run("SELECT MAX(id) FROM registrations", {});
         return std::stoll(rows.at(0).at(0));
@@ -232,6 +234,52 @@ TEST_F(ReplayUploads, AnAccountsUploadsHaveAnHourlyAllowance)
     }
     EXPECT_EQ(taken, 30);
     EXPECT_EQ(refused, 2);
+}
+
+namespace
+{
+// The server of a release after another: the build of the version before is still accepted, but
+// this server has no verifier for it.
+class AfterARelease : public ReplayUploads
+{
+protected:
+    static constexpr std::uint32_t earlierBuild = 0x0BAD0BADu;
+    void configure(ServerConfig& config) override
+    {
+        ReplayUploads::configure(config);
+        config.knownBuilds.add({earlierBuild, buildLength}, "0.9", "sandolin.exe (Windows)");
+    }
+};
+}
+
+TEST_F(AfterARelease, AReplayOfAVersionWithoutAVerifierIsUnverifiableNotRejected)
+{
+    const std::string genuine = recordedReplay(testDatabase.folder());
+    const std::int64_t registration = registerBob(65, earlierBuild);
+    ASSERT_EQ(upload("bob@example.org", 65, genuine)->status, 202);
+    EXPECT_EQ(settledVerification(registration), "unverifiable");
+}
+
+TEST(KnownBuildsList, ReadsEveryBuildWithItsVersionAndNamesTheBadLine)
+{
+    const TestDatabase folder;
+    const std::filesystem::path list = folder.folder() / "builds";
+    std::ofstream(list) << "# accepted builds\n\n1.0 0a1b2c3d 1500000 sandolin.exe (Windows)\n0.9 ffffffff 12 old\n";
+    KnownBuilds builds;
+    std::string error;
+    ASSERT_TRUE(builds.readList(list.string(), error)) << error;
+    ASSERT_EQ(builds.all().size(), 2u);
+    EXPECT_EQ(KnownBuilds::line(builds.all()[0]), "1.0 0a1b2c3d 1500000 sandolin.exe (Windows)");
+    EXPECT_EQ(builds.versionOf(0xFFFFFFFFu, 12), "0.9");
+    EXPECT_FALSE(builds.versionOf(0xFFFFFFFFu, 13));
+    for (const char* bad : {"1.0 0A1B2C3D 1500000 upper case", "1.0 0a1b2c3 1500000 short", "v1 0a1b2c3d 1 x",
+                            "1.0 0a1b2c3d 0 empty", "1.0 0a1b2c3d"})
+    {
+        std::ofstream(list) << "# fine\n" << bad << "\n";
+        KnownBuilds refused;
+        EXPECT_FALSE(refused.readList(list.string(), error)) << bad;
+        EXPECT_NE(error.find(":2:"), std::string::npos) << error;
+    }
 }
 
 TEST_F(ReplayUploads, TheReplayBombIsRefusedBeforeItIsPlayed)
@@ -413,4 +461,65 @@ TEST_F(QueueOnly, OnlyTheProofOfThePlayersBestVerifiedScoreIsKept)
     EXPECT_EQ(keptReplays(), (std::vector<std::string>{"replay 65", "replay 70"}));
     EXPECT_EQ(queue->verifiedReplay(high), "replay 65");
     EXPECT_FALSE(queue->verifiedReplay(low));
+}
+
+namespace
+{
+// A server that verifies nothing itself: workers of their own process do, as on another machine.
+class WorkersApart : public ReplayUploads
+{
+protected:
+    void configure(ServerConfig& config) override
+    {
+        ReplayUploads::configure(config);
+        config.verifiers = 0;
+    }
+    // The workers know the builds the server knows: the registrations' and the recorder's.
+    std::unique_ptr<ChildProgram> startWorkers(const std::string& program, const std::string& log)
+    {
+        const std::filesystem::path builds = testDatabase.folder() / "known-builds";
+        std::ofstream(builds) << "# the registrations' build\n" << serverGameVersion << " 1234abcd 1500000 test build\n";
+        return std::make_unique<ChildProgram>(
+            SANDOLIN_SCORES_PROGRAM,
+            std::vector<std::string>{"verify", "--database", testDatabase.url(), "--known-builds", builds.string(),
+                                     "--known-build", SANDOLIN_SIM_PROGRAM, "--verifier", program, "--verifiers", "1",
+                                     "--verifier-memory-mb", std::to_string(verifierMemoryMb)},
+            testDatabase.folder() / log);
+    }
+};
+}
+
+TEST_F(WorkersApart, AWorkerProcessOfItsOwnDrainsTheQueue)
+{
+    const std::string genuine = recordedReplay(testDatabase.folder());
+    const std::int64_t junk = registerBob(100);
+    const std::int64_t proven = registerBob(65);
+    ASSERT_EQ(upload("bob@example.org", 100, "SNDR junk")->status, 202);
+    ASSERT_EQ(upload("bob@example.org", 65, genuine)->status, 202);
+    EXPECT_EQ(store->verificationOf(proven), "pending");
+    const std::unique_ptr<ChildProgram> workers = startWorkers(SANDOLIN_SIM_PROGRAM, "workers.log");
+    EXPECT_EQ(settledVerification(junk), "rejected") << readWholeFile(testDatabase.folder() / "workers.log");
+    EXPECT_EQ(settledVerification(proven), "verified");
+}
+
+TEST_F(WorkersApart, AVerifierEndsWithItsKilledWorkerProcess)
+{
+    const std::filesystem::path pidFile = testDatabase.folder() / "verifier.pid";
+    const std::filesystem::path script = testDatabase.folder() / "stuck-verifier";
+    std::ofstream(script) << "#!/bin/sh\necho $$ > " << pidFile.string() << ".new\nmv " << pidFile.string()
+                          << ".new " << pidFile.string() << "\nwhile :; do :; done\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    registerBob(100);
+    ASSERT_EQ(upload("bob@example.org", 100, "SNDR junk")->status, 202);
+    std::unique_ptr<ChildProgram> workers = startWorkers(script.string(), "workers.log");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(pidFile) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(std::filesystem::exists(pidFile)) << readWholeFile(testDatabase.folder() / "workers.log");
+    const pid_t verifierPid = std::stoi(readWholeFile(pidFile));
+    workers->sendSignal(SIGKILL);
+    workers->wait(std::chrono::seconds(20));
+    while (kill(verifierPid, 0) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_NE(kill(verifierPid, 0), 0) << "the verifier outlived its worker process";
 }
