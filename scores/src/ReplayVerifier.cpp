@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "PasswordHasher.h"
 #include "SqlConnection.h"
 
@@ -23,27 +25,38 @@ using Clock = std::chrono::steady_clock;
 // The verifier's answer is one line of JSON; anything longer is not an answer.
 constexpr std::size_t outputLimit = 4096;
 
-// The number after "key": in the verifier's JSON line, or nothing.
-std::optional<std::int64_t> jsonNumber(const std::string& output, const std::string& key)
+// What the verifier's answer says of the game it played.
+struct VerifierAnswer
 {
-    const std::string marker = "\"" + key + "\":";
-    const std::size_t at = output.find(marker);
-    if (at == std::string::npos)
-        return std::nullopt;
-    std::size_t end = at + marker.size();
-    const std::size_t start = end;
-    if (end < output.size() && output[end] == '-')
-        ++end;
-    while (end < output.size() && output[end] >= '0' && output[end] <= '9' && end - start < 12)
-        ++end;
-    if (end == start || (end == start + 1 && output[start] == '-'))
-        return std::nullopt;
-    return std::strtoll(output.substr(start, end - start).c_str(), nullptr, 10);
-}
+    bool verified = false;
+    bool gameOver = false;
+    std::int64_t score = 0;
+    std::uint32_t programIntegrity = 0;
+    std::uint32_t programLength = 0;
+};
 
-bool jsonTrue(const std::string& output, const std::string& key)
+// The answer: one JSON object with every field of its type; nothing otherwise.
+std::optional<VerifierAnswer> answerOf(const std::string& output)
 {
-    return output.find("\"" + key + "\":true") != std::string::npos;
+    const nlohmann::json answer = nlohmann::json::parse(output, nullptr, false);
+    if (!answer.is_object())
+        return std::nullopt;
+    const auto field = [&](const char* name) -> const nlohmann::json* {
+        const auto found = answer.find(name);
+        return found == answer.end() ? nullptr : &*found;
+    };
+    const nlohmann::json* verified = field("verified");
+    const nlohmann::json* gameOver = field("gameOver");
+    const nlohmann::json* score = field("score");
+    const nlohmann::json* integrity = field("programIntegrity");
+    const nlohmann::json* length = field("programLength");
+    if (!verified || !verified->is_boolean() || !gameOver || !gameOver->is_boolean() || !score ||
+        !score->is_number_integer() || !integrity || !integrity->is_number_unsigned() || !length ||
+        !length->is_number_unsigned() || integrity->get<std::uint64_t>() > 0xFFFFFFFFu ||
+        length->get<std::uint64_t>() > 0xFFFFFFFFu)
+        return std::nullopt;
+    return VerifierAnswer{verified->get<bool>(), gameOver->get<bool>(), score->get<std::int64_t>(),
+                          integrity->get<std::uint32_t>(), length->get<std::uint32_t>()};
 }
 
 // The exit codes of the verifier for a replay it played and found wanting, and for bytes that are
@@ -117,13 +130,11 @@ Verification judgeVerifierRun(const VerifierRun& run, std::int64_t registeredSco
         return Verification::rejected;
     if (run.exitCode != 0)
         return Verification::failed;
-    const std::optional<std::int64_t> score = jsonNumber(run.output, "score");
-    const std::optional<std::int64_t> integrity = jsonNumber(run.output, "programIntegrity");
-    const std::optional<std::int64_t> length = jsonNumber(run.output, "programLength");
-    if (!jsonTrue(run.output, "verified") || !score || !integrity || !length)
+    const std::optional<VerifierAnswer> answer = answerOf(run.output);
+    if (!answer || !answer->verified)
         return Verification::failed;
-    if (*score != registeredScore || !jsonTrue(run.output, "gameOver") ||
-        !builds.contains(static_cast<std::uint32_t>(*integrity), static_cast<std::uint32_t>(*length)))
+    if (answer->score != registeredScore || !answer->gameOver ||
+        !builds.contains(answer->programIntegrity, answer->programLength))
         return Verification::rejected;
     return Verification::verified;
 }

@@ -197,7 +197,8 @@ TEST(ConfigFile, ShippedFileIsValidAndHasAKeyForEveryOption)
     for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it)
     {
         const std::string name = (*it)[1];
-        if (name == "config" || name == "help")
+        // describe-build's --game-version describes a file; no server reads it from a configuration.
+        if (name == "config" || name == "help" || name == "game-version")
             continue;
         ++options;
         EXPECT_TRUE(keys.count(name)) << "the shipped configuration has no key " << name;

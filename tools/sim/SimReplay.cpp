@@ -4,6 +4,8 @@
 #include <fstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "PngWriter.h"
 #include "SimSession.h"
 #include "app/Program.h"
@@ -55,19 +57,6 @@ private:
     std::uint32_t gameTick = 0;
     std::vector<std::uint32_t> due;
 };
-
-std::string escapeJson(const std::string& text)
-{
-    std::string escaped;
-    for (char c : text)
-    {
-        if (c == '"' || c == '\\')
-            escaped.push_back('\\');
-        if (static_cast<unsigned char>(c) >= 0x20)
-            escaped.push_back(c);
-    }
-    return escaped;
-}
 }
 
 SimReplayResult SimReplay::playFile(const SimOptions& options, const std::string& path)
@@ -165,18 +154,21 @@ SimReplayResult SimReplay::play(const SimOptions& options, const std::string& by
 std::string SimReplay::json(const SimReplayResult& result, bool verifying)
 {
     const ReplayOutcome& outcome = result.outcome;
-    std::string line = "{\"score\":" + std::to_string(outcome.score) + ",\"level\":" + std::to_string(outcome.level) +
-                       ",\"lives\":" + std::to_string(outcome.lives) + ",\"ticks\":" + std::to_string(outcome.ticks) +
-                       ",\"playTime\":" + std::to_string(outcome.playTimeMs) +
-                       ",\"gameOver\":" + (outcome.gameOver ? "true" : "false") + ",\"gameVersion\":\"" +
-                       escapeJson(result.gameVersion) +
-                       "\",\"programIntegrity\":" + std::to_string(result.programIntegrity) +
-                       ",\"programLength\":" + std::to_string(result.programLength);
+    nlohmann::ordered_json line{{"score", outcome.score},
+                                {"level", outcome.level},
+                                {"lives", outcome.lives},
+                                {"ticks", outcome.ticks},
+                                {"playTime", outcome.playTimeMs},
+                                {"gameOver", outcome.gameOver},
+                                {"gameVersion", result.gameVersion},
+                                {"programIntegrity", result.programIntegrity},
+                                {"programLength", result.programLength}};
     if (verifying)
     {
-        line += std::string(",\"verified\":") + (result.reproduced ? "true" : "false");
+        line["verified"] = result.reproduced;
         if (!result.reproduced)
-            line += ",\"reason\":\"" + escapeJson(result.problem) + "\"";
+            line["reason"] = result.problem;
     }
-    return line + "}";
+    // A game version from a file is any bytes: those that are no UTF-8 become U+FFFD.
+    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <string_view>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "app/Program.h"
 #include "audio/MusicPlayer.h"
@@ -18,95 +18,21 @@
 
 namespace
 {
-class JsonLine
-{
-public:
-    void key(const char* name)
-    {
-        separate();
-        text += '"';
-        text += name;
-        text += "\":";
-        needsComma = false;
-    }
-    void open(char bracket)
-    {
-        separate();
-        text += bracket;
-        needsComma = false;
-    }
-    void close(char bracket)
-    {
-        text += bracket;
-        needsComma = true;
-    }
-    void number(std::int64_t value)
-    {
-        separate();
-        text += std::to_string(value);
-        needsComma = true;
-    }
-    void number(float value)
-    {
-        separate();
-        if (!std::isfinite(value))
-            text += "null";
-        else
-        {
-            char buffer[32];
-            auto [end, failure] = std::to_chars(buffer, buffer + sizeof buffer, value);
-            text.append(buffer, failure == std::errc() ? end : buffer);
-        }
-        needsComma = true;
-    }
-    void boolean(bool value) { literal(value ? "true" : "false"); }
-    // value is UTF-8; quotes, backslashes and control characters are escaped.
-    void string(std::string_view value)
-    {
-        separate();
-        text += '"';
-        for (char c : value)
-        {
-            const auto byte = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\')
-            {
-                text += '\\';
-                text += c;
-            }
-            else if (c == '\n')
-                text += "\\n";
-            else if (c == '\r')
-                text += "\\r";
-            else if (c == '\t')
-                text += "\\t";
-            else if (byte < 0x20)
-            {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-                text += escaped;
-            }
-            else
-                text += c;
-        }
-        text += '"';
-        needsComma = true;
-    }
-    void literal(const char* value)
-    {
-        separate();
-        text += value;
-        needsComma = true;
-    }
-    std::string text;
+using Json = nlohmann::ordered_json;
 
-private:
-    void separate()
-    {
-        if (needsComma)
-            text += ',';
-    }
-    bool needsComma = false;
-};
+// A position as the state has always spelt it: the float's shortest decimal form, a whole one
+// without a fraction ("12", not "12.0"), null when it is no number. (A negative zero, which no
+// position of the game takes, is written "0".)
+Json position(float value)
+{
+    if (!std::isfinite(value))
+        return nullptr;
+    if (value == std::trunc(value) && std::fabs(value) < 1e15f)
+        return static_cast<std::int64_t>(value);
+    char buffer[32];
+    const auto [end, failure] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::strtod(std::string(buffer, failure == std::errc() ? end : buffer).c_str(), nullptr);
+}
 
 // The index of the frame the object shows, or -1 when it shows none.
 std::int64_t frameIndexOf(const FrameObject& object)
@@ -121,14 +47,10 @@ std::int64_t frameIndexOf(const FrameObject& object)
     return -1;
 }
 
-void writeFrame(JsonLine& json, const FrameObject& object)
+Json frameOf(const FrameObject& object)
 {
-    json.key("frame");
-    std::int64_t index = frameIndexOf(object);
-    if (index < 0)
-        json.literal("null");
-    else
-        json.number(index);
+    const std::int64_t index = frameIndexOf(object);
+    return index < 0 ? Json(nullptr) : Json(index);
 }
 
 const char* sceneName(Game& game)
@@ -143,101 +65,45 @@ const char* sceneName(Game& game)
     return nullptr;
 }
 
-void writeBartender(JsonLine& json, const Bartender* bartender)
+Json bartenderOf(const Bartender* bartender)
 {
-    json.key("bartender");
     if (bartender == nullptr)
-    {
-        json.literal("null");
-        return;
-    }
-    json.open('{');
-    json.key("bar");
-    json.number(std::int64_t{bartender->bar});
-    writeFrame(json, *bartender);
-    json.key("x");
-    json.number(bartender->x);
-    json.key("y");
-    json.number(bartender->y);
-    json.key("filling");
-    json.boolean(bartender->filling);
-    json.close('}');
+        return nullptr;
+    return Json{{"bar", bartender->bar},
+                {"frame", frameOf(*bartender)},
+                {"x", position(bartender->x)},
+                {"y", position(bartender->y)},
+                {"filling", bartender->filling}};
 }
 
-void writeCustomer(JsonLine& json, const Customer& customer)
+Json customerOf(const Customer& customer)
 {
-    json.open('{');
-    json.key("bar");
-    json.number(std::int64_t{customer.bar});
-    json.key("x");
-    json.number(customer.x);
-    json.key("y");
-    json.number(customer.y);
-    json.key("kind");
-    json.number(std::int64_t{customer.kind()});
-    writeFrame(json, customer);
-    json.key("drinking");
-    json.boolean(customer.heldGlass != nullptr);
-    json.close('}');
+    return Json{{"bar", customer.bar},          {"x", position(customer.x)},
+                {"y", position(customer.y)},    {"kind", customer.kind()},
+                {"frame", frameOf(customer)},   {"drinking", customer.heldGlass != nullptr}};
 }
 
-void writeGlass(JsonLine& json, const Glass& glass)
+Json glassOf(const Glass& glass)
 {
-    json.open('{');
-    json.key("bar");
-    json.number(std::int64_t{glass.bar});
-    json.key("x");
-    json.number(glass.x);
-    json.key("y");
-    json.number(glass.y);
-    json.key("empty");
-    json.boolean(glass.empty);
-    json.key("held");
-    json.boolean(glass.held);
-    json.key("falling");
-    json.boolean(glass.falling);
-    json.key("broken");
-    json.boolean(glass.broken);
-    json.close('}');
+    return Json{{"bar", glass.bar},     {"x", position(glass.x)}, {"y", position(glass.y)},
+                {"empty", glass.empty}, {"held", glass.held},     {"falling", glass.falling},
+                {"broken", glass.broken}};
 }
 
 // The roster holds both kinds; each list keeps the roster's order.
-void writeRoster(JsonLine& json, ObjectList& levelRoster)
+void addRoster(Json& state, ObjectList& levelRoster)
 {
-    std::vector<const Customer*> customers;
-    std::vector<const Glass*> glasses;
+    Json customers = Json::array();
+    Json glasses = Json::array();
     for (GameObject* object = levelRoster.first(); object; object = levelRoster.nextObject())
     {
         if (auto* customer = dynamic_cast<const Customer*>(object))
-            customers.push_back(customer);
+            customers.push_back(customerOf(*customer));
         else if (auto* glass = dynamic_cast<const Glass*>(object))
-            glasses.push_back(glass);
+            glasses.push_back(glassOf(*glass));
     }
-    json.key("customers");
-    json.open('[');
-    for (const Customer* customer : customers)
-        writeCustomer(json, *customer);
-    json.close(']');
-    json.key("glasses");
-    json.open('[');
-    for (const Glass* glass : glasses)
-        writeGlass(json, *glass);
-    json.close(']');
-}
-
-template <class Item, class Write>
-void writeList(JsonLine& json, const char* name, const std::vector<Item>& items, Write write)
-{
-    json.key(name);
-    json.open('[');
-    for (const Item& item : items)
-        write(item);
-    json.close(']');
-}
-
-void writeTexts(JsonLine& json, const char* name, const std::vector<std::string>& texts)
-{
-    writeList(json, name, texts, [&](const std::string& text) { json.string(text); });
+    state["customers"] = std::move(customers);
+    state["glasses"] = std::move(glasses);
 }
 
 // The account page carries the user's password in its address; a state file is a log and must
@@ -253,21 +119,18 @@ std::string withoutPassword(const std::string& url)
     return url.substr(0, valueStart) + "********" + url.substr(valueEnd);
 }
 
-void writeSurroundings(JsonLine& json, const GuardedCounter& bestScore, const SimTickReport& report)
+void addSurroundings(Json& state, const GuardedCounter& bestScore, const SimTickReport& report)
 {
-    json.key("bestScore");
-    json.number(std::int64_t{bestScore.get()});
-    writeList(json, "commands", report.commands, [&](std::uint16_t command) { json.number(std::int64_t{command}); });
-    writeList(json, "dialogs", report.dialogs, [&](int id) { json.number(std::int64_t{id}); });
-    writeTexts(json, "messageboxes", report.messageBoxes);
-    writeList(json, "urls", report.urls, [&](const std::string& url) { json.string(withoutPassword(url)); });
-    if (!report.captions)
-        return;
-    json.key("captions");
-    json.open('{');
-    writeTexts(json, "menu", report.captions->menu);
-    writeTexts(json, "buttons", report.captions->buttons);
-    json.close('}');
+    state["bestScore"] = bestScore.get();
+    state["commands"] = report.commands;
+    state["dialogs"] = report.dialogs;
+    state["messageboxes"] = report.messageBoxes;
+    Json urls = Json::array();
+    for (const std::string& url : report.urls)
+        urls.push_back(withoutPassword(url));
+    state["urls"] = std::move(urls);
+    if (report.captions)
+        state["captions"] = Json{{"menu", report.captions->menu}, {"buttons", report.captions->buttons}};
 }
 }
 
@@ -275,39 +138,21 @@ std::string SimStateWriter::line(Program& program, const SimTickReport& report)
 {
     Game& game = program.game();
     GameWideValues& values = game.values();
-    JsonLine json;
-    json.open('{');
-    json.key("tick");
-    json.number(std::int64_t{report.tick});
-    json.key("scene");
+    Json state;
+    state["tick"] = report.tick;
     const char* scene = sceneName(game);
-    if (scene)
-        json.string(scene);
-    else
-        json.literal("null");
-    json.key("frozen");
-    if (game.currentScene())
-        json.boolean(game.currentScene()->frozen);
-    else
-        json.literal("null");
-    json.key("score");
-    json.number(std::int64_t{values.score ? values.score->get() : 0});
-    json.key("lives");
-    json.number(std::int64_t{game.lives().get()});
-    json.key("level");
-    json.number(std::int64_t{game.level().get()});
-    writeBartender(json, values.bartender);
-    writeRoster(json, values.levelRoster);
-    json.key("effects");
-    json.open('[');
-    for (int id : report.effects)
-        json.number(std::int64_t{id});
-    json.close(']');
-    json.key("music");
-    json.string(MusicPlayer::stateName(game.music().state()));
-    writeSurroundings(json, program.commands().bestScore, report);
-    json.close('}');
-    return json.text;
+    state["scene"] = scene ? Json(scene) : Json(nullptr);
+    state["frozen"] = game.currentScene() ? Json(game.currentScene()->frozen) : Json(nullptr);
+    state["score"] = values.score ? values.score->get() : 0;
+    state["lives"] = game.lives().get();
+    state["level"] = game.level().get();
+    state["bartender"] = bartenderOf(values.bartender);
+    addRoster(state, values.levelRoster);
+    state["effects"] = report.effects;
+    state["music"] = MusicPlayer::stateName(game.music().state());
+    addSurroundings(state, program.commands().bestScore, report);
+    // Texts that are not UTF-8 are written with U+FFFD in their place rather than not at all.
+    return state.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 void SimStateWriter::write(std::ostream& output, Program& program, const SimTickReport& report)
