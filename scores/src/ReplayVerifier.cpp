@@ -6,12 +6,14 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -104,6 +106,32 @@ std::string workerName(unsigned index)
     gethostname(host, sizeof host - 1);
     return std::string(host) + ":" + std::to_string(getpid()) + ":" + PasswordHasher::newToken().substr(0, 12) + ":" +
            std::to_string(index);
+}
+
+// Earlier versions gave the verifier the replay as a file "sandolin-replay-XXXXXX" in the
+// temporary folder, which stayed when the server was killed. Those of this user that no
+// verification can still use (older than any run) go when workers start.
+void removeLeftReplayFiles()
+{
+    namespace fs = std::filesystem;
+    std::error_code failure;
+    const fs::path folder = fs::temp_directory_path(failure);
+    if (failure)
+        return;
+    const auto oldest = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (fs::directory_iterator entry(folder, failure), end; !failure && entry != end; entry.increment(failure))
+    {
+        const std::string name = entry->path().filename().string();
+        struct stat status
+        {
+        };
+        if (name.size() != 22 || name.rfind("sandolin-replay-", 0) != 0 ||
+            lstat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid())
+            continue;
+        std::error_code ignored;
+        if (fs::last_write_time(entry->path(), ignored) < oldest && !ignored)
+            fs::remove(entry->path(), ignored);
+    }
 }
 
 const char* verdictName(Verification verdict)
@@ -256,6 +284,8 @@ ReplayVerifier::ReplayVerifier(VerificationQueue& verificationQueue, const Known
                                Limits verifierLimits, Metrics& serverMetrics)
     : queue(verificationQueue), builds(knownBuilds), limits(std::move(verifierLimits)), metrics(serverMetrics)
 {
+    if (limits.workers > 0)
+        removeLeftReplayFiles();
     for (unsigned i = 0; i < limits.workers; ++i)
         workers.emplace_back(&ReplayVerifier::work, this, workerName(i));
 }

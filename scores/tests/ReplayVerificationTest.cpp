@@ -221,6 +221,38 @@ TEST_F(ReplayUploads, TheQueueIsDrainedByOneWorkerWithoutARestartAndRejectedRepl
     EXPECT_TRUE(testDatabase.connect()->run("SELECT 1 FROM verification_queue", {}).empty());
 }
 
+namespace
+{
+class VerificationMetrics : public ReplayUploads
+{
+protected:
+    void configure(ServerConfig& config) override
+    {
+        ReplayUploads::configure(config);
+        config.serveMetrics = true;
+    }
+};
+}
+
+TEST_F(VerificationMetrics, MetricsGiveTheQueueVerdictsByKindAndVerificationTime)
+{
+    const std::string genuine = recordedReplay(testDatabase.folder());
+    const std::int64_t proven = registerBob(65);
+    const std::int64_t junk = registerBob(100);
+    ASSERT_EQ(upload("bob@example.org", 65, genuine)->status, 202);
+    ASSERT_EQ(upload("bob@example.org", 100, "SNDR junk")->status, 202);
+    EXPECT_EQ(settledVerification(proven), "verified");
+    EXPECT_EQ(settledVerification(junk), "rejected");
+    httplib::Client metricsClient("127.0.0.1", server->metricsPort());
+    const httplib::Result metrics = metricsClient.Get("/metrics");
+    ASSERT_TRUE(metrics);
+    for (const char* line :
+         {"sandolin_verification_queue_depth 0\n", "sandolin_verification_oldest_pending_seconds 0\n",
+          "sandolin_verdicts_total{verdict=\"verified\"} 1\n", "sandolin_verdicts_total{verdict=\"rejected\"} 1\n",
+          "sandolin_verification_duration_seconds_count 2\n"})
+        EXPECT_NE(metrics->body.find(line), std::string::npos) << line << metrics->body;
+}
+
 TEST_F(ReplayUploads, AnAccountsUploadsHaveAnHourlyAllowance)
 {
     registerBob(100);
@@ -500,6 +532,25 @@ TEST_F(WorkersApart, AWorkerProcessOfItsOwnDrainsTheQueue)
     const std::unique_ptr<ChildProgram> workers = startWorkers(SANDOLIN_SIM_PROGRAM, "workers.log");
     EXPECT_EQ(settledVerification(junk), "rejected") << readWholeFile(testDatabase.folder() / "workers.log");
     EXPECT_EQ(settledVerification(proven), "verified");
+}
+
+TEST_F(WorkersApart, WorkersRemoveTheReplayFilesAnEarlierVersionLeftBehind)
+{
+    const std::filesystem::path left = std::filesystem::temp_directory_path() / "sandolin-replay-Ab12Cd";
+    const std::filesystem::path recent = std::filesystem::temp_directory_path() / "sandolin-replay-Ef34Gh";
+    std::ofstream(left) << "SNDR";
+    std::ofstream(recent) << "SNDR";
+    std::filesystem::last_write_time(left, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    {
+        Metrics metrics;
+        VerificationQueue queue(*database, *store);
+        const KnownBuilds builds;
+        const ReplayVerifier workers(queue, builds, ReplayVerifier::Limits{{}, 1, 0, 1, 1000}, metrics);
+    }
+    EXPECT_FALSE(std::filesystem::exists(left));
+    // One that a verification of a running earlier server may still be reading stays.
+    EXPECT_TRUE(std::filesystem::exists(recent));
+    std::filesystem::remove(recent);
 }
 
 TEST_F(WorkersApart, AVerifierEndsWithItsKilledWorkerProcess)
