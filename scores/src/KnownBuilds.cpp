@@ -1,6 +1,7 @@
 #include "KnownBuilds.h"
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -86,10 +87,8 @@ bool KnownBuilds::readList(const std::string& path, std::string& error)
 
 std::string KnownBuilds::line(const KnownBuild& build)
 {
-    static const char digits[] = "0123456789abcdef";
-    std::string integrity;
-    for (int shift = 28; shift >= 0; shift -= 4)
-        integrity.push_back(digits[(build.check.integrity >> shift) & 0xFu]);
+    char integrity[9];
+    std::snprintf(integrity, sizeof integrity, "%08x", static_cast<unsigned>(build.check.integrity));
     std::string text = build.version + " " + integrity + " " + std::to_string(build.check.length);
     if (!build.name.empty())
         text += " " + build.name;
