@@ -574,3 +574,16 @@ TEST_F(WorkersApart, AVerifierEndsWithItsKilledWorkerProcess)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_NE(kill(verifierPid, 0), 0) << "the verifier outlived its worker process";
 }
+
+TEST_F(QueueOnly, ReplaysKeptAsTextBeforeBecomeBytesAndRejectedOnesGo)
+{
+    const std::int64_t verified = registered(65);
+    const std::int64_t rejected = registered(70);
+    const std::unique_ptr<SqlConnection> sql = testDatabase.connect();
+    sql->run("UPDATE registrations SET verification = 'verified', replay = '534E4452FF00' WHERE id = $1", {verified});
+    sql->run("UPDATE registrations SET verification = 'rejected', replay = '4A554E4B' WHERE id = $1", {rejected});
+    queue->moveTextReplays();
+    EXPECT_EQ(keptReplays(), (std::vector<std::string>{std::string("SNDR\xFF\0", 6)}));
+    EXPECT_EQ(queue->verifiedReplay(verified), std::string("SNDR\xFF\0", 6));
+    EXPECT_TRUE(sql->run("SELECT id FROM registrations WHERE replay IS NOT NULL", {}).empty());
+}
