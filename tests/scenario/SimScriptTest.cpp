@@ -123,6 +123,8 @@ TEST(SimOptions, ReadsEveryOptionAndKeepsTheDefaults)
     EXPECT_TRUE(options->wantsFrameAt(40));
     EXPECT_FALSE(options->wantsFrameAt(2));
     EXPECT_EQ(options->passMs, 7u);
+    // The longest pass runs exactly the ticks asked for.
+    EXPECT_TRUE(SimOptionParser::parse({"--ticks", "10", "--pass-ms", "400"}, error)) << error;
     EXPECT_EQ(options->clockStart, 4294967295u);
     EXPECT_EQ(options->settingsDirectory, "conf");
     ASSERT_TRUE(options->scoreServer);
@@ -149,6 +151,13 @@ TEST(SimOptions, RejectsWhatWouldMisleadOrHang)
         {{"--clock-start", "4294967296"},
          "--clock-start takes a whole number from 0 to 4294967295, not \"4294967296\""},
         {{"--pass-ms", "0"}, "--pass-ms must be at least 1"},
+        // One pass would run every tick due in it: hours of ticks for 10 asked, or no end at all.
+        {{"--ticks", "10", "--pass-ms", "1073741824"},
+         "--pass-ms 1073741824 runs more ticks in one pass than --ticks 10 asks for: at most 400"},
+        {{"--pass-ms", "2147483648", "--ticks", "10"},
+         "--pass-ms 2147483648 runs more ticks in one pass than --ticks 10 asks for: at most 400"},
+        {{"--pass-ms", "10001"},
+         "--pass-ms 10001 runs more ticks in one pass than --ticks 250 asks for: at most 10000"},
         {{"--frames", "d", "--frame-at", "3,,4"},
          "--frame-at takes \"all\" or ticks of at least 1 separated by commas, not \"3,,4\""},
         {{"--frames", "d", "--frame-at", "0"},

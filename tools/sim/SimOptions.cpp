@@ -1,7 +1,10 @@
 #include "SimOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
+
+#include "game/Engine.h"
 
 namespace
 {
@@ -136,6 +139,16 @@ std::optional<SimOptions> SimOptionParser::parse(const std::vector<std::string>&
         else
             options.passMs = *number;
     }
+    // The game clock catches up every tick that fell due during a pass, so a pass longer than the
+    // ticks asked for would run past them, for as long as billions of ticks take.
+    const std::uint64_t longestPass =
+        std::uint64_t{std::max<std::uint32_t>(options.ticks, 1)} * Engine::defaultTickPeriodMs;
+    if (options.replayPath.empty() && options.passMs > longestPass)
+    {
+        error = "--pass-ms " + std::to_string(options.passMs) + " runs more ticks in one pass than --ticks " +
+                std::to_string(options.ticks) + " asks for: at most " + std::to_string(longestPass);
+        return std::nullopt;
+    }
     if (!options.replayPath.empty())
     {
         if (!options.scriptPath.empty() || !options.recordPath.empty() || !options.statePath.empty())
@@ -185,7 +198,8 @@ const char* SimOptionParser::usage()
            "  --state FILE      the game's state after every tick as JSON Lines (\"-\" for standard output)\n"
            "  --frames DIR      where to write frames as tick-NNNNN.png\n"
            "  --frame-at LIST   ticks after which the next drawn frame is written, comma-separated, or \"all\"\n"
-           "  --pass-ms MS      virtual milliseconds one main-loop pass costs (default 20)\n"
+           "  --pass-ms MS      virtual milliseconds one main-loop pass costs (default 20; at most 40 per tick of\n"
+           "                    --ticks, as the clock runs every tick that falls due in a pass)\n"
            "  --clock-start MS  the virtual clock at start (default 1000000)\n"
            "  --settings DIR    the settings files, laid out as below ~/.config (default: a fresh directory,\n"
            "                    removed after the run)\n"
