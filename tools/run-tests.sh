@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds Sandolin and passes every test: the resources rebuilt byte for byte from assets/, the
-# Windows cross build of the portable libraries, the unit and scenario tests, the same tests and
+# Builds Sandolin and passes every test, the quick checks first so that a slip is found in
+# minutes: the resources rebuilt byte for byte from assets/, the sources' format (clang-format),
+# the build with warnings as errors and its unit and scenario tests, clang-tidy on the portable
+# code; then the Windows cross build of the portable libraries, the same tests and
 # the desktop tests under AddressSanitizer and UndefinedBehaviorSanitizer (a build with warnings
 # as errors), the graphics tests on the compositor's scalar path, the music player's tests and
 # the desktop program's music stream under ThreadSanitizer, the packaging metadata, the browser
@@ -95,13 +97,26 @@ run_fuzz_targets() {
 step "Resources rebuilt from their sources"
 tools/build-resources.sh --check
 
+step "Sources formatted as .clang-format says"
+# Every C and C++ file the repository holds; the string tables and the page texts keep their own
+# layout between "clang-format off" and "on".
+git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
+step "Build with warnings as errors, and the unit and scenario tests"
+cmake --preset default -DSANDOLIN_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build --preset default -j "$jobs"
+# The desktop tests run once, later, under the sanitizers.
+ctest --preset default --label-exclude desktop
+
+step "clang-tidy on the portable code (the checks of .clang-tidy)"
+# The sources of every portable library; their headers are checked where they are included.
+run-clang-tidy -quiet -j "$jobs" -p build/default \
+  $(git ls-files 'src/'{app,game,objects,gfx,platform,audio,ui,online}'/*.cpp' | sed "s|^|$PWD/|") >build/default/clang-tidy.log 2>&1 ||
+  { cat build/default/clang-tidy.log; exit 1; }
+
 step "Windows cross build: sandolin.exe, the portable libraries and their tests"
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j "$jobs"
-
-step "Build and unit tests"
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs"
 
 step "Sanitizer build, warnings as errors"
 cmake --preset asan >/dev/null
@@ -120,9 +135,6 @@ cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/test_audio --gtest_brief=1 --gtest_filter='MusicPlayer*'
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/desktopaudio/tsan.supp" build/tsan/tests/test_desktopaudio --gtest_brief=1
-
-step "Tests (the desktop tests ran under the sanitizers)"
-ctest --preset default --label-exclude desktop
 
 step "Packaging metadata: desktop entry, AppStream file, manual pages, licence table"
 tests/packaging/check-metadata.sh build/default

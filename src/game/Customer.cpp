@@ -36,7 +36,9 @@ constexpr std::uint32_t timeBonusDividend = 54000;
 Customer::Customer(GameWideValues& gameValues, AnimationSet* animation, std::int32_t index, std::int32_t customerKind)
     : Sprite(animation), bar(index % barCount), values(gameValues)
 {
-    setPosition(static_cast<float>(index / barCount) * queueSpacing + customerStart[bar].x, customerStart[bar].y, 0);
+    // Customers queue up counter by counter: the first barCount stand first in line, and so on.
+    const std::int32_t placeInQueue = index / barCount;
+    setPosition(static_cast<float>(placeInQueue) * queueSpacing + customerStart[bar].x, customerStart[bar].y, 0);
     stepToggle = customerKind % 2 != 0;
     frameBase = static_cast<std::int16_t>(customerKind * framesPerKind);
     stepPhase = (index + customerKind) % 3;
@@ -91,7 +93,7 @@ void Customer::move()
 
 void Customer::think()
 {
-    if (ix < customerStart[bar].x)
+    if (static_cast<float>(ix) < customerStart[bar].x)
     {
         leaveBar();
         // He has left: a glass he took now would stay hidden in the level for good.

@@ -37,7 +37,9 @@ constexpr std::uint32_t gameOverTitleSettled = 160;
 // The title drops in from above, overshoots to y 250 at tick 100 and settles at y 70.
 float gameOverTitleY(std::int32_t n)
 {
-    return static_cast<float>(10 * n - 250 - n * n / 20);
+    // In whole pixels: n * n / 20 drops its remainder, as the path was laid out.
+    const std::int32_t y = 10 * n - 250 - n * n / 20;
+    return static_cast<float>(y);
 }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -13,5 +14,5 @@ struct MaskRaster
     std::int32_t width = 0;
     std::int32_t height = 0;
 
-    const std::uint8_t* row(std::int32_t y) const { return pixels.get() + y * width; }
+    const std::uint8_t* row(std::int32_t y) const { return pixels.get() + static_cast<std::ptrdiff_t>(y) * width; }
 };

@@ -1,5 +1,6 @@
 #include "gfx/RunPlan.h"
 
+#include <cstddef>
 #include <optional>
 
 #include "gfx/SpanList.h"
@@ -17,8 +18,9 @@ struct PixelPair
 // The weights and terms of one lane (see BlendGroup).
 void setLane(BlendGroup& group, int lane, std::uint32_t pixel, bool keep)
 {
-    std::uint16_t* weight = group.destinationWeight + lane * 4;
-    std::uint16_t* term = group.sourceTerm + lane * 4;
+    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(lane) * 4;
+    std::uint16_t* weight = group.destinationWeight + first;
+    std::uint16_t* term = group.sourceTerm + first;
     const std::uint32_t alpha = pixel >> 24;
     for (int channel = 0; channel < 4; ++channel)
     {

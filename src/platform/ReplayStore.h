@@ -12,7 +12,7 @@ class ReplayStore
 {
 public:
     // The largest replay anybody reads or sends: a long game takes a few kilobytes.
-    static constexpr std::size_t maxBytes = 256 * 1024;
+    static constexpr std::size_t maxBytes = std::size_t{256} * 1024;
 
     virtual ~ReplayStore() = default;
     virtual bool save(const std::string& name, const std::string& bytes) = 0;
