@@ -8,6 +8,9 @@ missing=()
 for package in $wanted; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
+# The browser tests need npm: it comes with a nodejs package that carries it (and conflicts with
+# Debian's npm), or else as Debian's npm.
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi

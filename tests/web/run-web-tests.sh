@@ -12,11 +12,7 @@ default_build=$(realpath -m "${2:-$root/build/default}")
 export SANDOLIN_SCORES=$default_build/scores/sandolin-scores
 export SANDOLIN_SIM=$default_build/tools/sim/sandolin-sim
 
-if ! command -v npm >/dev/null; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm >/dev/null
-fi
+command -v npm >/dev/null || { echo "run-web-tests.sh: npm is missing; tools/install-deps.sh installs it" >&2; exit 1; }
 cd "$here"
 # node_modules/.installed-lock is the lock that the packages were last installed from.
 if ! cmp -s package-lock.json node_modules/.installed-lock 2>/dev/null; then
