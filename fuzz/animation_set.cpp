@@ -55,10 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzResources resources;
     resources.add(ResourceType::RcData, 288, nullptr, zip.data(), zip.size());
     resources.install();
-    if (openArchive(288))
+    ResourceArchive archive;
+    if (archive.openFrom(288))
     {
         AnimationSet set;
-        set.load("f.ani");
+        set.load(archive, "f.ani");
         // Frames past the first few repeat what those show; checking each would only slow the run.
         for (std::int32_t i = 0; i < std::min(set.frameCount(), 64); ++i)
         {
@@ -69,6 +70,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
-    closeArchive();
     return 0;
 }

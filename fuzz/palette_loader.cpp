@@ -4,6 +4,7 @@
 
 #include "FuzzResources.h"
 #include "gfx/Palette.h"
+#include "platform/ResourceSource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     resources.add(ResourceType::RcData, 0, "p.pal", data, size);
     resources.install();
     Palette palette;
-    palette.loadFile("p.pal");
+    palette.loadFile(ProgramResourceSource(), "p.pal");
     for (std::uint32_t entry : palette.entries)
     {
         if (entry >> 24 != 0xFF)

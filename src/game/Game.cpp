@@ -50,9 +50,12 @@ Game::Game(GameWindow& gameWindow) : window(gameWindow), content(wide)
     outside.watchSwitches(wide.musicOn, wide.soundEffectsOn);
     wide.random.seed(outside.clock(ClockUse::seed));
     clearLevelLists(wide);
-    openArchive(spriteArchiveId);
-    content.loadPictures();
-    closeArchive();
+    {
+        // The archive is read only while the pictures are loaded.
+        ResourceArchive sprites;
+        sprites.openFrom(spriteArchiveId);
+        content.loadPictures(sprites);
+    }
     loadMusic();
     content.buildObjects(input.keyboardController, tamperFlag);
     startLevel();

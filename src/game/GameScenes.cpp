@@ -28,23 +28,23 @@ GameScenes::~GameScenes()
     values.score = nullptr;
 }
 
-void GameScenes::loadPictures()
+void GameScenes::loadPictures(const ResourceSource& sprites)
 {
-    intro.palette.loadFile("intro.pal");
+    intro.palette.loadFile(sprites, "intro.pal");
     FrameBuffer::instance().setPalette(intro.palette);
-    introPicture.load("intro.ani");
-    lock.load("lock.ani");
-    fizz.load("fizz.ani");
+    introPicture.load(sprites, "intro.ani");
+    lock.load(sprites, "lock.ani");
+    fizz.load(sprites, "fizz.ani");
 
-    play.palette.loadFile("game.pal");
+    play.palette.loadFile(sprites, "game.pal");
     FrameBuffer::instance().setPalette(play.palette);
-    gameOver.palette.loadFile("game.pal");
-    background.load("bakgr.ani");
-    gameOverTitle.load("gameover.ani");
-    lifeIcon.load("liv.ani");
-    bartenderAndGlass.load("bartandglass.ani");
-    figures.load("figures.ani");
-    customers.load("kunder.ani");
+    gameOver.palette.loadFile(sprites, "game.pal");
+    background.load(sprites, "bakgr.ani");
+    gameOverTitle.load(sprites, "gameover.ani");
+    lifeIcon.load(sprites, "liv.ani");
+    bartenderAndGlass.load(sprites, "bartandglass.ani");
+    figures.load(sprites, "figures.ani");
+    customers.load(sprites, "kunder.ani");
 }
 
 void GameScenes::buildObjects(KeyboardController& keyboard, bool& tamperFlag)

@@ -7,6 +7,7 @@
 
 class CounterDisplay;
 class KeyboardController;
+class ResourceSource;
 struct GameWideValues;
 
 // What the game shows: the intro, play and game-over scenes with their palettes, the nine picture
@@ -21,9 +22,9 @@ public:
     GameScenes(const GameScenes&) = delete;
     GameScenes& operator=(const GameScenes&) = delete;
 
-    // Loads the palettes and picture sets from the open sprite archive. Each palette goes into the
+    // Loads the palettes and picture sets from the sprite archive. Each palette goes into the
     // frame buffer before the pictures drawn with it are loaded, as they are converted through it.
-    void loadPictures();
+    void loadPictures(const ResourceSource& sprites);
     // Creates the score, level and lives counters (reporting alterations to the tamper flag), the
     // bartender (driven by the keyboard) and the scenes' pictures and sprites, and puts them into
     // their scenes.

@@ -2,6 +2,7 @@
 
 #include "gfx/FrameBuffer.h"
 #include "platform/ProgramResources.h"
+#include "platform/ResourceSource.h"
 #include "platform/ResourceStream.h"
 #include "platform/Service.h"
 
@@ -29,10 +30,10 @@ std::string AnimationSet::companionName(const std::string& name)
     return companion;
 }
 
-bool AnimationSet::load(const ResourceName& name)
+bool AnimationSet::load(const ResourceSource& source, const ResourceName& name)
 {
     ResourceStream colours;
-    if (!colours.open(name))
+    if (!source.open(name, colours))
     {
         return false;
     }
@@ -41,7 +42,7 @@ bool AnimationSet::load(const ResourceName& name)
     if (!isProgramResource(name))
     {
         const std::string companion = companionName(name.text());
-        if (!companion.empty() && alphas.open(companion))
+        if (!companion.empty() && source.open(companion, alphas))
         {
             alphaCount = alphas.readU16BE();
         }

@@ -7,6 +7,8 @@
 #include "gfx/Image32.h"
 #include "platform/ResourceName.h"
 
+class ResourceSource;
+
 // The frames of one RLE animation file as ready-to-draw images, with alpha from the file's
 // "_a.ani" companion where it exists. Shared, not owned, by the objects that show it.
 class AnimationSet
@@ -17,10 +19,10 @@ public:
     AnimationSet(const AnimationSet&) = delete;
     AnimationSet& operator=(const AnimationSet&) = delete;
 
-    // Replaces the frames with those of the file; false, with nothing changed, only when the file
-    // cannot be opened. A frame that does not decode still takes its place (16 x 16, transparent),
-    // so that frame indices stay those of the file.
-    bool load(const ResourceName& name);
+    // Replaces the frames with those of the file, and its companion, from source; false, with
+    // nothing changed, only when the file cannot be opened. A frame that does not decode still
+    // takes its place (16 x 16, transparent), so that frame indices stay those of the file.
+    bool load(const ResourceSource& source, const ResourceName& name);
     void clear();
     // Takes the image, prepares it for drawing and collision, adds it at the end and selects it.
     void append(std::unique_ptr<Image32> image);

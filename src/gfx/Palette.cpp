@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/ResourceSource.h"
 #include "platform/ResourceStream.h"
 
 namespace
@@ -46,10 +47,10 @@ void Palette::fillGradient(int first, int count, int r0, int g0, int b0, int r1,
     }
 }
 
-void Palette::loadFile(const ResourceName& name)
+void Palette::loadFile(const ResourceSource& source, const ResourceName& name)
 {
     ResourceStream stream;
-    if (!stream.open(name))
+    if (!source.open(name, stream))
     {
         return;
     }

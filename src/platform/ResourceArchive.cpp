@@ -8,62 +8,68 @@ constexpr std::uint32_t endOfCentralDirectory = 0x06054B50;
 constexpr std::uint16_t methodStored = 0;
 }
 
-ResourceArchive& ResourceArchive::instance()
+bool ResourceArchive::openFrom(const ResourceName& name)
 {
-    static ResourceArchive archive;
-    return archive;
+    bytes.release();
+    return bytes.open(name);
 }
 
-ResourceArchive::WalkEnd ResourceArchive::walkMembers(const std::function<bool(const ArchiveMember&)>& visit)
+ResourceArchive::WalkEnd ResourceArchive::walkMembers(const std::function<bool(const ArchiveMember&)>& visit) const
 {
-    rewind();
-    std::uint32_t signature = readU32LE();
+    // Each walk reads the archive in place with a cursor of its own, so that a visit may open
+    // members itself.
+    ResourceStream archive;
+    archive.openBorrowed(bytes.data(), bytes.size());
+    std::uint32_t signature = archive.readU32LE();
     while (signature == localFileHeader)
     {
-        readU16LE(); // version needed
-        readU16LE(); // general flags
-        const std::uint16_t method = readU16LE();
-        readU16LE(); // modification time
-        readU16LE(); // modification date
-        readU32LE(); // CRC-32
-        const std::uint32_t compressedSize = readU32LE();
-        const std::uint32_t uncompressedSize = readU32LE();
-        const std::uint16_t nameLength = readU16LE();
-        const std::uint16_t extraLength = readU16LE();
-        if (atEnd() || nameLength > longestField || extraLength > longestField || remaining() < nameLength)
+        archive.readU16LE(); // version needed
+        archive.readU16LE(); // general flags
+        const std::uint16_t method = archive.readU16LE();
+        archive.readU16LE(); // modification time
+        archive.readU16LE(); // modification date
+        archive.readU32LE(); // CRC-32
+        const std::uint32_t compressedSize = archive.readU32LE();
+        const std::uint32_t uncompressedSize = archive.readU32LE();
+        const std::uint16_t nameLength = archive.readU16LE();
+        const std::uint16_t extraLength = archive.readU16LE();
+        if (archive.atEnd() || nameLength > longestField || extraLength > longestField ||
+            archive.remaining() < nameLength)
         {
             return WalkEnd::Malformed;
         }
         ArchiveMember member;
-        member.name.assign(reinterpret_cast<const char*>(cursorData()), nameLength);
-        skip(nameLength);
+        member.name.assign(reinterpret_cast<const char*>(archive.cursorData()), nameLength);
+        archive.skip(nameLength);
         // Only stored members can be stepped over, so a compressed one ends every walk that
         // reaches it.
-        if (method != methodStored || compressedSize != uncompressedSize || remaining() < extraLength)
+        if (method != methodStored || compressedSize != uncompressedSize || archive.remaining() < extraLength)
         {
             return WalkEnd::Malformed;
         }
-        skip(extraLength);
-        if (remaining() < compressedSize)
+        archive.skip(extraLength);
+        if (archive.remaining() < compressedSize)
         {
             return WalkEnd::Malformed;
         }
         member.size = uncompressedSize;
-        member.dataStart = cursor();
+        member.dataStart = archive.cursor();
         if (!visit(member))
         {
             return WalkEnd::Stopped;
         }
-        skip(compressedSize);
-        signature = readU32LE();
+        archive.skip(compressedSize);
+        signature = archive.readU32LE();
     }
     const bool directoryFollows = signature == centralDirectoryHeader || signature == endOfCentralDirectory;
     return directoryFollows ? WalkEnd::CentralDirectory : WalkEnd::Malformed;
 }
 
-bool ResourceArchive::loadMember(const ResourceName& name, ResourceStream& target)
+bool ResourceArchive::open(const ResourceName& name, ResourceStream& target) const
 {
-    if (name.isNumeric())
+    // A number given in place of a name names no member; a text, "#2" as much as any, is
+    // compared byte for byte with the members' names.
+    if (name.isNumeric() && name.text().empty())
     {
         return false;
     }
@@ -74,22 +80,9 @@ bool ResourceArchive::loadMember(const ResourceName& name, ResourceStream& targe
         {
             return true;
         }
-        target.takeCopy(data() + member.dataStart, member.size);
-        target.rewind();
+        target.openCopy(bytes.data() + member.dataStart, member.size);
         found = true;
         return false;
     });
     return found;
-}
-
-bool openArchive(const ResourceName& name)
-{
-    ResourceArchive& archive = ResourceArchive::instance();
-    archive.release();
-    return archive.open(name);
-}
-
-void closeArchive()
-{
-    ResourceArchive::instance().release();
 }

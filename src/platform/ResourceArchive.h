@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ResourceName.h"
+#include "platform/ResourceSource.h"
 #include "platform/ResourceStream.h"
 
 // What the local header of one stored archive member says about it.
@@ -16,21 +17,23 @@ struct ArchiveMember
     std::uint32_t dataStart = 0;
 };
 
-// The program's one open archive of pictures and palettes: a ZIP file whose members are all
-// stored uncompressed. While it is open, every ResourceStream::open is a search for a member of
-// that name and nothing else.
-class ResourceArchive : public ResourceStream
+// An archive of pictures and palettes: a ZIP file whose members are all stored uncompressed, read
+// from a program resource or a file (the game's is resource 288). As a source it has its members
+// and nothing else: a name that is no member is not looked for in the resources or on disk.
+class ResourceArchive : public ResourceSource
 {
 public:
-    // One per process, like the program's resources it is read from; it is open only while a
-    // game loads its pictures.
-    static ResourceArchive& instance();
+    // Reads the archive from the program resource or file called name; false leaves it closed.
+    bool openFrom(const ResourceName& name);
+    void close() { bytes.release(); }
+    bool isOpen() const { return bytes.size() != 0; }
+    // The archive file itself.
+    const ResourceStream& file() const { return bytes; }
 
-    bool isOpen() const { return size() != 0; }
     // Copies the member called name (exact, case-sensitive) into target. Fails on a name that is
     // no member, a compressed member met on the way, names or extra fields over 255 bytes, and
     // on a truncated or malformed archive.
-    bool loadMember(const ResourceName& name, ResourceStream& target);
+    bool open(const ResourceName& name, ResourceStream& target) const override;
 
     enum class WalkEnd
     {
@@ -40,13 +43,13 @@ public:
     };
     // Visits the members in stored order, under the same rules as the search, until visit returns
     // false (Stopped), the central directory or end record follows the last member
-    // (CentralDirectory), or a header breaks the rules (Malformed). The walk moves the archive's
-    // cursor, so visit must not open streams while the archive is open.
-    WalkEnd walkMembers(const std::function<bool(const ArchiveMember&)>& visit);
+    // (CentralDirectory), or a header breaks the rules (Malformed).
+    WalkEnd walkMembers(const std::function<bool(const ArchiveMember&)>& visit) const;
 
     static constexpr std::size_t longestField = 255;
-};
 
-// Opens the archive from a program resource or file (the game passes id 288).
-bool openArchive(const ResourceName& name);
-void closeArchive();
+private:
+    // The walk reads with a cursor of its own, so that the archive reads the same however often
+    // and in whatever order its members are opened.
+    ResourceStream bytes;
+};

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "platform/ProgramResources.h"
-#include "platform/ResourceArchive.h"
 #include "platform/Service.h"
 
 ResourceStream::ResourceStream() = default;
@@ -14,13 +13,6 @@ ResourceStream::~ResourceStream() = default;
 
 bool ResourceStream::open(const ResourceName& name)
 {
-    ResourceArchive& archive = ResourceArchive::instance();
-    if (this != &archive && archive.isOpen())
-    {
-        // While the archive is open its members are the only source: no fallback to resources
-        // or files for a name that is not a member.
-        return archive.loadMember(name, *this);
-    }
     if (openProgramResource(name))
     {
         return true;
@@ -39,12 +31,17 @@ bool ResourceStream::openProgramResource(const ResourceName& name)
     {
         return false;
     }
+    openBorrowed(found->data, found->size);
+    return true;
+}
+
+void ResourceStream::openBorrowed(const std::uint8_t* data, std::uint32_t size)
+{
     owned.reset();
-    content = found->data;
-    contentSize = found->size;
+    content = data;
+    contentSize = size;
     borrowed = true;
     rewind();
-    return true;
 }
 
 bool ResourceStream::openFile(const ResourceName& name)
@@ -79,7 +76,7 @@ bool ResourceStream::openFile(const ResourceName& name)
     return true;
 }
 
-void ResourceStream::takeCopy(const std::uint8_t* source, std::uint32_t size)
+void ResourceStream::openCopy(const std::uint8_t* source, std::uint32_t size)
 {
     auto buffer = std::make_unique<std::uint8_t[]>(size);
     if (size != 0)
@@ -90,6 +87,7 @@ void ResourceStream::takeCopy(const std::uint8_t* source, std::uint32_t size)
     content = owned.get();
     contentSize = size;
     borrowed = false;
+    rewind();
 }
 
 void ResourceStream::release()

@@ -5,9 +5,9 @@
 
 #include "platform/ResourceName.h"
 
-// A whole data file in memory with a read cursor and typed reads. It is filled by name from the
-// open resource archive, else from a program resource (RCDATA, borrowed in place), else from a
-// file on disk (owned copy).
+// A whole data file in memory with a read cursor and typed reads. open fills it by name from a
+// program resource (RCDATA, borrowed in place), else from a file on disk (owned copy); an
+// archive's members are copied in by ResourceArchive.
 //
 // No read ever goes past the content: every read at the end returns 0 for the bytes that are
 // missing, sets atEnd and leaves the cursor where it was.
@@ -20,6 +20,10 @@ public:
     ResourceStream& operator=(const ResourceStream&) = delete;
 
     bool open(const ResourceName& name);
+    // Replaces the content with an owned copy of size bytes from source, the cursor at 0.
+    void openCopy(const std::uint8_t* source, std::uint32_t size);
+    // Reads size bytes at data in place (borrowed: they must outlive the stream), the cursor at 0.
+    void openBorrowed(const std::uint8_t* data, std::uint32_t size);
     // Frees owned content and empties the stream; the cursor stays until the next open.
     void release();
     void rewind();
@@ -60,12 +64,8 @@ public:
     std::uint32_t chunkStart() const { return currentChunkStart; }
 
 private:
-    friend class ResourceArchive;
-
     bool openProgramResource(const ResourceName& name);
     bool openFile(const ResourceName& name);
-    // Replaces the content with an owned copy of size bytes from source.
-    void takeCopy(const std::uint8_t* source, std::uint32_t size);
     // True when count more bytes can be read; otherwise marks the end.
     bool canRead(std::uint32_t count);
 

@@ -27,8 +27,8 @@ TEST_F(ShippedCompanions, AlphaIsZeroExactlyWhereTheColourFrameIsTransparent)
     for (const char* name : {"bartandglass.ani", "gameover.ani", "kunder.ani", "lock.ani"})
     {
         const std::string companion = AnimationSet::companionName(name);
-        const std::vector<Image8> colours = shipped::decodeWholeFile(name);
-        const std::vector<Image8> alphas = shipped::decodeWholeFile(companion);
+        const std::vector<Image8> colours = shipped::decodeWholeFile(archive, name);
+        const std::vector<Image8> alphas = shipped::decodeWholeFile(archive, companion);
         ASSERT_EQ(colours.size(), alphas.size()) << companion;
         int softEdgePixels = 0;
         for (std::size_t f = 0; f < colours.size(); ++f)
@@ -54,14 +54,14 @@ TEST_F(ShippedCompanions, PicturesWithoutCompanionAreOpaqueOrTransparent)
 {
     ASSERT_TRUE(archive.isOpen());
     Palette palette;
-    palette.loadFile("game.pal");
+    palette.loadFile(archive, "game.pal");
     FrameBuffer::instance().setPalette(palette);
     for (const char* name : {"figures.ani", "liv.ani", "fizz.ani"})
     {
         ResourceStream companion;
-        EXPECT_FALSE(companion.open(AnimationSet::companionName(name).c_str())) << name;
+        EXPECT_FALSE(archive.open(AnimationSet::companionName(name).c_str(), companion)) << name;
         AnimationSet set;
-        ASSERT_TRUE(set.load(name));
+        ASSERT_TRUE(set.load(archive, name));
         for (int f = 0; f < set.frameCount(); ++f)
         {
             const Image32& frame = *set.frameAt(f);

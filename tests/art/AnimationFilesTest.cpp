@@ -92,7 +92,7 @@ TEST_F(ShippedAnimationFiles, DecodeToTheListedFrameSizesAndEndAfterTheLastFrame
     for (const AnimationFile& file : animationFiles)
     {
         SCOPED_TRACE(file.name);
-        const std::vector<Image8> frames = shipped::decodeWholeFile(file.name);
+        const std::vector<Image8> frames = shipped::decodeWholeFile(archive, file.name);
         const std::vector<std::pair<int, int>> expected = frameSizes(file);
         ASSERT_EQ(frames.size(), expected.size());
         for (std::size_t i = 0; i < frames.size(); ++i)
@@ -109,10 +109,10 @@ TEST_F(ShippedAnimationFiles, LoadIntoAnimationSetsWithTheirScenePalette)
     {
         SCOPED_TRACE(file.name);
         Palette palette;
-        palette.loadFile(file.palette);
+        palette.loadFile(archive, file.palette);
         FrameBuffer::instance().setPalette(palette);
         AnimationSet set;
-        ASSERT_TRUE(set.load(file.name));
+        ASSERT_TRUE(set.load(archive, file.name));
         const std::vector<std::pair<int, int>> expected = frameSizes(file);
         ASSERT_EQ(set.frameCount(), static_cast<int>(expected.size()));
         for (int i = 0; i < set.frameCount(); ++i)
@@ -138,7 +138,7 @@ TEST_F(ShippedAnimationFiles, EveryFrameUsesTheEscapeByteGivingTheShortestEncodi
         for (const std::string& name : names)
         {
             ResourceStream stream;
-            ASSERT_TRUE(stream.open(name.c_str())) << name;
+            ASSERT_TRUE(archive.open(name.c_str(), stream)) << name;
             const std::uint16_t count = stream.readU16BE();
             for (std::uint16_t i = 0; i < count; ++i)
             {
@@ -166,7 +166,7 @@ TEST_F(ShippedAnimationFiles, NoTwoFramesOfAFileAreTheSamePicture)
     ASSERT_TRUE(archive.isOpen());
     for (const char* name : {"bartandglass.ani", "kunder.ani", "figures.ani", "fizz.ani"})
     {
-        const std::vector<Image8> frames = shipped::decodeWholeFile(name);
+        const std::vector<Image8> frames = shipped::decodeWholeFile(archive, name);
         for (std::size_t a = 0; a < frames.size(); ++a)
         {
             for (std::size_t b = a + 1; b < frames.size(); ++b)
@@ -188,7 +188,7 @@ TEST_F(ShippedAnimationFiles, BackdropsCoverTheWholeScreen)
     ASSERT_TRUE(archive.isOpen());
     for (const char* name : {"bakgr.ani", "intro.ani"})
     {
-        const std::vector<Image8> frames = shipped::decodeWholeFile(name);
+        const std::vector<Image8> frames = shipped::decodeWholeFile(archive, name);
         ASSERT_EQ(frames.size(), 1u) << name;
         const std::uint8_t* begin = frames[0].pixels;
         const std::uint8_t* end = frames[0].pixels + frames[0].width * frames[0].height;

@@ -41,11 +41,10 @@ TEST(EmbeddedPictures, TheProgramCarriesTheCommittedArchiveAndIcons)
 TEST(EmbeddedPictures, TheGameOpensArchive288AndFindsCustomersWithTheirAlpha)
 {
     ScopedService<ProgramResources> resources(builtInProgramResources());
-    ASSERT_TRUE(openArchive(288));
+    ResourceArchive archive;
+    ASSERT_TRUE(archive.openFrom(288));
     AnimationSet customers;
-    const bool loaded = customers.load("kunder.ani");
-    closeArchive();
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(customers.load(archive, "kunder.ani"));
     ASSERT_EQ(customers.frameCount(), 30);
     const Image32& first = *customers.frameAt(0);
     int softEdge = 0;

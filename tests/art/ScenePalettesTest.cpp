@@ -25,7 +25,7 @@ TEST_P(ShippedPalettes, HaveTheRiffLayoutWithItsThreeTrailingChunks)
 {
     ASSERT_TRUE(archive.isOpen());
     ResourceStream stream;
-    ASSERT_TRUE(stream.open(GetParam()));
+    ASSERT_TRUE(archive.open(GetParam(), stream));
     EXPECT_EQ(stream.size(), 1168u);
     EXPECT_EQ(stream.openRiff(), fourCc("PAL "));
     EXPECT_EQ(stream.riffSize(), 1160u);
@@ -54,7 +54,7 @@ TEST_P(ShippedPalettes, LoadWithWhiteMagentaAndBlackInTheirFixedEntries)
 {
     ASSERT_TRUE(archive.isOpen());
     Palette palette;
-    palette.loadFile(GetParam());
+    palette.loadFile(archive, GetParam());
     EXPECT_EQ(palette.entry(0), 0xFFFFFFFFu);
     EXPECT_EQ(palette.entry(253), 0xFFFF00FFu);
     EXPECT_EQ(palette.entry(255), 0xFF000000u);

@@ -37,28 +37,20 @@ inline std::uint32_t u32le(const std::vector<std::uint8_t>& data, std::size_t at
     return u16le(data, at) | u16le(data, at + 2) << 16;
 }
 
-// Opens resources/sprites.zip as the process-wide archive for the lifetime of the object.
-class OpenArchive
+// resources/sprites.zip, opened as the game opens its archive.
+class OpenArchive : public ResourceArchive
 {
 public:
-    OpenArchive() { opened = openArchive(path("sprites.zip").c_str()); }
-    ~OpenArchive() { closeArchive(); }
-    OpenArchive(const OpenArchive&) = delete;
-    OpenArchive& operator=(const OpenArchive&) = delete;
-
-    bool isOpen() const { return opened; }
-
-private:
-    bool opened = false;
+    OpenArchive() { openFrom(path("sprites.zip").c_str()); }
 };
 
-// Every frame of an animation file in the open archive, read with the game's decoder; fails the
-// test when a frame does not decode or when bytes are left after the last one.
-inline std::vector<Image8> decodeWholeFile(const std::string& name)
+// Every frame of an animation file in the archive, read with the game's decoder; fails the test
+// when a frame does not decode or when bytes are left after the last one.
+inline std::vector<Image8> decodeWholeFile(const ResourceArchive& archive, const std::string& name)
 {
     std::vector<Image8> frames;
     ResourceStream stream;
-    if (!stream.open(name.c_str()))
+    if (!archive.open(name.c_str(), stream))
     {
         ADD_FAILURE() << name << " is not in the archive";
         return frames;

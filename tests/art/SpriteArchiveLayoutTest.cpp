@@ -123,7 +123,7 @@ TEST_F(SpriteArchiveLayout, EveryMemberOpensThroughTheGamesArchiveWithItsStoredB
     {
         SCOPED_TRACE(member.name);
         ResourceStream stream;
-        ASSERT_TRUE(stream.open(member.name.c_str()));
+        ASSERT_TRUE(archive.open(member.name.c_str(), stream));
         ASSERT_EQ(stream.size(), member.size);
         EXPECT_EQ(crc32(stream.data(), stream.size()), member.crc);
         EXPECT_FALSE(stream.isBorrowed());

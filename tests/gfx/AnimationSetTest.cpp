@@ -25,9 +25,10 @@ protected:
     void openArchiveWith(const std::vector<ZipMember>& members)
     {
         resources.add(ResourceType::RcData, 288, storedZip(members));
-        ASSERT_TRUE(openArchive(288));
+        ASSERT_TRUE(archive.openFrom(288));
     }
     ScopedProgramResources resources;
+    ResourceArchive archive;
 };
 }
 
@@ -42,7 +43,7 @@ TEST_F(AnimationSetTest, TakesAlphaFromTheCompanionForAsManyFramesAsItHas)
     openArchiveWith({{"walk.ani", rleFile(colours)}, {"walk_a.ani", rleFile(alphas)}});
 
     AnimationSet set;
-    ASSERT_TRUE(set.load("walk.ani"));
+    ASSERT_TRUE(set.load(archive, "walk.ani"));
     ASSERT_EQ(set.frameCount(), 4);
     EXPECT_EQ(set.current(), set.frameAt(3));
     EXPECT_EQ(set.frameAt(0)->pixel(0, 0) >> 24, 0x80u);
@@ -62,7 +63,7 @@ TEST_F(AnimationSetTest, WithoutCompanionIndex253IsTransparentAndAllElseOpaque)
 {
     openArchiveWith({{"fizz.ani", rleFile({{2, 1, {253, 4}}, solidFrame(2, 2, 5)})}});
     AnimationSet set;
-    ASSERT_TRUE(set.load("fizz.ani"));
+    ASSERT_TRUE(set.load(archive, "fizz.ani"));
     ASSERT_EQ(set.frameCount(), 2);
     EXPECT_EQ(set.frameAt(0)->pixel(0, 0), 0u);
     EXPECT_EQ(set.frameAt(0)->pixel(1, 0) >> 24, 0xFFu);
@@ -74,7 +75,7 @@ TEST_F(AnimationSetTest, ACompanionWithMoreFramesIsReadOnlyAsFarAsNeeded)
     openArchiveWith({{"one.ani", rleFile({solidFrame(1, 1, 3)})},
                      {"one_a.ani", rleFile({solidFrame(1, 1, 0x44), solidFrame(1, 1, 0x55)})}});
     AnimationSet set;
-    ASSERT_TRUE(set.load("one.ani"));
+    ASSERT_TRUE(set.load(archive, "one.ani"));
     ASSERT_EQ(set.frameCount(), 1);
     EXPECT_EQ(set.frameAt(0)->pixel(0, 0) >> 24, 0x44u);
 }
@@ -85,7 +86,7 @@ TEST_F(AnimationSetTest, AFrameThatDoesNotDecodeKeepsItsPlace)
     file.resize(file.size() - 2);
     openArchiveWith({{"cut.ani", file}});
     AnimationSet set;
-    ASSERT_TRUE(set.load("cut.ani"));
+    ASSERT_TRUE(set.load(archive, "cut.ani"));
     ASSERT_EQ(set.frameCount(), 2);
     EXPECT_EQ(set.frameAt(0)->width, 2);
     EXPECT_EQ(set.frameAt(1)->width, 16);
@@ -97,9 +98,9 @@ TEST_F(AnimationSetTest, AMissingNameKeepsThePreviousFrames)
 {
     openArchiveWith({{"liv.ani", rleFile({solidFrame(2, 2, 1)})}});
     AnimationSet set;
-    ASSERT_TRUE(set.load("liv.ani"));
-    EXPECT_FALSE(set.load("LIV.ani"));
-    EXPECT_FALSE(set.load("gone.ani"));
+    ASSERT_TRUE(set.load(archive, "liv.ani"));
+    EXPECT_FALSE(set.load(archive, "LIV.ani"));
+    EXPECT_FALSE(set.load(archive, "gone.ani"));
     EXPECT_EQ(set.frameCount(), 1);
     EXPECT_NE(set.current(), nullptr);
 }
@@ -176,7 +177,7 @@ TEST_F(AnimationSetTest, AFileClaimingMoreFramesThanItHoldsGetsPlaceholdersForTh
     file[1] = 0xFF;
     openArchiveWith({{"many.ani", file}});
     AnimationSet set;
-    ASSERT_TRUE(set.load("many.ani"));
+    ASSERT_TRUE(set.load(archive, "many.ani"));
     ASSERT_EQ(set.frameCount(), 65535);
     EXPECT_EQ(set.undecodedFrames(), 65534);
     EXPECT_EQ(set.frameAt(0)->width, 2);

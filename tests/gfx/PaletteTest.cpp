@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gfx/Palette.h"
+#include "platform/ResourceArchive.h"
 #include "resources/ScopedProgramResources.h"
 #include "resources/StoredZip.h"
 
@@ -107,9 +108,10 @@ TEST(Palette, LoadsTheColourTableOfARiffPalette)
     colours[7] = 0x123456;
     ScopedProgramResources resources;
     resources.add(ResourceType::RcData, 288, storedZip({{"game.pal", riffPalette(colours)}}));
-    ASSERT_TRUE(openArchive(288));
+    ResourceArchive archive;
+    ASSERT_TRUE(archive.openFrom(288));
     Palette palette;
-    palette.loadFile("game.pal");
+    palette.loadFile(archive, "game.pal");
     EXPECT_EQ(palette.entries[0], 0xFFFFFFFFu);
     EXPECT_EQ(palette.entries[7], 0xFF123456u);
     EXPECT_EQ(palette.entries[253], 0xFFFF00FFu);
@@ -122,11 +124,12 @@ TEST(Palette, AMissingFileKeepsTheRampAndAShortFileEndsInBlack)
     shortFile.resize(24 + 4 * 10 + 2);
     ScopedProgramResources resources;
     resources.add(ResourceType::RcData, 288, storedZip({{"short.pal", shortFile}}));
-    ASSERT_TRUE(openArchive(288));
+    ResourceArchive archive;
+    ASSERT_TRUE(archive.openFrom(288));
     Palette palette;
-    palette.loadFile("intro.pal");
+    palette.loadFile(archive, "intro.pal");
     EXPECT_EQ(palette.entries, Palette().entries);
-    palette.loadFile("short.pal");
+    palette.loadFile(archive, "short.pal");
     EXPECT_EQ(palette.entries[9], 0xFFABCDEFu);
     EXPECT_EQ(palette.entries[10], 0xFF000000u);
     EXPECT_EQ(palette.entries[255], 0xFF000000u);

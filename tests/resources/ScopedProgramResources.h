@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "platform/ProgramResourcesTable.h"
-#include "platform/ResourceArchive.h"
 #include "platform/Service.h"
 
-// Installs a table of program resources made in the test for the lifetime of the object, and
-// closes the process-wide archive on the way out so that no test leaves it open for the next.
+// Installs a table of program resources made in the test for the lifetime of the object.
 class ScopedProgramResources
 {
 public:
     ScopedProgramResources() : installed(table) {}
-    ~ScopedProgramResources() { closeArchive(); }
 
     void add(ResourceType type, std::uint16_t id, std::vector<std::uint8_t> bytes)
     {

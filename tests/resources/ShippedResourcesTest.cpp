@@ -27,8 +27,8 @@ bool present(const char* file)
 class ShippedResourcesTest : public ::testing::Test
 {
 protected:
-    ~ShippedResourcesTest() override { closeArchive(); }
     ScopedService<ProgramResources> installed{builtInProgramResources()};
+    ResourceArchive archive;
 };
 
 struct ShippedAnimation
@@ -74,12 +74,12 @@ TEST_F(ShippedResourcesTest, EveryAnimationLoadsWithTheFramesTheGameExpects)
         {"liv.ani", 1, {{23, 20}}, false},
         {"lock.ani", 1, {{37, 26}}, true},
     };
-    ASSERT_TRUE(openArchive(288));
+    ASSERT_TRUE(archive.openFrom(288));
     for (const ShippedAnimation& expected : animations)
     {
         SCOPED_TRACE(expected.name);
         AnimationSet set;
-        ASSERT_TRUE(set.load(expected.name));
+        ASSERT_TRUE(set.load(archive, expected.name));
         EXPECT_EQ(set.frameCount(), expected.frames);
         EXPECT_EQ(set.undecodedFrames(), 0);
         for (int i = 0; i < set.frameCount(); ++i)
@@ -89,7 +89,7 @@ TEST_F(ShippedResourcesTest, EveryAnimationLoadsWithTheFramesTheGameExpects)
             EXPECT_EQ(set.frameAt(i)->height, size.second) << "frame " << i;
         }
         ResourceStream companion;
-        EXPECT_EQ(companion.open(AnimationSet::companionName(expected.name)), expected.companion);
+        EXPECT_EQ(archive.open(AnimationSet::companionName(expected.name), companion), expected.companion);
     }
 }
 
@@ -99,9 +99,9 @@ TEST_F(ShippedResourcesTest, EveryAnimationFileEndsExactlyAfterItsLastFrame)
     {
         GTEST_SKIP() << "resources/sprites.zip has not been made yet";
     }
-    ASSERT_TRUE(openArchive(288));
+    ASSERT_TRUE(archive.openFrom(288));
     std::vector<std::string> names;
-    ResourceArchive::instance().walkMembers([&](const ArchiveMember& member) {
+    archive.walkMembers([&](const ArchiveMember& member) {
         names.push_back(member.name);
         return true;
     });
@@ -113,7 +113,7 @@ TEST_F(ShippedResourcesTest, EveryAnimationFileEndsExactlyAfterItsLastFrame)
         }
         SCOPED_TRACE(name);
         ResourceStream stream;
-        ASSERT_TRUE(stream.open(name));
+        ASSERT_TRUE(archive.open(name, stream));
         const std::uint16_t frames = stream.readU16BE();
         for (std::uint16_t i = 0; i < frames; ++i)
         {
@@ -130,12 +130,12 @@ TEST_F(ShippedResourcesTest, PalettesHoldWhiteMagentaAndBlackWhereThePicturesNee
     {
         GTEST_SKIP() << "resources/sprites.zip has not been made yet";
     }
-    ASSERT_TRUE(openArchive(288));
+    ASSERT_TRUE(archive.openFrom(288));
     for (const char* name : {"intro.pal", "game.pal"})
     {
         SCOPED_TRACE(name);
         Palette palette;
-        palette.loadFile(name);
+        palette.loadFile(archive, name);
         EXPECT_EQ(palette.entries[0], 0xFFFFFFFFu);
         EXPECT_EQ(palette.entries[253], 0xFFFF00FFu);
         EXPECT_EQ(palette.entries[255], 0xFF000000u);

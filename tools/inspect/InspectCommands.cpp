@@ -8,6 +8,7 @@
 #include "gfx/FrameBuffer.h"
 #include "gfx/Palette.h"
 #include "platform/ResourceArchive.h"
+#include "platform/ResourceSource.h"
 #include "platform/ResourceStream.h"
 
 namespace
@@ -31,16 +32,16 @@ bool readable(const std::string& path)
 
 int listArchive(const std::string& path, std::ostream& out, std::ostream& err)
 {
-    if (!openArchive(path))
+    ResourceArchive archive;
+    if (!archive.openFrom(path))
     {
         return fail(err, path + ": cannot be read");
     }
     std::vector<ArchiveMember> members;
-    const ResourceArchive::WalkEnd end = ResourceArchive::instance().walkMembers([&](const ArchiveMember& member) {
+    const ResourceArchive::WalkEnd end = archive.walkMembers([&](const ArchiveMember& member) {
         members.push_back(member);
         return true;
     });
-    closeArchive();
     if (end != ResourceArchive::WalkEnd::CentralDirectory)
     {
         return fail(err,
@@ -71,13 +72,13 @@ int writeFrames(const std::string& path, const std::string& palettePath, const s
         {
             return fail(err, palettePath + ": not a RIFF palette");
         }
-        palette.loadFile(palettePath);
+        palette.loadFile(ProgramResourceSource(), palettePath);
     }
     // Frames take their colours from the frame buffer's palette when they are loaded.
     FrameBuffer::instance().setPalette(palette);
 
     AnimationSet set;
-    if (!set.load(path))
+    if (!set.load(ProgramResourceSource(), path))
     {
         return fail(err, path + ": cannot be read");
     }
@@ -118,7 +119,7 @@ int listPalette(const std::string& path, std::ostream& out, std::ostream& err)
         return fail(err, path + ": not a RIFF palette");
     }
     Palette palette;
-    palette.loadFile(path);
+    palette.loadFile(ProgramResourceSource(), path);
     for (std::size_t i = 0; i < palette.entries.size(); ++i)
     {
         char line[32];
