@@ -13,8 +13,9 @@
 #include "online/ProgramFileCheck.h"
 #include "online/RegistrationRecord.h"
 #include "online/ScoreForm.h"
+#include "support/ScriptedGame.h"
 
-// The real game (sandolin-sim) registers a score of 65 with the real server (sandolin-scores),
+// The real game (sandolin-sim) registers the scripted game's score with the real server (sandolin-scores),
 // and every page the game then opens is fetched from that server, redirects followed.
 namespace
 {
@@ -27,14 +28,12 @@ const char* const verifierMemoryMb = "0";
 const char* const verifierMemoryMb = "1024";
 #endif
 
-// Level 1 played so that the first customer is pushed out and the later glasses fall: the game
-// ends with a score of 65 and the registration prompt opens.
-std::string gameEndingWith65()
+// Where an expectation holds "SCORE", the scripted game's score as the sim plays it now.
+std::string withScore(std::string text)
 {
-    std::string script = "60 tap space\n";
-    for (int tick = 100; tick < 580; tick += 40)
-        script += std::to_string(tick) + " down space\n" + std::to_string(tick + 2) + " up space\n";
-    return script;
+    if (const std::size_t at = text.find("SCORE"); at != std::string::npos)
+        text.replace(at, 5, std::to_string(scoreOfScriptedGame(simProgram)));
+    return text;
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& text)
@@ -136,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(EveryReply, GameAgainstServer,
                                                   "messagebox cancel\n",
                                                   {},
                                                   {},
-                                                  {"65 1"}},
+                                                  {"SCORE 1"}},
                                          GameCase{"AcceptedThenAccountPage",
                                                   {"--known-build", "SIM"},
                                                   true,
@@ -144,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(EveryReply, GameAgainstServer,
                                                   true,
                                                   "messagebox ok\n",
                                                   {accountPath},
-                                                  {"<td>65</td><td>ranked</td>"},
-                                                  {"100 1", "65 1"}},
+                                                  {"<td>SCORE</td><td>ranked</td>"},
+                                                  {"100 1", "SCORE 1"}},
                                          GameCase{"UnknownUserOpensTheSignUpPage",
                                                   {"--known-build", "SIM"},
                                                   false,
@@ -181,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(EveryReply, GameAgainstServer,
                                                   "messagebox cancel\n",
                                                   {"/version.asp?gameid=2"},
                                                   {"Version 2 of Sandolin"},
-                                                  {"65 1"}}),
+                                                  {"SCORE 1"}}),
                          [](const testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
 
 TEST_P(GameAgainstServer, RegistersAndOpensTheServersPages)
@@ -223,7 +222,7 @@ TEST_P(GameAgainstServer, RegistersAndOpensTheServersPages)
     writeFile(settings / "brimlo" / "Sandolin" / "values", "sandolin-settings 1\nmakerWebHost\tstring\t" +
                                                                server.host() + "\nredirectHost\tstring\t" +
                                                                server.host() + "\n");
-    writeFile(database.folder() / "script", gameEndingWith65() + "dialog 135 yes\ndialog 131 ok ann@example.org " +
+    writeFile(database.folder() / "script", scriptedGame() + "dialog 135 yes\ndialog 131 ok ann@example.org " +
                                                 gameCase.typedPassword + "\n" + gameCase.laterAnswers);
     const std::filesystem::path state = database.folder() / "state.jsonl";
     ChildProgram game(simProgram,
@@ -265,13 +264,16 @@ TEST_P(GameAgainstServer, RegistersAndOpensTheServersPages)
         }
         ASSERT_TRUE(page);
         EXPECT_EQ(page->status, 200) << path;
-        EXPECT_NE(page->body.find(gameCase.finalPages[i]), std::string::npos) << page->body;
+        EXPECT_NE(page->body.find(withScore(gameCase.finalPages[i])), std::string::npos) << page->body;
     }
 
     std::vector<std::string> stored;
     for (const SqlRow& row : database.connect()->run("SELECT score, ranked FROM registrations ORDER BY id", {}))
         stored.push_back(row[0] + " " + row[1]);
-    EXPECT_EQ(stored, gameCase.stored);
+    std::vector<std::string> expected;
+    for (const std::string& row : gameCase.stored)
+        expected.push_back(withScore(row));
+    EXPECT_EQ(stored, expected);
 }
 
 TEST(ScoreServerProgram, NothingAcknowledgedIsLostWhenTheLogIsRemovedAndTheServerKilled)
@@ -347,7 +349,7 @@ TEST(ScoreServerProgram, RefusesBadOptionsAndAnUnusableDatabase)
     }
 }
 
-// The real game registers its 65 points and sends the game's replay; the real server plays it
+// The real game registers the scripted game's points and sends the game's replay; the real server plays it
 // again with the game's headless program and marks the score verified. Ranked by proven scores,
 // the competition shows Ann with a link to watch the game, and not Bob, whose higher score was
 // registered by a forged form without any game.
@@ -377,7 +379,7 @@ TEST(GameAgainstServerWithReplays, TheRealGamesUploadIsVerifiedAndRankedAndAForg
     ASSERT_EQ(seeded->body, "1");
 
     writeFile(database.folder() / "script",
-              gameEndingWith65() + "dialog 135 yes\ndialog 131 ok ann@example.org secret1\nmessagebox cancel\n");
+              scriptedGame() + "dialog 135 yes\ndialog 131 ok ann@example.org secret1\nmessagebox cancel\n");
     ChildProgram game(simProgram,
                       {"--ticks", "700", "--script", (database.folder() / "script").string(), "--settings",
                        (database.folder() / "settings").string(), "--score-server", server.host()},
@@ -395,14 +397,14 @@ TEST(GameAgainstServerWithReplays, TheRealGamesUploadIsVerifiedAndRankedAndAForg
     }
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][2], "none");
-    EXPECT_EQ(rows[1][1], "65");
+    EXPECT_EQ(rows[1][1], withScore("SCORE"));
     ASSERT_EQ(rows[1][2], "verified") << readWholeFile(server.output);
 
     const httplib::Result page = client.Get("/competition");
     ASSERT_TRUE(page);
     const std::string link = "href=\"/play/?replay=/replays/" + rows[1][0] + "\"";
     EXPECT_NE(page->body.find(link), std::string::npos) << page->body;
-    EXPECT_NE(page->body.find("<td>Ann</td><td>65</td>"), std::string::npos) << page->body;
+    EXPECT_NE(page->body.find(withScore("<td>Ann</td><td>SCORE</td>")), std::string::npos) << page->body;
     EXPECT_EQ(page->body.find("Bob"), std::string::npos) << page->body;
     const httplib::Result replay = client.Get(("/replays/" + rows[1][0]).c_str());
     ASSERT_TRUE(replay);

@@ -5,12 +5,13 @@
 #include <fstream>
 
 #include "DesktopSession.h"
+#include "support/ScriptedGame.h"
 
 using namespace std::chrono_literals;
 
 namespace
 {
-// The game of 65 points as the headless program records it, and a launcher that starts the
+// The scripted game as the headless program records it, and a launcher that starts the
 // desktop program on it.
 class DesktopReplay : public testing::Test
 {
@@ -19,10 +20,7 @@ protected:
     {
         ASSERT_TRUE(desktop.ready()) << "no virtual X server";
         const std::filesystem::path folder = desktop.home();
-        std::string script = "60 tap space\n";
-        for (int tick = 100; tick < 580; tick += 40)
-            script += std::to_string(tick) + " down space\n" + std::to_string(tick + 2) + " up space\n";
-        std::ofstream(folder / "game.script") << script << "dialog 135 no\n";
+        std::ofstream(folder / "game.script") << scriptedGame() << "dialog 135 no\n";
         ChildProcess recording({SANDOLIN_SIM, "--ticks", "700", "--script", (folder / "game.script").string(),
                                 "--record", (folder / "game.sndr").string()},
                                {});

@@ -30,11 +30,11 @@ TEST(CommandScenario, TheRegisterCommandWaitsForTheEndOfTheGame)
 {
     // During play the command opens nothing, so the run needs no answer for it; after a best
     // score that was not registered it opens the registration dialog.
-    SimRecording run(gameEndingWith65() + "300 command 40007\n"
-                                          "dialog 135 no\n"
-                                          "650 command 40007\n"
-                                          "dialog 131 cancel\n",
-                     runOf(ticksPastThatGame));
+    SimRecording run(scriptedGame() + "300 command 40007\n"
+                                      "dialog 135 no\n"
+                                      "650 command 40007\n"
+                                      "dialog 131 cancel\n",
+                     runOf(ticksPastScriptedGame));
     run.run();
 
     EXPECT_FALSE(run.session.answersFailed()) << run.session.error();
@@ -45,7 +45,7 @@ TEST(CommandScenario, TheRegisterCommandWaitsForTheEndOfTheGame)
     EXPECT_EQ(registration->commands, std::vector<std::uint16_t>{40007});
     EXPECT_EQ(run.reports.at(300).commands, std::vector<std::uint16_t>{40007}) << "reported with tick 301";
     EXPECT_TRUE(run.reports.at(300).dialogs.empty());
-    EXPECT_EQ(run.bestScore().get(), scoreOfThatGame);
+    EXPECT_EQ(run.bestScore().get(), scoreOfThatGame());
 }
 
 TEST(CommandScenario, LanguagesChosenFromTheMenuTranslateMenuAndPanelAndKeepTheCheckMarks)

@@ -74,12 +74,12 @@ TEST(MenuScenario, TheScriptsMenuVerbKeepsTheMenuOpenOnTheVirtualClock)
 TEST(DialogScenario, AKeyHeldAsTheBestScorePromptOpensDoesNotAnswerItUntilReleased)
 {
     SimOptions options;
-    options.ticks = ticksPastThatGame;
-    SimRecording run(gameEndingWith65() + "590 down space\n"
-                                          "dialog 135 key space\n"
-                                          "dialog 135 release space\n"
-                                          "dialog 135 key space\n"
-                                          "dialog 131 cancel\n",
+    options.ticks = ticksPastScriptedGame;
+    SimRecording run(scriptedGame() + "590 down space\n"
+                                      "dialog 135 key space\n"
+                                      "dialog 135 release space\n"
+                                      "dialog 135 key space\n"
+                                      "dialog 131 cancel\n",
                      options);
     run.run();
     EXPECT_FALSE(run.session.answersFailed()) << run.session.error();

@@ -18,7 +18,7 @@ const char* const okWithUser = "dialog 135 yes\ndialog 131 ok \"ann@example.org\
 SimOptions onlineOptions(std::uint16_t port)
 {
     SimOptions options;
-    options.ticks = ticksPastThatGame;
+    options.ticks = ticksPastScriptedGame;
     options.scoreServer = HostAndPort{"127.0.0.1", port};
     // Generous: a sanitized build on a loaded machine may take seconds to answer on loopback.
     options.serverTimeouts = {20000, 60000};
@@ -63,8 +63,8 @@ bool allDigits(const std::string& text, bool signAllowed = false)
 TEST(RegistrationScenario, TheBestScorePromptComesOnceRightAfterTheGameOverFreeze)
 {
     SimOptions options;
-    options.ticks = ticksPastThatGame + 200;
-    SimRecording run(gameEndingWith65() + "dialog 135 no\n", options);
+    options.ticks = ticksPastScriptedGame + 200;
+    SimRecording run(scriptedGame() + "dialog 135 no\n", options);
     std::vector<std::pair<std::uint32_t, bool>> gameOverFrozen;
     run.watcher = [&](const SimTickReport& report) {
         Game& game = run.session.program().game();
@@ -84,8 +84,8 @@ TEST(RegistrationScenario, TheBestScorePromptComesOnceRightAfterTheGameOverFreez
             firstUnfrozen = tick;
     EXPECT_EQ(prompt->tick, firstUnfrozen + 1);
     // No leaves the best score raised and registers nothing.
-    EXPECT_EQ(run.bestScore().get(), scoreOfThatGame);
-    EXPECT_EQ(run.game().score().get(), scoreOfThatGame);
+    EXPECT_EQ(run.bestScore().get(), scoreOfThatGame());
+    EXPECT_EQ(run.game().score().get(), scoreOfThatGame());
     EXPECT_TRUE(run.urls().empty());
 }
 
@@ -96,7 +96,7 @@ TEST(RegistrationScenario, TheServerReceivesTheWholeFormInItsOrder)
     {
         SCOPED_TRACE(tampered ? "tampered" : "untampered");
         LoopbackHttpServer server({LoopbackHttpServer::answer("0")});
-        SimRecording run(gameEndingWith65() + okWithUser + "messagebox cancel\n", onlineOptions(server.port()));
+        SimRecording run(scriptedGame() + okWithUser + "messagebox cancel\n", onlineOptions(server.port()));
         // The guard's alarm goes off after the game ended and before the registration.
         run.watcher = [&](const SimTickReport& report) {
             if (tampered && report.tick == 590)
@@ -119,7 +119,7 @@ TEST(RegistrationScenario, TheServerReceivesTheWholeFormInItsOrder)
         }
         EXPECT_EQ(names, (std::vector<std::string>{"f1", "f2", "f3", "f4", "f5", "f5b", "f6", "f7", "f8", "f9", "fa",
                                                    "fb", "fc", "fd", "fe", "ff", "fg", "fh", "fi"}));
-        const std::string sentScore = (tampered ? "-" : "") + std::to_string(scoreOfThatGame);
+        const std::string sentScore = (tampered ? "-" : "") + std::to_string(scoreOfThatGame());
         EXPECT_EQ(value["f1"], "ann@example.org");
         EXPECT_EQ(value["f2"], "33");
         EXPECT_EQ(value["f3"], "secret");
@@ -220,11 +220,11 @@ TEST_P(ServerReply, DecidesWhatTheRegistrationDialogDoes)
         // The time the game gives a server that never answers is what this case is about.
         options.serverTimeouts = {1000, 1500};
     }
-    SimRecording run(gameEndingWith65() + okWithUser + replyCase.laterAnswers, options);
+    SimRecording run(scriptedGame() + okWithUser + replyCase.laterAnswers, options);
     run.run();
 
     EXPECT_FALSE(run.session.answersFailed()) << run.session.error();
-    EXPECT_EQ(run.session.ticksRun(), ticksPastThatGame) << "the run goes on after the dialog";
+    EXPECT_EQ(run.session.ticksRun(), ticksPastScriptedGame) << "the run goes on after the dialog";
     EXPECT_EQ(server.requests().size(), replyCase.replies.size());
     std::vector<std::string> expectedUrls;
     for (const std::string& url : replyCase.urls)
@@ -243,8 +243,8 @@ TEST_P(ServerReply, DecidesWhatTheRegistrationDialogDoes)
     else
     {
         EXPECT_TRUE(run.messageBoxes().empty());
-        EXPECT_EQ(run.bestScore().get(), scoreOfThatGame);
-        EXPECT_EQ(run.game().score().get(), scoreOfThatGame);
+        EXPECT_EQ(run.bestScore().get(), scoreOfThatGame());
+        EXPECT_EQ(run.game().score().get(), scoreOfThatGame());
         EXPECT_FALSE(lastLogin.has_value());
     }
 }
@@ -254,7 +254,7 @@ TEST(RegistrationScenario, TheStateLinesNeverShowThePassword)
     LoopbackHttpServer server({LoopbackHttpServer::answer("0")});
     std::string error;
     SimSession session(onlineOptions(server.port()),
-                       *SimScriptParser::parse(gameEndingWith65() + okWithUser + "messagebox ok\n", error));
+                       *SimScriptParser::parse(scriptedGame() + okWithUser + "messagebox ok\n", error));
     std::ostringstream state;
     ASSERT_TRUE(session.run(&state)) << session.error();
 
@@ -273,8 +273,8 @@ TEST(RegistrationScenario, EveryGameOfARunCountsItsPlayTime)
     SimOptions options = onlineOptions(server.port());
     options.ticks = 1800;
     const std::string registered = std::string(okWithUser) + "messagebox cancel\n";
-    SimRecording run("60 tap space\n400 tap f1\n" + gameEndingWith65(500) + registered + "1100 command 40001\n" +
-                         gameEndingWith65(1140) + registered,
+    SimRecording run("60 tap space\n400 tap f1\n" + scriptedGame(500) + registered + "1100 command 40001\n" +
+                         scriptedGame(1140) + registered,
                      options);
     // The virtual clock at the first tick of each stay in the play scene and at the first tick after.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> stays;
@@ -304,7 +304,7 @@ TEST(RegistrationScenario, EveryGameOfARunCountsItsPlayTime)
         std::map<std::string, std::string> value;
         for (const auto& [name, text] : decodedForm(request.body))
             value[name] = text;
-        EXPECT_EQ(value["f4"], std::to_string(scoreOfThatGame));
+        EXPECT_EQ(value["f4"], std::to_string(scoreOfThatGame()));
         forms.push_back(value);
     }
     const std::uint32_t secondGame = std::stoul(forms[0]["f5"]);

@@ -61,12 +61,12 @@ Replay decoded(const std::string& bytes)
 SimOptions quietOptions()
 {
     SimOptions options;
-    options.ticks = ticksPastThatGame;
+    options.ticks = ticksPastScriptedGame;
     return options;
 }
 }
 
-// The game of 65 points, recorded as it is played and played again from its replay alone: the
+// The scripted game, recorded as it is played and played again from its replay alone: the
 // same score, level, lives and play time, and every frame of the game the same bytes.
 TEST(ReplayScenario, ARecordedGameReplaysToTheSameOutcomeAndFrames)
 {
@@ -74,7 +74,7 @@ TEST(ReplayScenario, ARecordedGameReplaysToTheSameOutcomeAndFrames)
     SimOptions options = quietOptions();
     options.framesDirectory = liveFrames.path.string();
     options.everyFrame = true;
-    SimRecording run(gameEndingWith65() + "dialog 135 no\n", options);
+    SimRecording run(scriptedGame() + "dialog 135 no\n", options);
     std::uint32_t startTick = 0;
     run.watcher = [&](const SimTickReport& report) {
         if (startTick == 0 && !run.game().gameFinished)
@@ -85,7 +85,7 @@ TEST(ReplayScenario, ARecordedGameReplaysToTheSameOutcomeAndFrames)
     ASSERT_FALSE(bytes.empty());
     const Replay replay = decoded(bytes);
     EXPECT_TRUE(replay.outcome.gameOver);
-    EXPECT_EQ(replay.outcome.score, scoreOfThatGame);
+    EXPECT_EQ(replay.outcome.score, scoreOfThatGame());
     EXPECT_EQ(replay.outcome.score, run.game().score().get());
     EXPECT_EQ(replay.outcome.level, run.game().level().get());
     EXPECT_EQ(replay.outcome.lives, 0);
@@ -112,7 +112,7 @@ TEST(ReplayScenario, ARecordedGameReplaysToTheSameOutcomeAndFrames)
 // One more tap of space, early in level 1, is a glass the recorded game never served.
 TEST(ReplayScenario, AReplayEditedByOneKeySampleIsRejected)
 {
-    SimRecording run(gameEndingWith65() + "dialog 135 no\n", quietOptions());
+    SimRecording run(scriptedGame() + "dialog 135 no\n", quietOptions());
     run.run();
     Replay replay = decoded(run.session.lastGameReplay());
     std::vector<std::uint32_t> samples = samplesOf(replay);
@@ -131,7 +131,7 @@ TEST(ReplayScenario, AReplayEditedByOneKeySampleIsRejected)
 
 TEST(ReplayScenario, TheHeadlessPlayerRefusesFilesItCannotPlay)
 {
-    SimRecording run(gameEndingWith65() + "dialog 135 no\n", quietOptions());
+    SimRecording run(scriptedGame() + "dialog 135 no\n", quietOptions());
     run.run();
     const std::string good = run.session.lastGameReplay();
     Replay otherVersion = decoded(good);
@@ -164,8 +164,8 @@ TEST(ReplayScenario, AnAcceptedRegistrationUploadsItsGameAndAnOldServerChangesNo
     SimOptions options = quietOptions();
     options.scoreServer = HostAndPort{"127.0.0.1", server.port()};
     options.serverTimeouts = {1000, 1500};
-    SimRecording run(
-        gameEndingWith65() + "dialog 135 yes\ndialog 131 ok \"ann@example.org\" secret\nmessagebox cancel\n", options);
+    SimRecording run(scriptedGame() + "dialog 135 yes\ndialog 131 ok \"ann@example.org\" secret\nmessagebox cancel\n",
+                     options);
     run.run();
 
     ASSERT_FALSE(run.session.answersFailed()) << run.session.error();
@@ -174,14 +174,14 @@ TEST(ReplayScenario, AnAcceptedRegistrationUploadsItsGameAndAnOldServerChangesNo
     ASSERT_EQ(server.requests().size(), 1u);
     const std::vector<LoopbackHttpServer::Request> uploads = server.replayUploads();
     ASSERT_EQ(uploads.size(), 1u);
-    const std::string expectedLine =
-        "POST /replay?user=ann@example.org&computer=" + computerIdText() + "&score=65 HTTP/1.1\r\n";
+    const std::string expectedLine = "POST /replay?user=ann@example.org&computer=" + computerIdText() +
+                                     "&score=" + std::to_string(scoreOfThatGame()) + " HTTP/1.1\r\n";
     EXPECT_EQ(uploads[0].head.rfind(expectedLine, 0), 0u) << uploads[0].head;
     EXPECT_NE(uploads[0].head.find("Content-Type: application/octet-stream"), std::string::npos);
 
     const SimReplayResult result = SimReplay::play(SimOptions{}, uploads[0].body);
     EXPECT_TRUE(result.reproduced) << result.problem;
-    EXPECT_EQ(result.outcome.score, scoreOfThatGame);
+    EXPECT_EQ(result.outcome.score, scoreOfThatGame());
     const auto& stored = run.session.platform().replays.stored;
     ASSERT_EQ(stored.count("best-ann_40example.org.sndr"), 1u);
     EXPECT_EQ(stored.at("best-ann_40example.org.sndr"), uploads[0].body);

@@ -35,17 +35,17 @@ TEST(SettingsAcrossRuns, LanguageUserNamePlayTimeAndMachineSurviveTheNextRun)
 {
     FreshDirectory settings;
     SimOptions first;
-    first.ticks = ticksPastThatGame;
+    first.ticks = ticksPastScriptedGame;
     first.settingsDirectory = settings.path.string();
     LoopbackHttpServer server({LoopbackHttpServer::answer("0")});
     first.scoreServer = HostAndPort{"127.0.0.1", server.port()};
     first.serverTimeouts = {1000, 1500};
     std::uint32_t firstPlayTime = 0;
     {
-        SimRecording run(gameEndingWith65() + "5 command 40026\n"
-                                              "dialog 135 yes\n"
-                                              "dialog 131 ok \"ann@example.org\" secret\n"
-                                              "messagebox cancel\n",
+        SimRecording run(scriptedGame() + "5 command 40026\n"
+                                          "dialog 135 yes\n"
+                                          "dialog 131 ok \"ann@example.org\" secret\n"
+                                          "messagebox cancel\n",
                          first);
         run.run();
         ASSERT_FALSE(run.session.answersFailed()) << run.session.error();
@@ -60,11 +60,11 @@ TEST(SettingsAcrossRuns, LanguageUserNamePlayTimeAndMachineSurviveTheNextRun)
     ASSERT_TRUE(machine);
 
     SimOptions second;
-    second.ticks = ticksPastThatGame;
+    second.ticks = ticksPastScriptedGame;
     second.settingsDirectory = settings.path.string();
     std::uint32_t secondPlayTime = 0;
     {
-        SimRecording run(gameEndingWith65() + "dialog 135 yes\ndialog 131 cancel\n", second);
+        SimRecording run(scriptedGame() + "dialog 135 yes\ndialog 131 cancel\n", second);
         // A machine that made an identifier afresh would now make a different one.
         std::array<std::uint8_t, 16> unused;
         run.session.platform().system.newGuid(unused);

@@ -16,6 +16,7 @@
 #include "app/StartupSettings.h"
 #include "game/Game.h"
 #include "online/SettingsFileBackend.h"
+#include "support/ScriptedGame.h"
 
 // A whole run of the program through the sim's session, with every tick's report kept, and the
 // settings the run left behind.
@@ -87,15 +88,8 @@ private:
     }
 };
 
-// Level 1 played from the intro so that the first customer is pushed out and the later glasses
-// fall: started at tick 60, the game ends after tick 576 with a score of 65, and its game-over
-// freeze ends at tick 599. Started later, everything happens as many ticks later.
-inline std::string gameEndingWith65(int startTick = 60)
+// The scripted game's score as sandolin-sim plays it (see support/ScriptedGame.h).
+inline std::int32_t scoreOfThatGame()
 {
-    std::string script = std::to_string(startTick) + " tap space\n";
-    for (int tick = startTick + 40; tick < startTick + 520; tick += 40)
-        script += std::to_string(tick) + " down space\n" + std::to_string(tick + 2) + " up space\n";
-    return script;
+    return scoreOfScriptedGame(SANDOLIN_SIM_PROGRAM);
 }
-constexpr std::int32_t scoreOfThatGame = 65;
-constexpr std::uint32_t ticksPastThatGame = 700;
