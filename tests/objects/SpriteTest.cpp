@@ -21,22 +21,38 @@ int shownFrame(const Sprite& sprite, const AnimationSet& set)
     return -1;
 }
 
-TEST(Sprite, NewSpriteStartsWhereTheGameExpects)
+// What a sprite does before anything is set: it shows the first frame of its set, runs through
+// the whole set once animated (a frame a tick), and blinks every other draw once blinking. Its
+// start position and speed show in KeyboardControllerSetsTheVelocity.
+TEST(Sprite, ANewSpriteAnimatesItsWholeSetAndBlinksEveryOtherDraw)
 {
-    auto set = numberedFrames(6);
+    auto set = numberedFrames(3);
     Sprite sprite(set.get());
-    EXPECT_EQ(sprite.ix, 100);
-    EXPECT_EQ(sprite.iy, 100);
-    EXPECT_EQ(sprite.iz, 100);
-    EXPECT_EQ(sprite.frame, set->frameAt(0));
-    EXPECT_TRUE(sprite.collidable);
-    EXPECT_EQ(sprite.category, 1);
-    EXPECT_EQ(sprite.speed, 5);
-    EXPECT_EQ(sprite.firstFrame, 0);
-    EXPECT_EQ(sprite.lastFrame, 5);
-    EXPECT_EQ(sprite.blinkOn, 1);
-    EXPECT_EQ(sprite.blinkOff, 1);
-    EXPECT_TRUE(sprite.blinkShown);
+    EXPECT_EQ(shownFrame(sprite, *set), 0);
+    sprite.setAnimating(true);
+    std::vector<int> shown;
+    for (int tick = 0; tick < 4; ++tick)
+    {
+        sprite.resetHits();
+        shown.push_back(shownFrame(sprite, *set));
+    }
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 0, 1}));
+
+    auto dot = setOf(solidFrame(1, 1, 0xFFABCDEFu));
+    Image32 canvas;
+    Sprite blinker(dot.get());
+    blinker.target = &canvas;
+    blinker.setXY(3.0f, 3.0f);
+    std::vector<bool> drawn;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (i == 2)
+            blinker.setBlinking(true);
+        canvas.pixels[3 + 3 * canvas.width] = 0;
+        blinker.draw();
+        drawn.push_back(canvas.pixels[3 + 3 * canvas.width] == 0xFFABCDEFu);
+    }
+    EXPECT_EQ(drawn, (std::vector<bool>{true, true, false, true}));
 }
 
 TEST(Sprite, ObjectWithoutFramesDrawsAndCollidesSafely)
