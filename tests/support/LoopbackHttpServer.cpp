@@ -1,84 +1,99 @@
 #include "support/LoopbackHttpServer.h"
 
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
-#include <cctype>
 #include <chrono>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 namespace
 {
-int boundSocket(std::uint16_t& port)
+LoopbackHttpServer::Request recorded(const httplib::Request& request)
 {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    LoopbackHttpServer::Request copy;
+    copy.head = request.method + " " + request.target + " " + request.version + "\r\n";
+    for (const auto& [name, value] : request.headers)
     {
-        std::abort();
+        // cpp-httplib files the peer's and its own address among the headers.
+        if (name != "REMOTE_ADDR" && name != "REMOTE_PORT" && name != "LOCAL_ADDR" && name != "LOCAL_PORT")
+            copy.head += name + ": " + value + "\r\n";
     }
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return fd;
+    copy.body = request.body;
+    return copy;
 }
 
-std::size_t contentLength(const std::string& head)
+// "500 Internal Server Error" is status 500; cpp-httplib gives each status its own words.
+int statusOf(const std::string& status)
 {
-    std::string lower;
-    for (char c : head)
-    {
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    const std::size_t at = lower.find("\r\ncontent-length:");
-    return at == std::string::npos ? 0 : std::strtoul(lower.c_str() + at + 17, nullptr, 10);
-}
-
-void sendAll(int fd, const std::string& data)
-{
-    std::size_t sent = 0;
-    while (sent < data.size())
-    {
-        const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-        {
-            return;
-        }
-        sent += static_cast<std::size_t>(n);
-    }
+    return std::atoi(status.c_str());
 }
 }
 
 LoopbackHttpServer::LoopbackHttpServer(std::vector<Reply> replies)
+    : server(std::make_unique<httplib::Server>()), scripted(std::move(replies))
 {
-    listener = boundSocket(boundPort);
-    listen(listener, 8);
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-    {
+    // Like a score server that predates replays, it knows no "/replay" and answers 404.
+    server->Post("/replay", [this](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard<std::mutex> guard(lock);
+        uploads.push_back(recorded(request));
+        response.status = 404;
+    });
+    const auto scriptedReply = [this](const httplib::Request& request, httplib::Response& response) {
+        std::unique_lock<std::mutex> guard(lock);
+        received.push_back(recorded(request));
+        if (nextReply == scripted.size())
+        {
+            response.status = 503;
+            return;
+        }
+        const Reply reply = scripted[nextReply++];
+        if (reply.kind == Reply::Kind::Silent)
+        {
+            stopping.wait(guard, [this] { return stopped; });
+            return;
+        }
+        guard.unlock();
+        response.status = statusOf(reply.status);
+        if (reply.pieceSize == 0)
+        {
+            response.set_content(reply.body, "text/plain");
+            return;
+        }
+        response.set_content_provider(
+            reply.body.size(), "text/plain", [reply](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                const std::size_t piece = std::min(reply.pieceSize, reply.body.size() - offset);
+                if (offset != 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                return sink.write(reply.body.data() + offset, piece);
+            });
+    };
+    server->Get(".*", scriptedReply);
+    server->Post(".*", scriptedReply);
+    const int port = server->bind_to_any_port("127.0.0.1");
+    if (port <= 0)
         std::abort();
-    }
-    wakeRead = pipeEnds[0];
-    wakeWrite = pipeEnds[1];
-    worker = std::thread(&LoopbackHttpServer::serve, this, std::move(replies));
+    boundPort = static_cast<std::uint16_t>(port);
+    // The socket listens from here on: connections wait in its queue until the loop takes them.
+    worker = std::thread([this] {
+        server->listen_after_bind();
+        loopEnded = true;
+    });
 }
 
 LoopbackHttpServer::~LoopbackHttpServer()
 {
-    const char stop = 1;
-    (void)!write(wakeWrite, &stop, 1);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        stopped = true;
+    }
+    stopping.notify_all();
+    // stop() ends only a loop that is running, so it waits for the loop to have started.
+    while (!server->is_running() && !loopEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server->stop();
     worker.join();
-    close(listener);
-    close(wakeRead);
-    close(wakeWrite);
 }
 
 std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests()
@@ -97,100 +112,18 @@ std::uint16_t LoopbackHttpServer::refusingPort()
 {
     // A bound socket that never listens keeps the port taken by nobody else, and refuses.
     static std::uint16_t port = 0;
-    static const int keeper = boundSocket(port);
+    static const int keeper = [] {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            std::abort();
+        port = ntohs(address.sin_port);
+        return fd;
+    }();
     (void)keeper;
     return port;
-}
-
-bool LoopbackHttpServer::waitReadable(int fd)
-{
-    pollfd watched[2] = {{fd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-    int ready = 0;
-    do
-    {
-        ready = poll(watched, 2, -1);
-    } while (ready < 0 && errno == EINTR);
-    return ready > 0 && (watched[0].revents & (POLLIN | POLLHUP)) && !(watched[1].revents & POLLIN);
-}
-
-void LoopbackHttpServer::serve(std::vector<Reply> replies)
-{
-    // Past the scripted replies it goes on answering uploads until it is destroyed.
-    for (std::size_t next = 0;;)
-    {
-        if (!waitReadable(listener))
-        {
-            return;
-        }
-        const int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-        {
-            return;
-        }
-        Request request;
-        std::string data;
-        char chunk[4096];
-        std::size_t headEnd = std::string::npos;
-        while (waitReadable(client))
-        {
-            const ssize_t n = recv(client, chunk, sizeof chunk, 0);
-            if (n <= 0)
-            {
-                break;
-            }
-            data.append(chunk, static_cast<std::size_t>(n));
-            headEnd = data.find("\r\n\r\n");
-            if (headEnd != std::string::npos && data.size() >= headEnd + 4 + contentLength(data.substr(0, headEnd)))
-            {
-                break;
-            }
-        }
-        if (headEnd != std::string::npos)
-        {
-            request.head = data.substr(0, headEnd);
-            request.body = data.substr(headEnd + 4);
-        }
-        // Like a score server that predates replays, it knows no "/replay" and answers 404.
-        if (request.head.rfind("POST /replay", 0) == 0)
-        {
-            {
-                std::lock_guard<std::mutex> guard(lock);
-                uploads.push_back(request);
-            }
-            sendAll(client, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-            close(client);
-            continue;
-        }
-        if (next == replies.size())
-        {
-            close(client);
-            continue;
-        }
-        const Reply& reply = replies[next++];
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            received.push_back(request);
-        }
-        if (reply.kind == Reply::Kind::Silent)
-        {
-            while (waitReadable(client) && recv(client, chunk, sizeof chunk, 0) > 0)
-            {
-            }
-        }
-        else
-        {
-            sendAll(client, "HTTP/1.1 " + reply.status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n");
-            const std::size_t piece = reply.pieceSize ? reply.pieceSize : reply.body.size();
-            for (std::size_t at = 0; at < reply.body.size(); at += piece)
-            {
-                sendAll(client, reply.body.substr(at, piece));
-                if (reply.pieceSize)
-                {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                }
-            }
-        }
-        close(client);
-    }
 }

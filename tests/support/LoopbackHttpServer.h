@@ -1,16 +1,24 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-// A tiny HTTP server on 127.0.0.1 for tests: it serves one connection per scripted reply, in
-// order, and closes any further one unanswered. It waits for the program under test however long
-// that takes (a sanitized build on a loaded machine is slow) and stops when it is destroyed. Like
-// a score server older than replays, it answers every upload to "/replay" with 404, beside the
-// scripted replies.
+namespace httplib
+{
+class Server;
+}
+
+// A tiny HTTP server on 127.0.0.1 for tests, on cpp-httplib's server: it answers one request per
+// scripted reply, in order, and any further one with 503 (each counted among the requests). It
+// waits for the program under test however long that takes (a sanitized build on a loaded
+// machine is slow) and stops when it is destroyed. Like a score server older than replays, it
+// answers every upload to "/replay" with 404, beside the scripted replies.
 class LoopbackHttpServer
 {
 public:
@@ -31,7 +39,7 @@ public:
 
     struct Request
     {
-        std::string head; // request line and header lines, up to the blank line
+        std::string head; // request line and header lines, each ending in CR LF
         std::string body;
     };
 
@@ -48,7 +56,7 @@ public:
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     std::uint16_t port() const { return boundPort; }
-    // The requests received so far.
+    // The requests received so far, uploads to "/replay" aside.
     std::vector<Request> requests();
     // The replay uploads received so far.
     std::vector<Request> replayUploads();
@@ -57,16 +65,16 @@ public:
     static std::uint16_t refusingPort();
 
 private:
-    void serve(std::vector<Reply> replies);
-    // False once the server is being destroyed.
-    bool waitReadable(int fd);
-
-    int listener = -1;
-    int wakeRead = -1;
-    int wakeWrite = -1;
+    std::unique_ptr<httplib::Server> server;
     std::uint16_t boundPort = 0;
+    std::vector<Reply> scripted;
+    std::size_t nextReply = 0;
     std::mutex lock;
+    // A silent reply holds its request until the server is destroyed.
+    std::condition_variable stopping;
+    bool stopped = false;
     std::vector<Request> received;
     std::vector<Request> uploads;
+    std::atomic<bool> loopEnded{false};
     std::thread worker;
 };
