@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds Sandolin and passes every test, the quick checks first so that a slip is found in
 # minutes: the resources rebuilt byte for byte from assets/, the sources' format (clang-format),
-# the build with warnings as errors and its unit and scenario tests, clang-tidy on the portable
-# code; then the Windows cross build of the portable libraries, the same tests and
-# the desktop tests under AddressSanitizer and UndefinedBehaviorSanitizer (a build with warnings
-# as errors), the graphics tests on the compositor's scalar path, the music player's tests and
-# the desktop program's music stream under ThreadSanitizer, the packaging metadata, the browser
-# build in headless Chromium, the score server against PostgreSQL, sandolin.exe with the
-# cross-built tests under wine, and a short run of every fuzz target.
+# the libraries' includes against what they link, the build with warnings as errors and its unit
+# and scenario tests, clang-tidy on the portable code; then the Windows cross build of the
+# portable libraries, the same tests and the desktop tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer (a build with warnings as errors), the graphics tests on the
+# compositor's scalar path, the music player's tests and the desktop program's music stream under
+# ThreadSanitizer, the packaging metadata, the browser build in headless Chromium, the score
+# server against PostgreSQL, sandolin.exe with the cross-built tests under wine, and a short run
+# of every fuzz target.
 #
 # It is meant to pass on a machine of two cores within the time CI allows: every step says how
 # long it took. SANDOLIN_FUZZ_SECONDS sets each fuzz target's run (default 15 s).
@@ -101,6 +102,9 @@ step "Sources formatted as .clang-format says"
 # Every C and C++ file the repository holds; the string tables and the page texts keep their own
 # layout between "clang-format off" and "on".
 git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
+step "Each portable library includes only the libraries it links"
+tools/check-layer-includes.py
 
 step "Build with warnings as errors, and the unit and scenario tests"
 cmake --preset default -DSANDOLIN_WARNINGS_AS_ERRORS=ON >/dev/null
