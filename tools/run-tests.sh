@@ -101,7 +101,8 @@ tools/build-resources.sh --check
 step "Sources formatted as .clang-format says"
 # Every C and C++ file the repository holds; the string tables and the page texts keep their own
 # layout between "clang-format off" and "on".
-git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror ||
+  { echo "clang-format -i FILE... lays the files named above out as .clang-format says"; exit 1; }
 
 step "Each portable library includes only the libraries it links"
 tools/check-layer-includes.py

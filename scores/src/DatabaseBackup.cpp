@@ -56,7 +56,10 @@ bool syncPath(const std::string& path, int flags)
     return synced;
 }
 
-std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string systemError(const std::string& what)
+{
+    return what + ": " + std::strerror(errno);
+}
 }
 
 std::string DatabaseBackup::copy(const std::string& databaseUrl, const std::string& target)

@@ -63,9 +63,8 @@ TEST_F(BackupTest, TakenUnderLoadRestoresToTheSameRanking)
         for (std::int32_t score = 10; writing; score += 7)
         {
             const std::string& player = players[static_cast<std::size_t>(score) % players.size()];
-            const httplib::Result reply =
-                own.Post("/r0005.asp", gameForm(player + "@example.org", "secret1", score),
-                         "application/x-www-form-urlencoded");
+            const httplib::Result reply = own.Post("/r0005.asp", gameForm(player + "@example.org", "secret1", score),
+                                                   "application/x-www-form-urlencoded");
             if (reply && reply->status == 200)
                 ++registered;
         }
