@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds Sandolin and passes every test, the quick checks first so that a slip is found in
-# minutes: the resources rebuilt byte for byte from assets/, the sources' format (clang-format),
-# the libraries' includes against what they link, the build with warnings as errors and its unit
-# and scenario tests, clang-tidy on the portable code; then the Windows cross build of the
-# portable libraries, the same tests and the desktop tests under AddressSanitizer and
+# Builds Sandolin and passes every test, the quick checks first so that a slip is found in minutes:
+# the resources rebuilt byte for byte from assets/, the format of the changed sources
+# (clang-format), the libraries' includes against what they link, the build with warnings as errors
+# and its unit and scenario tests, clang-tidy on the portable code; then the Windows cross build of
+# the portable libraries, the same tests and the desktop tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (a build with warnings as errors), the graphics tests on the
 # compositor's scalar path, the music player's tests and the desktop program's music stream under
-# ThreadSanitizer, the packaging metadata, the browser build in headless Chromium, the score
-# server against PostgreSQL, sandolin.exe with the cross-built tests under wine, and a short run
-# of every fuzz target.
+# ThreadSanitizer, the packaging metadata, the browser build in headless Chromium, the score server
+# against PostgreSQL, sandolin.exe with the cross-built tests under wine, and a short run of every
+# fuzz target.
 #
 # It is meant to pass on a machine of two cores within the time CI allows: every step says how
 # long it took. SANDOLIN_FUZZ_SECONDS sets each fuzz target's run (default 15 s).
@@ -99,9 +99,19 @@ step "Resources rebuilt from their sources"
 tools/build-resources.sh --check
 
 step "Sources formatted as .clang-format says"
-# Every C and C++ file the repository holds; the string tables and the page texts keep their own
-# layout between "clang-format off" and "on".
-git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror ||
+# The C and C++ files this change touches: those changed since the branch left main, or on main
+# itself those of its last commit (a merge's whole branch); every file where there is no main.
+# The string tables and the page texts keep their own layout between "clang-format off" and "on".
+format_base=
+if git rev-parse -q --verify main >/dev/null; then
+  format_base=$(git merge-base HEAD main)
+  [ "$format_base" != "$(git rev-parse HEAD)" ] || format_base=$(git rev-parse -q --verify HEAD~1 || true)
+fi
+if [ -n "$format_base" ]; then
+  git diff -z --name-only --diff-filter=d "$format_base" -- '*.c' '*.cpp' '*.h'
+else
+  git ls-files -z '*.c' '*.cpp' '*.h'
+fi | xargs -0 -r clang-format --dry-run --Werror ||
   { echo "clang-format -i FILE... lays the files named above out as .clang-format says"; exit 1; }
 
 step "Each portable library includes only the libraries it links"

@@ -64,7 +64,8 @@ std::optional<SimOptions> SimOptionParser::parse(const std::vector<std::string>&
         }
         bool known = name == "--ticks" || name == "--script" || name == "--state" || name == "--frames" ||
                      name == "--frame-at" || name == "--pass-ms" || name == "--clock-start" || name == "--settings" ||
-                     name == "--score-server" || name == "--answer-ms" || name == "--replay" || name == "--record" || name == "--max-ticks";
+                     name == "--score-server" || name == "--answer-ms" || name == "--replay" || name == "--record" ||
+                     name == "--max-ticks";
         if (!known)
         {
             error = "unknown option \"" + name + "\"";
