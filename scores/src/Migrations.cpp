@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "AccountRules.h"
 #include "SqlConnection.h"
 
 namespace
@@ -75,7 +76,43 @@ const std::vector<std::vector<std::string>> steps = {
         "INSERT INTO verification_queue (registration_id, queued_at) "
         "SELECT id, received_at FROM registrations WHERE verification = 'pending'",
     },
+    {
+        // Each player's best proven registration, kept as verdicts land, so that the proven
+        // ranking is read from one index like the other: the highest verified score, the earliest
+        // of equals (by its arrival), 0 while none is verified.
+        "ALTER TABLE users ADD COLUMN verified_score BIGINT NOT NULL DEFAULT 0",
+        "ALTER TABLE users ADD COLUMN verified_at BIGINT NOT NULL DEFAULT 0",
+        "ALTER TABLE users ADD COLUMN verified_registration BIGINT NOT NULL DEFAULT 0",
+        "UPDATE users SET verified_registration = COALESCE((SELECT r.id FROM registrations r WHERE r.user_id = "
+        "users.id AND r.verification = 'verified' AND r.ranked = 1 AND r.score > 0 ORDER BY r.score DESC, "
+        "r.received_at, r.id LIMIT 1), 0)",
+        "UPDATE users SET verified_score = (SELECT score FROM registrations WHERE id = users.verified_registration), "
+        "verified_at = (SELECT received_at FROM registrations WHERE id = users.verified_registration) "
+        "WHERE verified_registration > 0",
+        // Both rankings in their own order, the row key last, so that a page and a place are read
+        // from the index alone.
+        "DROP INDEX users_by_best",
+        "CREATE INDEX users_by_best ON users (best_score DESC, best_at, id)",
+        "CREATE INDEX users_by_verified ON users (verified_score DESC, verified_at, id)",
+        // A player's newest registrations first, however many he has.
+        "CREATE INDEX registrations_by_user_time ON registrations (user_id, received_at DESC, id DESC)",
+        // The computers and addresses from which an account's owner has logged in: a login from
+        // one of them meets only its own limit, never the ceiling that strangers fill.
+        "CREATE TABLE known_devices (user_id BIGINT NOT NULL REFERENCES users(id), device TEXT NOT NULL, "
+        "seen_at BIGINT NOT NULL, PRIMARY KEY (user_id, device))",
+        // Changes whenever a ranking does, so that its pages can be validated without reading it.
+        "ALTER TABLE competition ADD COLUMN ranking_version BIGINT NOT NULL DEFAULT 0",
+        // Written by each health check, so that a database that can no longer write is seen.
+        "CREATE TABLE health_checks (id INTEGER PRIMARY KEY, checked_at BIGINT NOT NULL)",
+    },
 };
+
+// Work that SQL cannot do, run in the transaction of the step it follows.
+void afterStep(std::size_t version, SqlConnection& connection)
+{
+    if (version == 5)
+        refoldDisplayKeys(connection);
+}
 
 std::string withTypes(std::string sql, const SqlConnection& connection)
 {
@@ -92,17 +129,39 @@ std::string withTypes(std::string sql, const SqlConnection& connection)
 
 void applyMigrations(SqlConnection& connection)
 {
+    // One transaction under one lock, taken before anything is read or made, so that instances
+    // starting together on an empty database wait for each other instead of making the
+    // migrations table twice.
+    SqlTransaction transaction(connection);
+    connection.lockForMigration();
     connection.run("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY)");
     for (std::size_t step = 0; step < steps.size(); ++step)
     {
         const auto version = static_cast<std::int64_t>(step + 1);
-        SqlTransaction transaction(connection);
-        connection.lockForMigration();
         if (!connection.run("SELECT version FROM schema_migrations WHERE version = $1", {version}).empty())
             continue;
         for (const std::string& statement : steps[step])
             connection.run(withTypes(statement, connection));
+        afterStep(step + 1, connection);
         connection.run("INSERT INTO schema_migrations (version) VALUES ($1)", {version});
-        transaction.commit();
+    }
+    transaction.commit();
+}
+
+// The display keys of accounts made before the keys were folded by the program (the database's
+// lower() folds ASCII alone): folded again as sign-up folds them; a later account whose key now
+// equals an earlier one's keeps its name and gets a key of its own.
+void refoldDisplayKeys(SqlConnection& connection)
+{
+    const auto users = connection.run("SELECT id, display_name FROM users ORDER BY id");
+    connection.run("UPDATE users SET display_key = '#' || id");
+    for (const SqlRow& user : users)
+    {
+        const std::string key = AccountRules::displayNameKey(user[1]);
+        if (connection.run("SELECT 1 FROM users WHERE display_key = $1", {key}).empty())
+            connection.run("UPDATE users SET display_key = $1 WHERE id = $2", {key, std::stoll(user[0])});
+        else
+            connection.run("UPDATE users SET display_key = $1 WHERE id = $2",
+                           {key + "#" + user[0], std::stoll(user[0])});
     }
 }

@@ -86,6 +86,12 @@ const PageTextRow rows[] = {
     {"account_rank", {"Rank", "Rang", "Platz"}},
     {"account_unranked", {"no ranked score yet", "pas encore de score classé", "noch kein gewerteter Punktestand"}},
     {"account_registrations", {"Your registrations", "Vos inscriptions", "Ihre Anmeldungen"}},
+    {"account_place", {"You are {} of {}.", "Vous êtes {} sur {}.", "Sie sind {} von {}."}},
+    {"account_place_link", {"See your place in the ranking", "Voir votre place dans le classement", "Ihren Platz in der Bestenliste ansehen"}},
+    {"page_previous", {"Previous 100", "100 précédents", "Vorige 100"}},
+    {"page_next", {"Next 100", "100 suivants", "Nächste 100"}},
+    {"page_number", {"page {}", "page {}", "Seite {}"}},
+    {"registrations_paused", {"This account has registered as many scores as an hour allows. Registrations go on at {}.", "Ce compte a inscrit autant de scores qu'une heure le permet. Les inscriptions reprennent à {}.", "Dieses Konto hat so viele Punktestände angemeldet, wie eine Stunde erlaubt. Anmeldungen gehen um {} weiter."}},
     {"account_none", {"No registrations yet.", "Pas encore d'inscription.", "Noch keine Anmeldungen."}},
     {"login_title", {"Log in", "Connexion", "Anmeldung"}},
     {"login_failed", {"The e-mail address or the password is wrong.", "L'adresse e-mail ou le mot de passe est faux.", "E-Mail-Adresse oder Passwort sind falsch."}},
@@ -100,12 +106,28 @@ const PageTextRow rows[] = {
 // clang-format on
 }
 
-const char* pageText(PageLanguage language, const char* key)
+const char* pageTextOrNull(PageLanguage language, const char* key)
 {
     for (const PageTextRow& row : rows)
         if (std::strcmp(row.key, key) == 0)
-            return row.texts[static_cast<int>(language)];
-    return key;
+            return row.texts[static_cast<int>(language)] && *row.texts[static_cast<int>(language)]
+                       ? row.texts[static_cast<int>(language)]
+                       : nullptr;
+    return nullptr;
+}
+
+const char* pageText(PageLanguage language, const char* key)
+{
+    const char* text = pageTextOrNull(language, key);
+    return text ? text : key;
+}
+
+std::vector<const char*> pageTextKeys()
+{
+    std::vector<const char*> keys;
+    for (const PageTextRow& row : rows)
+        keys.push_back(row.key);
+    return keys;
 }
 
 std::string pageText(PageLanguage language, const char* key, const std::string& value)
@@ -114,5 +136,18 @@ std::string pageText(PageLanguage language, const char* key, const std::string& 
     const std::size_t at = text.find("{}");
     if (at != std::string::npos)
         text.replace(at, 2, value);
+    return text;
+}
+
+std::string pageText(PageLanguage language, const char* key, const std::string& first, const std::string& second)
+{
+    std::string text = pageText(language, key);
+    const std::size_t at = text.find("{}");
+    if (at == std::string::npos)
+        return text;
+    text.replace(at, 2, first);
+    const std::size_t next = text.find("{}", at + first.size());
+    if (next != std::string::npos)
+        text.replace(next, 2, second);
     return text;
 }

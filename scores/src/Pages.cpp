@@ -79,7 +79,55 @@ std::string Pages::home(PageLanguage language)
                     "</p>\n<p>" + anchor("/competition", pageText(language, "nav_competition")) + "</p>\n");
 }
 
-std::string Pages::competition(PageLanguage language, const std::vector<RankedPlayer>& players)
+std::int64_t Pages::pageOfPlace(std::int64_t place)
+{
+    return place < 1 ? 1 : (place - 1) / playersPerPage + 1;
+}
+
+std::string Pages::competitionAddress(std::int64_t page, std::int64_t place)
+{
+    std::string address = page > 1 ? "/competition?page=" + std::to_string(page) : std::string("/competition");
+    if (place > 0)
+        address += "#place-" + std::to_string(place);
+    return address;
+}
+
+std::string Pages::groupedNumber(PageLanguage language, std::int64_t number)
+{
+    // French groups with a narrow no-break space, so that a number never breaks over two lines.
+    const char* separator = language == PageLanguage::French ? "\u202F" : language == PageLanguage::German ? "." : ",";
+    const std::string digits = std::to_string(number < 0 ? -number : number);
+    std::string grouped = number < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i)
+    {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += separator;
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+std::string Pages::placeName(PageLanguage language, std::int64_t place)
+{
+    const std::string number = groupedNumber(language, place);
+    switch (language)
+    {
+    case PageLanguage::French:
+        return number + (place == 1 ? "er" : "e");
+    case PageLanguage::German:
+        return number + ".";
+    default:
+        break;
+    }
+    const std::int64_t lastTwo = place % 100;
+    const std::int64_t last = place % 10;
+    if (lastTwo >= 11 && lastTwo <= 13)
+        return number + "th";
+    return number + (last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th");
+}
+
+std::string Pages::competition(PageLanguage language, const std::vector<RankedPlayer>& players, std::int64_t pageNumber,
+                               bool hasNextPage)
 {
     std::string body;
     if (players.empty())
@@ -98,12 +146,25 @@ std::string Pages::competition(PageLanguage language, const std::vector<RankedPl
                 proof = "<a class=\"verified\" href=\"/play/?replay=/replays/" +
                         std::to_string(player.verifiedRegistration) + "\">" +
                         escapeHtml(pageText(language, "status_verified")) + "</a>";
-            body += "<tr><td>" + std::to_string(player.rank) + "</td><td>" + escapeHtml(player.displayName) +
-                    "</td><td>" + std::to_string(player.bestScore) + "</td><td>" + proof + "</td></tr>\n";
+            body += "<tr id=\"place-" + std::to_string(player.rank) + "\"><td>" + std::to_string(player.rank) +
+                    "</td><td>" + escapeHtml(player.displayName) + "</td><td>" + std::to_string(player.bestScore) +
+                    "</td><td>" + proof + "</td></tr>\n";
         }
         body += "</table>\n";
     }
-    return page(language, pageText(language, "competition_title"), body);
+    std::string links;
+    if (pageNumber > 1)
+        links += "<a rel=\"prev\" href=\"" + escapeHtml(competitionAddress(pageNumber - 1)) + "\">" +
+                 escapeHtml(pageText(language, "page_previous")) + "</a> ";
+    if (hasNextPage)
+        links += "<a rel=\"next\" href=\"" + escapeHtml(competitionAddress(pageNumber + 1)) + "\">" +
+                 escapeHtml(pageText(language, "page_next")) + "</a>";
+    if (!links.empty())
+        body += "<p class=\"pages\">" + links + "</p>\n";
+    std::string title = pageText(language, "competition_title");
+    if (pageNumber > 1)
+        title += " – " + pageText(language, "page_number", groupedNumber(language, pageNumber));
+    return page(language, title, body);
 }
 
 std::string Pages::signUp(PageLanguage language, const SignUpInput& typed, const std::string& error,
@@ -187,7 +248,17 @@ std::string Pages::account(PageLanguage language, const AccountSummary& summary,
         escapeHtml(pageText(language, "account_best")) + "</th><td>" + std::to_string(summary.bestScore) +
         "</td></tr>\n<tr><th>" + escapeHtml(pageText(language, "account_rank")) + "</th><td>" +
         (summary.rank > 0 ? std::to_string(summary.rank) : escapeHtml(pageText(language, "account_unranked"))) +
-        "</td></tr>\n</table>\n<h2>" + escapeHtml(pageText(language, "account_registrations")) + "</h2>\n";
+        "</td></tr>\n</table>\n";
+    // The player's place in words, and the ranking's page that shows him.
+    if (summary.rank > 0)
+        body += "<p>" +
+                escapeHtml(pageText(language, "account_place", placeName(language, summary.rank),
+                                    groupedNumber(language, summary.rankedPlayers))) +
+                " " +
+                anchor(competitionAddress(pageOfPlace(summary.rank), summary.rank),
+                       pageText(language, "account_place_link")) +
+                "</p>\n";
+    body += "<h2>" + escapeHtml(pageText(language, "account_registrations")) + "</h2>\n";
     if (summary.registrations.empty())
         body += paragraph(pageText(language, "account_none"));
     else

@@ -19,7 +19,19 @@ std::string paragraph(const std::string& text);
 std::string message(PageLanguage language, const char* titleKey, const std::string& text);
 
 std::string home(PageLanguage language);
-std::string competition(PageLanguage language, const std::vector<RankedPlayer>& players);
+// The ranking's places per page, and the page (from 1) that shows a place.
+inline constexpr std::int64_t playersPerPage = 100;
+std::int64_t pageOfPlace(std::int64_t place);
+// The address of a ranking's page, at the row of a place when one is given.
+std::string competitionAddress(std::int64_t page, std::int64_t place = 0);
+// One page of the ranking, with links to the previous page (unless it is the first) and the next
+// (when there is one).
+std::string competition(PageLanguage language, const std::vector<RankedPlayer>& players, std::int64_t page,
+                        bool hasNextPage);
+// A number with the language's digit groups: 50,000 / 50 000 / 50.000.
+std::string groupedNumber(PageLanguage language, std::int64_t number);
+// A place as the language writes it: 1,234th / 1 234e / 1.234.
+std::string placeName(PageLanguage language, std::int64_t place);
 
 struct SignUpInput
 {
@@ -49,7 +61,8 @@ struct Mail
 std::string invitationForm(PageLanguage language, const Mail& mail, const std::string& computerId,
                            const std::string& formToken);
 std::string invitationSent(PageLanguage language, const Mail& mail);
-// The account with a logout button.
+// The account, with its place in the ranking and a link to the page that shows it, and a logout
+// button.
 std::string account(PageLanguage language, const AccountSummary& summary, const std::string& formToken);
 // The login form; error is empty or a message.
 std::string login(PageLanguage language, const std::string& error, const std::string& formToken);

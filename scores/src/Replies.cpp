@@ -1,5 +1,8 @@
 #include "Replies.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "PageTexts.h"
 #include "Pages.h"
 
@@ -8,7 +11,9 @@ PageLanguage Replies::languageOf(const HttpRequest& request)
     return chooseLanguage(request.header("Accept-Language"));
 }
 
-HttpResponse Replies::page(int status, std::string html)
+namespace
+{
+HttpResponse pageWith(int status, const char* cacheControl, std::string html)
 {
     HttpResponse response;
     response.status = status;
@@ -16,9 +21,51 @@ HttpResponse Replies::page(int status, std::string html)
                          "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'");
     response.headers.add("X-Content-Type-Options", "nosniff");
     response.headers.add("Referrer-Policy", "no-referrer");
-    response.headers.add("Cache-Control", "no-store");
+    response.headers.add("Cache-Control", cacheControl);
     response.headers.add("Content-Type", "text/html; charset=utf-8");
     response.body = std::move(html);
+    return response;
+}
+
+// Whether an If-None-Match field names the tag (or is "*").
+bool namesTag(const std::string& field, const std::string& tag)
+{
+    std::size_t at = 0;
+    while (at < field.size())
+    {
+        const std::size_t end = std::min(field.find(',', at), field.size());
+        std::string_view one = std::string_view(field).substr(at, end - at);
+        while (!one.empty() && (one.front() == ' ' || one.front() == '\t'))
+            one.remove_prefix(1);
+        while (!one.empty() && (one.back() == ' ' || one.back() == '\t'))
+            one.remove_suffix(1);
+        if (one.substr(0, 2) == "W/")
+            one.remove_prefix(2);
+        if (one == "*" || one == tag)
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+}
+
+HttpResponse Replies::page(int status, std::string html)
+{
+    return pageWith(status, "no-store", std::move(html));
+}
+
+HttpResponse Replies::validatedPage(const HttpRequest& request, const std::string& tag,
+                                    const std::function<std::string()>& html)
+{
+    const std::string quoted = "\"" + tag + "\"";
+    // Kept by the browser, asked again each time: a new registration shows at once.
+    HttpResponse response = pageWith(200, "no-cache", {});
+    if (namesTag(request.header("If-None-Match"), quoted))
+        response.status = 304;
+    else
+        response.body = html();
+    response.headers.add("ETag", quoted);
+    response.headers.add("Vary", "Accept-Language");
     return response;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "HttpMessage.h"
@@ -11,6 +12,11 @@ namespace Replies
 PageLanguage languageOf(const HttpRequest& request);
 // An HTML page that loads nothing from elsewhere and may not be framed.
 HttpResponse page(int status, std::string html);
+// A page that stays the same as long as its tag does (the tag names what it shows, e.g. the
+// ranking's version, the page and the language): served with the tag as its validator, and
+// answered 304 without building it when the browser names that tag already.
+HttpResponse validatedPage(const HttpRequest& request, const std::string& tag,
+                           const std::function<std::string()>& html);
 // A page with one message from the page texts, in the browser's language.
 HttpResponse message(const HttpRequest& request, int status, const char* titleKey, const char* textKey);
 HttpResponse text(int status, std::string text);

@@ -25,7 +25,8 @@ namespace
 constexpr const char* sessionCookie = "sandolin_session";
 constexpr std::int64_t sessionLifetimeMs = 2LL * 60 * 60 * 1000;
 constexpr std::int64_t resetLifetimeMs = 60LL * 60 * 1000;
-constexpr std::int64_t rankedRows = 100;
+// Pages beyond this would be read by an offset too long to be cheap; no competition has so many.
+constexpr std::uint32_t maximumPage = 100000;
 
 using Replies::languageOf;
 
@@ -150,9 +151,11 @@ void ScoreServer::stop()
 
 HttpResponse ScoreServer::health(const HttpRequest&)
 {
-    if (store.answers())
+    // A database that answers but cannot store (a full disk, a lock nobody lets go) refuses
+    // every registration: the instance is not healthy then either.
+    if (store.writes())
         return Replies::text(200, "ok\n");
-    return Replies::text(503, "the database does not answer\n");
+    return Replies::text(503, "the database cannot store a registration now\n");
 }
 
 void ScoreServer::logLine(const std::string& line)
@@ -271,10 +274,24 @@ HttpResponse formRefused(const HttpRequest& request)
 }
 
 ScoreServer::LoginCheck ScoreServer::checkLogin(const HttpRequest& request, const std::string& name,
-                                                const std::string& password)
+                                                const std::string& password, const std::string& computerId)
 {
     LoginCheck check;
-    check.attempts = AttemptRules::login(asciiLowerCase(name), ClientAddress::limitKey(request.clientAddress));
+    const std::string address = ClientAddress::limitKey(request.clientAddress);
+    std::optional<Account> found;
+    if (AccountRules::isEmailAddress(name))
+        found = store.findAccount(name);
+    if (found)
+    {
+        if (!computerId.empty())
+            check.devices.push_back(AttemptRules::computerDevice(computerId));
+        check.devices.push_back(AttemptRules::addressDevice(address));
+        const std::string known = store.knownDevice(found->id, check.devices);
+        check.attempts = known.empty() ? AttemptRules::login(asciiLowerCase(name), address)
+                                       : AttemptRules::knownDeviceLogin(asciiLowerCase(name), known);
+    }
+    else
+        check.attempts = AttemptRules::unknownAccountLogin(address);
     const AttemptGrant grant = store.takeAttempt(check.attempts, wallClockMs());
     if (!grant.granted)
     {
@@ -282,9 +299,6 @@ ScoreServer::LoginCheck ScoreServer::checkLogin(const HttpRequest& request, cons
         check.pausedUntil = grant.pausedUntil;
         return check;
     }
-    std::optional<Account> found;
-    if (AccountRules::isEmailAddress(name))
-        found = store.findAccount(name);
     if (!found)
     {
         // As slow as a wrong password, so that the answer's time tells nobody which addresses play.
@@ -318,14 +332,23 @@ HttpResponse ScoreServer::registration(const HttpRequest& request)
         code = ReplyCode::unknownBuild;
     else
     {
-        const LoginCheck login = checkLogin(request, form->userName, form->password);
+        const LoginCheck login = checkLogin(request, form->userName, form->password, form->computerId);
         if (login.result == Login::UnknownAccount)
             code = ReplyCode::unknownUser;
         else if (login.result != Login::Accepted)
             code = ReplyCode::wrongPassword;
-        else if (store.recordRegistration(login.account.id, *form, judgeScore(*form) == ScoreVerdict::Genuine,
-                                          wallClockMs(), login.attempts))
-            code = ReplyCode::competitionBest;
+        else
+        {
+            // An account past its hourly ceiling is answered as a refused login too: the
+            // password page the game opens says when registrations go on.
+            const Recorded recorded = store.recordRegistration(
+                login.account.id, *form, judgeScore(*form) == ScoreVerdict::Genuine, wallClockMs(),
+                AttemptRules::registration(asciiLowerCase(form->userName)), login.attempts, login.devices);
+            if (recorded == Recorded::competitionBest)
+                code = ReplyCode::competitionBest;
+            else if (recorded == Recorded::limited)
+                code = ReplyCode::wrongPassword;
+        }
     }
     metrics.countRegistration(code);
     std::string reply = std::to_string(code);
@@ -359,7 +382,36 @@ HttpResponse ScoreServer::redirect(const HttpRequest& request)
 
 HttpResponse ScoreServer::competition(const HttpRequest& request)
 {
-    return Replies::page(200, Pages::competition(languageOf(request), store.top(rankedRows, config.rankVerifiedOnly)));
+    HttpResponse refusal;
+    const std::optional<UrlQuery> query = queryOf(request, refusal);
+    if (!query)
+        return refusal;
+    std::int64_t page = 1;
+    if (query->value("page"))
+    {
+        const std::optional<std::uint32_t> asked = parseUnsigned32(query->text("page"));
+        if (!asked || *asked < 1 || *asked > maximumPage)
+            return Replies::message(request, 400, "bad_request_title", "bad_request_body");
+        page = *asked;
+    }
+    const PageLanguage language = languageOf(request);
+    const std::string tag = "ranking-" + std::to_string(store.rankingVersion()) + "-" +
+                            (config.rankVerifiedOnly ? "verified" : "best") + "-" + languageCode(language) + "-" +
+                            std::to_string(page);
+    bool beyondTheLast = false;
+    HttpResponse response = Replies::validatedPage(request, tag, [&] {
+        // One more than a page shows tells whether a next page exists.
+        std::vector<RankedPlayer> players =
+            store.ranking(ranking(), (page - 1) * Pages::playersPerPage, Pages::playersPerPage + 1);
+        const bool hasNext = players.size() > static_cast<std::size_t>(Pages::playersPerPage);
+        if (hasNext)
+            players.pop_back();
+        beyondTheLast = page > 1 && players.empty();
+        return Pages::competition(language, players, page, hasNext);
+    });
+    if (beyondTheLast)
+        return Replies::message(request, 404, "not_found_title", "not_found_body");
+    return response;
 }
 
 HttpResponse ScoreServer::signUpForm(const HttpRequest& request)
@@ -444,10 +496,15 @@ HttpResponse ScoreServer::passwordReminder(const HttpRequest& request)
     // the limits refused, it says so and until when.
     std::string notice;
     if (!mail.empty())
+    {
         if (const std::int64_t until = store.pausedUntil(
                 AttemptRules::login(asciiLowerCase(mail), ClientAddress::limitKey(request.clientAddress)),
                 wallClockMs()))
             notice = pageText(language, "login_paused", clockTime(until));
+        else if (const std::int64_t resumes =
+                     store.pausedUntil(AttemptRules::registration(asciiLowerCase(mail)), wallClockMs()))
+            notice = pageText(language, "registrations_paused", clockTime(resumes));
+    }
     const Form form = formFor(request, "password");
     return formPage(200, Pages::passwordAsk(language, mail, notice, form.token), form);
 }
@@ -515,6 +572,8 @@ HttpResponse ScoreServer::passwordReset(const HttpRequest& request)
     if (hash.empty())
         throw SqlUnavailable("no memory for the password hash");
     store.setPasswordHash(*user, hash);
+    // Whoever could open the mailed link is the owner: where he opened it from is his.
+    store.addKnownDevices(*user, {AttemptRules::addressDevice(ClientAddress::limitKey(request.clientAddress))});
     return Replies::page(200, Pages::message(language, "reset_title", pageText(language, "reset_done")));
 }
 
@@ -571,7 +630,8 @@ HttpResponse ScoreServer::invite(const HttpRequest& request)
         return Replies::page(400, Pages::message(language, "send_title", pageText(language, "send_invalid")));
     sent.subject = pageText(language, "invite_subject", sent.from);
     sent.body = pageText(language, "invite_body", sent.from) + publicUrl() + "/dll/";
-    if (!store.recordInvitation(AttemptRules::invitation(ClientAddress::limitKey(request.clientAddress), computerId),
+    if (!store.recordInvitation(AttemptRules::invitation(ClientAddress::limitKey(request.clientAddress), computerId,
+                                                         asciiLowerCase(sent.to)),
                                 computerId, sent.from, sent.to, sent.subject, sent.body, wallClockMs()))
         return Replies::page(429, Pages::message(language, "send_title", pageText(language, "send_too_many")));
     return Replies::page(200, Pages::invitationSent(language, sent));
@@ -592,7 +652,7 @@ HttpResponse ScoreServer::accountPage(const HttpRequest& request)
     const std::string token = Replies::cookieValue(request, sessionCookie);
     if (isToken(token))
         if (const std::optional<std::int64_t> user = store.sessionUser(PasswordHasher::tokenHash(token), wallClockMs()))
-            if (const std::optional<AccountSummary> summary = store.summary(*user, 50))
+            if (const std::optional<AccountSummary> summary = store.summary(*user, 50, ranking()))
             {
                 const Form form = formFor(request, "logout");
                 return formPage(200, Pages::account(language, *summary, form.token), form);
@@ -639,7 +699,7 @@ HttpResponse ScoreServer::logIn(const HttpRequest& request, const std::string& n
                                           (check.result == Login::Limited ? "limited" : "login"));
     const std::string token = PasswordHasher::newToken();
     store.createSession(PasswordHasher::tokenHash(token), check.account.id, wallClockMs() + sessionLifetimeMs,
-                        check.attempts);
+                        check.attempts, check.devices);
     HttpResponse response = Replies::redirect(303, "/user/default.asp");
     response.headers.add("Set-Cookie", std::string(sessionCookie) + "=" + token + "; Path=/user/" +
                                            cookieAttributes(request) +

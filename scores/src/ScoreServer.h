@@ -65,7 +65,10 @@ private:
 
     // Whether name and password belong to an account. Every attempt takes its place under the
     // login limits before the password is checked (so that concurrent guesses count exactly); an
-    // accepted one is given back by the caller's write (attempts).
+    // accepted one is given back by the caller's write (attempts), which also makes the devices
+    // it came from known (devices). A device the owner has logged in from meets only its own
+    // limit; any other meets the account's ceiling too; a name without an account only the
+    // address's limit. computerId is empty for a browser.
     enum class Login
     {
         Accepted,
@@ -78,9 +81,12 @@ private:
         Login result = Login::UnknownAccount;
         Account account;
         std::vector<AttemptRule> attempts;
+        std::vector<std::string> devices;
         std::int64_t pausedUntil = 0;
     };
-    LoginCheck checkLogin(const HttpRequest& request, const std::string& name, const std::string& password);
+    LoginCheck checkLogin(const HttpRequest& request, const std::string& name, const std::string& password,
+                          const std::string& computerId = {});
+    Ranking ranking() const { return config.rankVerifiedOnly ? Ranking::verified : Ranking::best; }
 
     // A form's token for this browser, and the cookie that names the browser when it had none.
     struct Form

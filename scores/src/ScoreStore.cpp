@@ -52,6 +52,49 @@ void giveBackWithin(SqlConnection& sql, const std::vector<AttemptRule>& rules)
     for (const AttemptRule& rule : rules)
         sql.run("UPDATE attempt_limits SET used = used - 1 WHERE limit_key = $1 AND used > 0", {rule.key});
 }
+
+void markKnownWithin(SqlConnection& sql, std::int64_t userId, const std::vector<std::string>& devices, std::int64_t now)
+{
+    for (const std::string& device : devices)
+        sql.run("INSERT INTO known_devices (user_id, device, seen_at) VALUES ($1, $2, $3) "
+                "ON CONFLICT (user_id, device) DO UPDATE SET seen_at = $3",
+                {userId, device, now});
+}
+
+void raiseRankingVersion(SqlConnection& sql)
+{
+    sql.run("UPDATE competition SET ranking_version = ranking_version + 1 WHERE id = 1");
+}
+
+// The ranking's column names; never text from outside.
+struct RankingColumns
+{
+    const char* score;
+    const char* at;
+};
+
+RankingColumns columnsOf(Ranking ranking)
+{
+    return ranking == Ranking::verified ? RankingColumns{"verified_score", "verified_at"}
+                                        : RankingColumns{"best_score", "best_at"};
+}
+}
+
+void keepVerifiedBest(SqlConnection& sql, std::int64_t registration)
+{
+    const auto rows = sql.run("SELECT user_id, score, received_at FROM registrations WHERE id = $1 AND "
+                              "verification = 'verified' AND ranked = 1 AND score > 0",
+                              {registration});
+    if (rows.empty())
+        return;
+    const std::int64_t score = number(rows[0][1]);
+    const std::int64_t at = number(rows[0][2]);
+    if (!sql.run("UPDATE users SET verified_score = $1, verified_at = $2, verified_registration = $3 "
+                 "WHERE id = $4 AND (verified_score < $1 OR (verified_score = $1 AND (verified_at > $2 OR "
+                 "(verified_at = $2 AND verified_registration > $3)))) RETURNING id",
+                 {score, at, registration, number(rows[0][0])})
+             .empty())
+        raiseRankingVersion(sql);
 }
 
 std::int64_t wallClockMs()
@@ -60,11 +103,18 @@ std::int64_t wallClockMs()
         .count();
 }
 
-bool ScoreStore::answers()
+bool ScoreStore::writes()
 {
     try
     {
-        return withConnection(database, [](SqlConnection& sql) { return !sql.run("SELECT 1").empty(); });
+        return withConnection(database, [](SqlConnection& sql) {
+            SqlTransaction transaction(sql);
+            sql.run("INSERT INTO health_checks (id, checked_at) VALUES (1, $1) "
+                    "ON CONFLICT (id) DO UPDATE SET checked_at = $1",
+                    {wallClockMs()});
+            transaction.commit();
+            return true;
+        });
     }
     catch (const SqlUnavailable&)
     {
@@ -160,12 +210,21 @@ std::int64_t ScoreStore::pausedUntil(const std::vector<AttemptRule>& rules, std:
     });
 }
 
-bool ScoreStore::recordRegistration(std::int64_t userId, const SubmittedScore& form, bool ranked, std::int64_t now,
-                                    const std::vector<AttemptRule>& returned)
+Recorded ScoreStore::recordRegistration(std::int64_t userId, const SubmittedScore& form, bool ranked, std::int64_t now,
+                                        const std::vector<AttemptRule>& ceiling,
+                                        const std::vector<AttemptRule>& returned,
+                                        const std::vector<std::string>& knownDevices)
 {
     return withConnection(database, [&](SqlConnection& sql) {
         SqlTransaction transaction(sql);
         giveBackWithin(sql, returned);
+        markKnownWithin(sql, userId, knownDevices, now);
+        std::int64_t ignored = 0;
+        if (!takeWithin(sql, ceiling, now, ignored))
+        {
+            transaction.commit();
+            return Recorded::limited;
+        }
         sql.run("INSERT INTO registrations (user_id, score, ranked, score_play_ms, total_play_ms, speed_count, "
                 "system_description, program_integrity, program_length, computer_id, value_cell, check_cell, "
                 "received_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)",
@@ -176,38 +235,68 @@ bool ScoreStore::recordRegistration(std::int64_t userId, const SubmittedScore& f
         bool competitionBest = false;
         if (ranked)
         {
-            sql.run("UPDATE users SET best_score = $1, best_at = $2 WHERE id = $3 AND best_score < $1",
-                    {std::int64_t{form.score}, now, userId});
+            if (!sql.run("UPDATE users SET best_score = $1, best_at = $2 WHERE id = $3 AND best_score < $1 "
+                         "RETURNING id",
+                         {std::int64_t{form.score}, now, userId})
+                     .empty())
+                raiseRankingVersion(sql);
             competitionBest = !sql.run("UPDATE competition SET best_score = $1 WHERE id = 1 AND best_score < $1 "
                                        "RETURNING best_score",
                                        {std::int64_t{form.score}})
                                    .empty();
         }
         transaction.commit();
-        return competitionBest;
+        return competitionBest ? Recorded::competitionBest : Recorded::stored;
+    });
+}
+
+std::string ScoreStore::knownDevice(std::int64_t userId, const std::vector<std::string>& devices)
+{
+    return withConnection(database, [&](SqlConnection& sql) {
+        for (const std::string& device : devices)
+            if (!sql.run("SELECT 1 FROM known_devices WHERE user_id = $1 AND device = $2", {userId, device}).empty())
+                return device;
+        return std::string();
+    });
+}
+
+void ScoreStore::addKnownDevices(std::int64_t userId, const std::vector<std::string>& devices)
+{
+    withConnection(database, [&](SqlConnection& sql) {
+        SqlTransaction transaction(sql);
+        markKnownWithin(sql, userId, devices, wallClockMs());
+        transaction.commit();
+    });
+}
+
+std::vector<RankedPlayer> ScoreStore::ranking(Ranking ranking, std::int64_t offset, std::int64_t count)
+{
+    const RankingColumns columns = columnsOf(ranking);
+    // The proof link of a player's best: his best proven registration when it has that score.
+    const std::string proof = ranking == Ranking::verified
+                                  ? "verified_registration"
+                                  : "CASE WHEN verified_score = best_score THEN verified_registration ELSE 0 END";
+    const std::string query = "SELECT display_name, " + std::string(columns.score) + ", " + proof +
+                              " FROM users WHERE " + columns.score + " > 0 ORDER BY " + columns.score + " DESC, " +
+                              columns.at + ", id LIMIT $1 OFFSET $2";
+    return withConnection(database, [&](SqlConnection& sql) {
+        std::vector<RankedPlayer> players;
+        for (const SqlRow& row : sql.run(query, {count, offset}))
+            players.push_back(
+                {offset + static_cast<std::int64_t>(players.size() + 1), row[0], number(row[1]), number(row[2])});
+        return players;
     });
 }
 
 std::vector<RankedPlayer> ScoreStore::top(std::int64_t count, bool verifiedOnly)
 {
-    return withConnection(database, [&](SqlConnection& sql) {
-        // Each player's best verified registration: the highest score, the earliest of equals.
-        const auto rows =
-            verifiedOnly
-                ? sql.run("SELECT u.display_name, r.score, r.id FROM registrations r JOIN users u ON u.id = r.user_id "
-                          "WHERE r.id = (SELECT best.id FROM registrations best WHERE best.user_id = r.user_id AND "
-                          "best.verification = 'verified' AND best.ranked = 1 AND best.score > 0 "
-                          "ORDER BY best.score DESC, best.received_at, best.id LIMIT 1) "
-                          "ORDER BY r.score DESC, r.received_at, r.id LIMIT $1",
-                          {count})
-                : sql.run("SELECT u.display_name, u.best_score, COALESCE((SELECT MIN(r.id) FROM registrations r "
-                          "WHERE r.user_id = u.id AND r.score = u.best_score AND r.verification = 'verified'), 0) "
-                          "FROM users u WHERE u.best_score > 0 ORDER BY u.best_score DESC, u.best_at, u.id LIMIT $1",
-                          {count});
-        std::vector<RankedPlayer> players;
-        for (const SqlRow& row : rows)
-            players.push_back({static_cast<std::int64_t>(players.size() + 1), row[0], number(row[1]), number(row[2])});
-        return players;
+    return ranking(verifiedOnly ? Ranking::verified : Ranking::best, 0, count);
+}
+
+std::int64_t ScoreStore::rankingVersion()
+{
+    return withConnection(database, [](SqlConnection& sql) {
+        return number(sql.run("SELECT ranking_version FROM competition WHERE id = 1").at(0).at(0));
     });
 }
 
@@ -217,8 +306,12 @@ void ScoreStore::markVerification(SqlConnection& sql, std::int64_t registration,
                         : verification == Verification::rejected     ? "rejected"
                         : verification == Verification::unverifiable ? "unverifiable"
                                                                      : "failed";
-    sql.run("UPDATE registrations SET verification = $1 WHERE id = $2 AND verification = 'pending'",
-            {std::string(value), registration});
+    if (!sql.run("UPDATE registrations SET verification = $1 WHERE id = $2 AND verification = 'pending' "
+                 "RETURNING id",
+                 {std::string(value), registration})
+             .empty() &&
+        verification == Verification::verified)
+        keepVerifiedBest(sql, registration);
 }
 
 std::string ScoreStore::verificationOf(std::int64_t registration)
@@ -229,12 +322,15 @@ std::string ScoreStore::verificationOf(std::int64_t registration)
     });
 }
 
-std::optional<AccountSummary> ScoreStore::summary(std::int64_t userId, std::int64_t registrationCount)
+std::optional<AccountSummary> ScoreStore::summary(std::int64_t userId, std::int64_t registrationCount, Ranking ranking)
 {
+    const RankingColumns columns = columnsOf(ranking);
+    const std::string score = columns.score;
+    const std::string at = columns.at;
     return withConnection(database, [&](SqlConnection& sql) -> std::optional<AccountSummary> {
-        const auto rows = sql.run("SELECT id, email, display_name, password_hash, best_score, best_at FROM users "
-                                  "WHERE id = $1",
-                                  {userId});
+        const auto rows =
+            sql.run("SELECT id, email, display_name, password_hash, " + score + ", " + at + " FROM users WHERE id = $1",
+                    {userId});
         if (rows.empty())
             return std::nullopt;
         AccountSummary summary;
@@ -242,11 +338,13 @@ std::optional<AccountSummary> ScoreStore::summary(std::int64_t userId, std::int6
         summary.bestScore = number(rows[0][4]);
         if (summary.bestScore > 0)
         {
-            const auto ahead = sql.run("SELECT COUNT(*) FROM users WHERE best_score > $1 OR "
-                                       "(best_score = $1 AND (best_at < $2 OR (best_at = $2 AND id < $3)))",
+            // Counted on the ranking's index: as many steps as players ahead, never registrations.
+            const auto ahead = sql.run("SELECT COUNT(*) FROM users WHERE " + score + " > $1 OR (" + score +
+                                           " = $1 AND (" + at + " < $2 OR (" + at + " = $2 AND id < $3)))",
                                        {summary.bestScore, number(rows[0][5]), userId});
             summary.rank = number(ahead.at(0).at(0)) + 1;
         }
+        summary.rankedPlayers = number(sql.run("SELECT COUNT(*) FROM users WHERE " + score + " > 0").at(0).at(0));
         for (const SqlRow& row : sql.run("SELECT score, ranked, received_at FROM registrations WHERE user_id = $1 "
                                          "ORDER BY received_at DESC, id DESC LIMIT $2",
                                          {userId, registrationCount}))
@@ -256,11 +354,12 @@ std::optional<AccountSummary> ScoreStore::summary(std::int64_t userId, std::int6
 }
 
 void ScoreStore::createSession(const std::string& tokenHash, std::int64_t userId, std::int64_t expiresAt,
-                               const std::vector<AttemptRule>& returned)
+                               const std::vector<AttemptRule>& returned, const std::vector<std::string>& knownDevices)
 {
     withConnection(database, [&](SqlConnection& sql) {
         SqlTransaction transaction(sql);
         giveBackWithin(sql, returned);
+        markKnownWithin(sql, userId, knownDevices, wallClockMs());
         sql.run("DELETE FROM sessions WHERE expires_at < $1", {wallClockMs()});
         sql.run("INSERT INTO sessions (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
                 {tokenHash, userId, expiresAt});

@@ -47,9 +47,25 @@ struct StoredRegistration
 struct AccountSummary
 {
     Account account;
-    std::int64_t bestScore = 0;
+    std::int64_t bestScore = 0;                    // under the ranking asked for
     std::int64_t rank = 0;                         // 0 while the player has no ranked score
+    std::int64_t rankedPlayers = 0;                // how many players the ranking holds
     std::vector<StoredRegistration> registrations; // newest first
+};
+
+// Which of each player's scores ranks him: his best, or his best proven by its replay.
+enum class Ranking
+{
+    best,
+    verified,
+};
+
+// What became of a registration.
+enum class Recorded
+{
+    stored,
+    competitionBest, // stored, and the best of the competition so far
+    limited,         // not stored: the account has sent as many as its ceiling allows
 };
 
 struct OutboxMail
@@ -91,8 +107,8 @@ class ScoreStore
 public:
     explicit ScoreStore(ScoreDatabase& database) : database(database) {}
 
-    // Whether the database answers a query now.
-    bool answers();
+    // Whether the database stores a write now (committed as a registration would be).
+    bool writes();
 
     // The e-mail address is compared in lower case.
     std::optional<Account> findAccount(const std::string& email);
@@ -104,12 +120,21 @@ public:
     // Also ends the account's sessions and every reset link it has.
     void setPasswordHash(std::int64_t userId, const std::string& passwordHash);
 
-    // Stores the registration and, when it is ranked, raises the player's best and the
-    // competition's best where it is higher, in one transaction that is committed before this
-    // returns; the attempts named are given back in it. True when the score is the best of the
-    // competition so far.
-    bool recordRegistration(std::int64_t userId, const SubmittedScore& form, bool ranked, std::int64_t now,
-                            const std::vector<AttemptRule>& returned = {});
+    // Takes an attempt under the account's ceiling and, when granted, stores the registration
+    // and, when it is ranked, raises the player's best and the competition's best where it is
+    // higher, in one transaction that is committed before this returns. In it, whatever the
+    // ceiling says, the attempts named are given back and the devices named become the
+    // account's known ones (the login succeeded).
+    Recorded recordRegistration(std::int64_t userId, const SubmittedScore& form, bool ranked, std::int64_t now,
+                                const std::vector<AttemptRule>& ceiling = {},
+                                const std::vector<AttemptRule>& returned = {},
+                                const std::vector<std::string>& knownDevices = {});
+
+    // The first of the devices (e.g. "computer ID", "address KEY") from which the account's
+    // owner has logged in, or empty when none is known.
+    std::string knownDevice(std::int64_t userId, const std::vector<std::string>& devices);
+    // Makes the devices known for the account, e.g. after a password reset.
+    void addKnownDevices(std::int64_t userId, const std::vector<std::string>& devices);
 
     // Takes one attempt under every rule at once, or (when one of them has no attempt left)
     // none. Shared by every instance on the database.
@@ -119,19 +144,29 @@ public:
     // When the first rule that has no attempt left opens again; 0 when every rule has some.
     std::int64_t pausedUntil(const std::vector<AttemptRule>& rules, std::int64_t now);
 
+    // The players in the ranking's order from place offset + 1 on, at most count of them. One
+    // index read as long as offset + count, however many registrations there are.
+    std::vector<RankedPlayer> ranking(Ranking ranking, std::int64_t offset, std::int64_t count);
     // The best scores; with verifiedOnly, each player's best proven score instead.
     std::vector<RankedPlayer> top(std::int64_t count, bool verifiedOnly = false);
+    // A number that changes whenever a ranking or a proof link in it changes.
+    std::int64_t rankingVersion();
     // Marks a pending registration with its verdict, inside the caller's transaction (the one
-    // that ends the registration's verification in the queue).
+    // that ends the registration's verification in the queue); a verified score raises the
+    // player's best proven one (see keepVerifiedBest).
     void markVerification(SqlConnection& sql, std::int64_t registration, Verification verification);
     // "none", "pending", "verified", "rejected", "failed" or "unverifiable"; empty for no such
     // registration.
     std::string verificationOf(std::int64_t registration);
-    std::optional<AccountSummary> summary(std::int64_t userId, std::int64_t registrationCount);
+    // The account with its place under the ranking and its newest registrations.
+    std::optional<AccountSummary> summary(std::int64_t userId, std::int64_t registrationCount,
+                                          Ranking ranking = Ranking::best);
 
-    // Opens a session and gives back the attempts named, in one transaction.
+    // Opens a session, gives back the attempts named and makes the devices named known, in one
+    // transaction.
     void createSession(const std::string& tokenHash, std::int64_t userId, std::int64_t expiresAt,
-                       const std::vector<AttemptRule>& returned = {});
+                       const std::vector<AttemptRule>& returned = {},
+                       const std::vector<std::string>& knownDevices = {});
     std::optional<std::int64_t> sessionUser(const std::string& tokenHash, std::int64_t now);
     void endSession(const std::string& tokenHash);
     // Takes an attempt under the rules and, when granted and the address has an account, stores
@@ -157,6 +192,11 @@ private:
     ScoreDatabase& database;
     std::atomic<unsigned> attemptsTaken{0};
 };
+
+// Inside the caller's transaction: a verified registration raises its player's best proven score
+// (the highest, the earliest of equals) and the ranking's version. For whoever lands a verdict
+// in a transaction of its own.
+void keepVerifiedBest(SqlConnection& sql, std::int64_t registration);
 
 // Milliseconds since 1970 on the wall clock.
 std::int64_t wallClockMs();
