@@ -155,6 +155,64 @@ TEST_F(RegistrationBehindAProxy, AGuessingRunFromManyAddressesStillStops)
     EXPECT_TRUE(storedRegistrations().empty());
 }
 
+// Six strangers guess from six networks on computers of their own; the owner, on the computer
+// and at the address he has registered from, is judged by their own limits alone.
+TEST_F(RegistrationBehindAProxy, StrangersFromSixAddressesDoNotLockTheOwnerOutOfHisDevices)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    ASSERT_EQ(replyFrom("203.0.113.5", gameForm("ann@example.org", "secret1", 100)), "200 1");
+    for (int network = 0; network < 6; ++network)
+        for (int attempt = 0; attempt < 5; ++attempt)
+            EXPECT_EQ(replyFrom("2001:db8:" + std::to_string(network) + "::1",
+                                gameForm("ann@example.org", "guess" + std::to_string(attempt), 100, buildIntegrity,
+                                         "STRANGER-" + std::to_string(network))),
+                      "200 3");
+    const struct
+    {
+        const char* what;
+        const char* address;
+        const char* computer;
+        const char* reply;
+    } cases[] = {
+        {"his own computer at his own address", "203.0.113.5", gameComputer, "200 0"},
+        {"his own computer elsewhere", "192.0.2.77", gameComputer, "200 0"},
+        {"another computer at his own address", "203.0.113.5", "ANN-LAPTOP", "200 0"},
+        {"a new computer at a new address meets the strangers' ceiling", "192.0.2.88", "ANN-NEW", "200 3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(replyFrom(c.address, gameForm("ann@example.org", "secret1", 100, buildIntegrity, c.computer)),
+                  c.reply)
+            << c.what;
+
+    // A reset link opened on the new computer makes its address known.
+    const FormSession ask = openForm("/getpass.asp");
+    ASSERT_EQ(postForm("/getpass.asp", ask, "mail=ann%40example.org", {{"X-Forwarded-For", "192.0.2.88"}})->status,
+              200);
+    const std::vector<OutboxMail> mails = store->outbox();
+    ASSERT_EQ(mails.size(), 1u);
+    const std::string token = mails[0].body.substr(mails[0].body.find("token=") + 6, 64);
+    const FormSession reset = openForm("/resetpass?token=" + token);
+    ASSERT_EQ(postForm("/resetpass", reset, "token=" + token + "&password=newpass1&password2=newpass1",
+                       {{"X-Forwarded-For", "192.0.2.88"}})
+                  ->status,
+              200);
+    EXPECT_EQ(replyFrom("192.0.2.88", gameForm("ann@example.org", "newpass1", 100, buildIntegrity, "ANN-NEW")),
+              "200 0");
+    EXPECT_EQ(storedRegistrations(), std::vector<std::string>(5, "100 1"));
+}
+
+TEST_F(RegistrationBehindAProxy, GuessesForMadeUpNamesAddOnlyTheAddressesOwnRow)
+{
+    for (int attempt = 0; attempt < 12; ++attempt)
+        EXPECT_EQ(
+            replyFrom("198.51.100.7", gameForm("nobody" + std::to_string(attempt) + "@example.org", "secret1", 100)),
+            "200 2");
+    const auto rows = testDatabase.connect()->run("SELECT limit_key, used FROM attempt_limits", {});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "login address 198.51.100.7");
+    EXPECT_EQ(rows[0][1], "12");
+}
+
 TEST_F(RegistrationBehindAProxy, ConcurrentGuessesAreCountedExactly)
 {
     addUser("ann@example.org", "Ann", "secret1");

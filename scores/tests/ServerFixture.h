@@ -65,9 +65,11 @@ protected:
         return store->createAccount(email, name, PasswordHasher::hash(password), wallClockMs());
     }
 
-    // The form the game sends for this score, from a known build unless told otherwise.
+    static constexpr const char* gameComputer = "01234567-89AB-CDEF-0123-456789ABCDEF";
+    // The form the game sends for this score, from a known build and the same computer unless
+    // told otherwise.
     static std::string gameForm(const std::string& user, const std::string& password, std::int32_t score,
-                                std::uint32_t integrity = buildIntegrity)
+                                std::uint32_t integrity = buildIntegrity, const std::string& computer = gameComputer)
     {
         RegistrationRecord record;
         record.userName = user;
@@ -78,8 +80,7 @@ protected:
         record.totalPlayTime = 120000;
         record.bestValueCell = score;
         record.bestCheckCell = GuardedCounter::checkFor(score);
-        ScoreMeasurements measured{2000, "CPU INTEL PENTIUM Ver 5.1 Build 2600", integrity, buildLength,
-                                   "01234567-89AB-CDEF-0123-456789ABCDEF"};
+        ScoreMeasurements measured{2000, "CPU INTEL PENTIUM Ver 5.1 Build 2600", integrity, buildLength, computer};
         return buildScoreForm(record, measured, OnlineConfig{}.scrambleKey);
     }
     httplib::Result post(const std::string& path, const std::string& body,
