@@ -17,6 +17,9 @@ struct HttpLimits
     // request's end on a kept-alive connection), the body within bodyDeadline of the header.
     std::chrono::seconds headerDeadline{10};
     std::chrono::seconds bodyDeadline{20};
+    // An answer must be taken within this time of being ready, so that slow readers cannot hold
+    // the memory of many answers for long; a minute takes the game's largest file over a slow line.
+    std::chrono::seconds sendDeadline{60};
     // A connection on which nothing moves for this long is closed, kept-alive ones among them.
     unsigned idleTimeoutSeconds = 5;
     unsigned maximumConnections = 2048;

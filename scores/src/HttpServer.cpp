@@ -14,7 +14,8 @@ struct HttpServer::Watched
     {
         AwaitingHeader,
         ReadingBody,
-        Answering
+        Answering,
+        Sending
     };
     int socket = -1;
     std::string addressKey;
@@ -321,6 +322,23 @@ void HttpServer::queue(MHD_Connection* connection, Request& request, const HttpR
         return;
     for (const auto& [name, value] : response.headers.all())
         MHD_add_response_header(reply, name.c_str(), value.c_str());
+    // Every answer, refusals among them, is read as the type it names and is never framed by
+    // another site; an answer that loads nothing says so unless its route allows more.
+    if (!response.headers.has("X-Content-Type-Options"))
+        MHD_add_response_header(reply, "X-Content-Type-Options", "nosniff");
+    if (!response.headers.has("Content-Security-Policy"))
+        MHD_add_response_header(reply, "Content-Security-Policy", "default-src 'none'; frame-ancestors 'none'");
+    {
+        // From now on the answer has its deadline: a client that reads it slowly lets it go.
+        std::lock_guard<std::mutex> guard(watchLock);
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        const auto found = watched.find(info ? static_cast<Watched*>(info->socket_context) : nullptr);
+        if (found != watched.end())
+        {
+            found->second->stage = Watched::Stage::Sending;
+            found->second->since = Clock::now();
+        }
+    }
     MHD_queue_response(connection, static_cast<unsigned>(response.status), reply);
     MHD_destroy_response(reply);
     if (logger)
@@ -400,9 +418,17 @@ void HttpServer::sweep()
         {
             const bool late =
                 (watch->stage == Watched::Stage::AwaitingHeader && now - watch->since > limits.headerDeadline) ||
-                (watch->stage == Watched::Stage::ReadingBody && now - watch->since > limits.bodyDeadline);
+                (watch->stage == Watched::Stage::ReadingBody && now - watch->since > limits.bodyDeadline) ||
+                (watch->stage == Watched::Stage::Sending && now - watch->since > limits.sendDeadline);
             if (late && watch->socket >= 0)
             {
+                // An answer cut off is dropped with what the system still holds of it, rather
+                // than delivered to the slow reader after all.
+                if (watch->stage == Watched::Stage::Sending)
+                {
+                    const linger abort{1, 0};
+                    setsockopt(watch->socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+                }
                 shutdown(watch->socket, SHUT_RDWR);
                 watch->socket = -1;
             }

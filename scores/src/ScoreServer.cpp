@@ -225,6 +225,10 @@ void ScoreServer::addRoutes()
         response.headers.add("Content-Type", file.contentType);
         if (!file.cacheControl.empty())
             response.headers.add("Cache-Control", file.cacheControl);
+        // The game's page runs its own scripts and WebAssembly: its policy limits where it may be
+        // framed and what it may embed, not what it runs.
+        response.headers.add("Content-Security-Policy",
+                             "frame-ancestors 'none'; object-src 'none'; base-uri 'self'; form-action 'self'");
         response.body = file.body;
         return response;
     });

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 #include <thread>
 #include <vector>
@@ -22,6 +27,7 @@ protected:
         config.limits.bodyDeadline = std::chrono::seconds(1);
         config.limits.idleTimeoutSeconds = 1;
         config.limits.connectionsPerAddress = 4;
+        config.limits.sendDeadline = std::chrono::seconds(2);
     }
     std::unique_ptr<RawConnection> connectFrom(const char* address)
     {
@@ -126,6 +132,61 @@ TEST_F(HttpLayer, LimitsTheConnectionsOfOneAddress)
     RawConnection other(server->port(), "127.0.3.2");
     other.send("GET / HTTP/1.1\r\nHost: scores\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(other.readUntilClosed(10s).rfind("HTTP/1.1 200", 0), 0u) << "another address is served";
+}
+
+TEST_F(HttpLayer, AClientThatReadsAnAnswerSlowlyIsCutOffAtTheSendDeadline)
+{
+    const std::string large(64 * 1024 * 1024, 'x');
+    server->router().add("GET", "/large", [&](const HttpRequest&) {
+        HttpResponse response;
+        response.headers.add("Content-Type", "application/octet-stream");
+        response.body = large;
+        return response;
+    });
+    // A reader that takes 256 KiB every 50 ms: never idle, but the answer would take 13 s.
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server->port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string request = "GET /large HTTP/1.1\r\nHost: scores\r\n\r\n";
+    ASSERT_EQ(::send(socket, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t received = 0;
+    bool closed = false;
+    std::vector<char> buffer(256 * 1024);
+    while (!closed && std::chrono::steady_clock::now() - start < 60s)
+    {
+        for (std::size_t taken = 0; taken < buffer.size() && !closed;)
+        {
+            const ssize_t got = recv(socket, buffer.data(), buffer.size() - taken, 0);
+            closed = got <= 0;
+            taken += got > 0 ? static_cast<std::size_t>(got) : 0;
+            received += got > 0 ? static_cast<std::size_t>(got) : 0;
+        }
+        std::this_thread::sleep_for(50ms); // the slow reading under test
+    }
+    close(socket);
+    EXPECT_TRUE(closed) << "still sending after a minute";
+    EXPECT_LT(received, large.size() / 2) << "cut off at the deadline, not at the end";
+}
+
+TEST_F(HttpLayer, EveryAnswerIsReadAsItsTypeAndNeverFramed)
+{
+    for (const char* target : {"/", "/healthz", "/replays/1", "/play/", "/no-such-page"})
+    {
+        const httplib::Result answer = client->Get(target);
+        ASSERT_TRUE(answer) << target;
+        EXPECT_EQ(answer->get_header_value("X-Content-Type-Options"), "nosniff") << target;
+        EXPECT_NE(answer->get_header_value("Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos)
+            << target;
+    }
+    RawConnection refused(server->port());
+    refused.send("POST /r0005.asp HTTP/1.1\r\nHost: scores\r\nContent-Length: 1073741824\r\n\r\n");
+    const std::string reply = refused.readUntilClosed(10s);
+    EXPECT_NE(reply.find("X-Content-Type-Options: nosniff"), std::string::npos) << reply;
 }
 
 TEST(ClientAddresses, AreKeptCanonicalAndLimitedByNetwork)
