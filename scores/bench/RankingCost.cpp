@@ -1,7 +1,8 @@
 // What the competition's pages cost as registrations pile up: fills a score database through the
 // store (registrations and verdicts as the server records them) and, at each size, times the
 // first and the last page of the ranking under both ranks and the account page of the player
-// with the most registrations and of one with few, against the bound of 10 ms a page.
+// with the most registrations and of one with few, against the bound of 10 ms a page. After each
+// fill the database's upkeep runs once, as autovacuum would between the fill and the pages.
 //   usage: scores_ranking_cost [--database URL] [--sizes 1000,100000,1000000] [--players N]
 // Without --database it works on an SQLite file in a temporary folder. The players number at most
 // --players (default 50000); one of them sends a fifth of all registrations.
@@ -144,6 +145,11 @@ int main(int argc, char** argv)
                     });
                 }
             }
+            // What the database's own upkeep (autovacuum, on SQLite the planner's statistics) does
+            // between a burst of writes like this fill and the next page.
+            withConnection(database, [&](SqlConnection& sql) {
+                sql.run(ScoreDatabase::isPostgresUrl(options.database) ? "VACUUM ANALYZE" : "ANALYZE");
+            });
             const auto players = static_cast<std::int64_t>(users.size());
             const std::int64_t lastPage = Pages::pageOfPlace(players);
             for (const Ranking ranking : {Ranking::best, Ranking::verified})

@@ -1,6 +1,8 @@
 #include "AccountRules.h"
 
 #include <locale.h>
+#include <unicode/uchar.h>
+#include <unicode/uspoof.h>
 #include <wctype.h>
 
 #include <cstdint>
@@ -74,6 +76,31 @@ bool isHiddenOrDirectional(std::uint32_t c)
     return false;
 }
 
+// One checker for the whole process, configured once: ICU's checks are safe to run on it from
+// several threads at once.
+const USpoofChecker* spoofChecker()
+{
+    static USpoofChecker* const checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        USpoofChecker* made = uspoof_open(&status);
+        uspoof_setChecks(made, USPOOF_RESTRICTION_LEVEL | USPOOF_INVISIBLE | USPOOF_MIXED_NUMBERS, &status);
+        uspoof_setRestrictionLevel(made, USPOOF_HIGHLY_RESTRICTIVE);
+        if (U_FAILURE(status))
+        {
+            uspoof_close(made);
+            return static_cast<USpoofChecker*>(nullptr);
+        }
+        return made;
+    }();
+    return checker;
+}
+
+bool isMark(std::uint32_t c)
+{
+    const std::int8_t type = u_charType(static_cast<UChar32>(c));
+    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
+}
+
 locale_t unicodeCase()
 {
     static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
@@ -112,10 +139,17 @@ bool AccountRules::isDisplayName(std::string_view text)
     const std::vector<std::uint32_t> points = codePoints(text);
     if (points.size() < minimumDisplayName || points.size() > maximumDisplayName)
         return false;
-    for (std::uint32_t c : points)
-        if (isHiddenOrDirectional(c))
+    for (std::size_t i = 0; i < points.size(); ++i)
+        // A mark needs a letter before it, not a space or the start.
+        if (isHiddenOrDirectional(points[i]) || (isMark(points[i]) && (i == 0 || points[i - 1] == ' ')))
             return false;
-    return true;
+    const USpoofChecker* checker = spoofChecker();
+    if (!checker)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::int32_t found =
+        uspoof_checkUTF8(checker, text.data(), static_cast<std::int32_t>(text.size()), nullptr, &status);
+    return U_SUCCESS(status) && found == 0;
 }
 
 std::string AccountRules::displayNameKey(std::string_view name)
@@ -131,4 +165,27 @@ std::string AccountRules::displayNameKey(std::string_view name)
         appendUtf8(key, c);
     }
     return key;
+}
+
+std::string AccountRules::displayNameSkeleton(std::string_view name)
+{
+    const std::string key = displayNameKey(name);
+    const USpoofChecker* checker = spoofChecker();
+    if (!checker)
+        return key;
+    UErrorCode status = U_ZERO_ERROR;
+    std::string skeleton(key.size() * 4 + 16, '\0');
+    std::int32_t length = uspoof_getSkeletonUTF8(checker, 0, key.data(), static_cast<std::int32_t>(key.size()),
+                                                 skeleton.data(), static_cast<std::int32_t>(skeleton.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR)
+    {
+        status = U_ZERO_ERROR;
+        skeleton.assign(static_cast<std::size_t>(length) + 1, '\0');
+        length = uspoof_getSkeletonUTF8(checker, 0, key.data(), static_cast<std::int32_t>(key.size()), skeleton.data(),
+                                        static_cast<std::int32_t>(skeleton.size()), &status);
+    }
+    if (U_FAILURE(status))
+        return key;
+    skeleton.resize(static_cast<std::size_t>(length));
+    return skeleton;
 }

@@ -20,8 +20,13 @@ bool isPassword(std::string_view text);
 std::string trimmedDisplayName(std::string_view text);
 // A trimmed name of valid UTF-8, minimumDisplayName to maximumDisplayName characters, without
 // control, format (bidirectional marks and overrides, zero-width characters), separator or
-// invisible filler characters, and without spaces other than the plain one.
+// invisible filler characters, and without spaces other than the plain one; that ICU's spoof
+// checker finds written in one script (or Latin with the scripts of Chinese, Japanese or Korean
+// writing), with one kind of digits, no mark twice over one letter and no mark without a letter.
 bool isDisplayName(std::string_view text);
 // The key that makes names unique without regard to case: the name in lower case.
 std::string displayNameKey(std::string_view name);
+// What the name looks like (ICU's skeleton of its key): two names with the same skeleton can be
+// mistaken for each other, e.g. "User 1" and "Us\u0435r 1" or "rn" and "m".
+std::string displayNameSkeleton(std::string_view name);
 }

@@ -9,6 +9,9 @@
 
 namespace
 {
+// A statement of a step that names work SQL cannot do, done by the program in its place.
+const std::string refoldStep = "program: refold display keys";
+
 // Every step is written once for both databases; "{key}" stands for the generated row key,
 // "{binary}" for the type of bytes.
 const std::vector<std::vector<std::string>> steps = {
@@ -89,11 +92,13 @@ const std::vector<std::vector<std::string>> steps = {
         "UPDATE users SET verified_score = (SELECT score FROM registrations WHERE id = users.verified_registration), "
         "verified_at = (SELECT received_at FROM registrations WHERE id = users.verified_registration) "
         "WHERE verified_registration > 0",
-        // Both rankings in their own order, the row key last, so that a page and a place are read
-        // from the index alone.
+        // Both rankings in their own order, the row key next and what a page shows last, so that
+        // a page and a place are read from the index alone.
         "DROP INDEX users_by_best",
-        "CREATE INDEX users_by_best ON users (best_score DESC, best_at, id)",
-        "CREATE INDEX users_by_verified ON users (verified_score DESC, verified_at, id)",
+        "CREATE INDEX users_by_best ON users (best_score DESC, best_at, id, display_name, verified_score, "
+        "verified_registration)",
+        "CREATE INDEX users_by_verified ON users (verified_score DESC, verified_at, id, display_name, "
+        "verified_registration)",
         // A player's newest registrations first, however many he has.
         "CREATE INDEX registrations_by_user_time ON registrations (user_id, received_at DESC, id DESC)",
         // The computers and addresses from which an account's owner has logged in: a login from
@@ -104,15 +109,13 @@ const std::vector<std::vector<std::string>> steps = {
         "ALTER TABLE competition ADD COLUMN ranking_version BIGINT NOT NULL DEFAULT 0",
         // Written by each health check, so that a database that can no longer write is seen.
         "CREATE TABLE health_checks (id INTEGER PRIMARY KEY, checked_at BIGINT NOT NULL)",
+        // What each display name looks like, so that a new name that could be mistaken for one
+        // taken is refused (earlier look-alikes keep their names).
+        "ALTER TABLE users ADD COLUMN display_skeleton TEXT NOT NULL DEFAULT ''",
+        refoldStep,
+        "CREATE INDEX users_by_display_skeleton ON users (display_skeleton)",
     },
 };
-
-// Work that SQL cannot do, run in the transaction of the step it follows.
-void afterStep(std::size_t version, SqlConnection& connection)
-{
-    if (version == 5)
-        refoldDisplayKeys(connection);
-}
 
 std::string withTypes(std::string sql, const SqlConnection& connection)
 {
@@ -141,8 +144,10 @@ void applyMigrations(SqlConnection& connection)
         if (!connection.run("SELECT version FROM schema_migrations WHERE version = $1", {version}).empty())
             continue;
         for (const std::string& statement : steps[step])
-            connection.run(withTypes(statement, connection));
-        afterStep(step + 1, connection);
+            if (statement == refoldStep)
+                refoldDisplayKeys(connection);
+            else
+                connection.run(withTypes(statement, connection));
         connection.run("INSERT INTO schema_migrations (version) VALUES ($1)", {version});
     }
     transaction.commit();
@@ -150,13 +155,15 @@ void applyMigrations(SqlConnection& connection)
 
 // The display keys of accounts made before the keys were folded by the program (the database's
 // lower() folds ASCII alone): folded again as sign-up folds them; a later account whose key now
-// equals an earlier one's keeps its name and gets a key of its own.
+// equals an earlier one's keeps its name and gets a key of its own. Every skeleton is made anew.
 void refoldDisplayKeys(SqlConnection& connection)
 {
     const auto users = connection.run("SELECT id, display_name FROM users ORDER BY id");
     connection.run("UPDATE users SET display_key = '#' || id");
     for (const SqlRow& user : users)
     {
+        connection.run("UPDATE users SET display_skeleton = $1 WHERE id = $2",
+                       {AccountRules::displayNameSkeleton(user[1]), std::stoll(user[0])});
         const std::string key = AccountRules::displayNameKey(user[1]);
         if (connection.run("SELECT 1 FROM users WHERE display_key = $1", {key}).empty())
             connection.run("UPDATE users SET display_key = $1 WHERE id = $2", {key, std::stoll(user[0])});

@@ -455,6 +455,8 @@ HttpResponse ScoreServer::signUp(const HttpRequest& request)
             return "error_account_exists";
         case SignUpClash::DisplayName:
             return "error_display_name_taken";
+        case SignUpClash::LookAlikeName:
+            return "error_display_name_look_alike";
         default:
             return nullptr;
         }

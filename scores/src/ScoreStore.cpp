@@ -140,6 +140,10 @@ SignUpClash ScoreStore::signUpClash(const std::string& email, const std::string&
             return SignUpClash::Email;
         if (!sql.run("SELECT 1 FROM users WHERE display_key = $1", {AccountRules::displayNameKey(displayName)}).empty())
             return SignUpClash::DisplayName;
+        if (!sql.run("SELECT 1 FROM users WHERE display_skeleton = $1",
+                     {AccountRules::displayNameSkeleton(displayName)})
+                 .empty())
+            return SignUpClash::LookAlikeName;
         return SignUpClash::None;
     });
 }
@@ -150,9 +154,10 @@ std::int64_t ScoreStore::createAccount(const std::string& email, const std::stri
     return withConnection(database, [&](SqlConnection& sql) {
         SqlTransaction transaction(sql);
         const auto rows =
-            sql.run("INSERT INTO users (email, display_name, display_key, password_hash, created_at) "
-                    "VALUES ($1, $2, $3, $4, $5) RETURNING id",
-                    {asciiLowerCase(email), displayName, AccountRules::displayNameKey(displayName), passwordHash, now});
+            sql.run("INSERT INTO users (email, display_name, display_key, display_skeleton, password_hash, created_at) "
+                    "VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
+                    {asciiLowerCase(email), displayName, AccountRules::displayNameKey(displayName),
+                     AccountRules::displayNameSkeleton(displayName), passwordHash, now});
         const std::int64_t id = number(rows.at(0).at(0));
         transaction.commit();
         return id;

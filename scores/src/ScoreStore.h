@@ -98,6 +98,7 @@ enum class SignUpClash
     None,
     Email,
     DisplayName,
+    LookAlikeName, // could be mistaken for a name taken
 };
 
 // What the score server keeps, in the same tables on SQLite and PostgreSQL. Every operation runs
@@ -112,7 +113,8 @@ public:
 
     // The e-mail address is compared in lower case.
     std::optional<Account> findAccount(const std::string& email);
-    // Whether the address or the display name (without regard to case) is taken already.
+    // Whether the address or the display name (without regard to case) is taken already, or the
+    // name looks like one taken.
     SignUpClash signUpClash(const std::string& email, const std::string& displayName);
     // Throws SqlConflict when the address or the display name is taken (signUpClash tells which).
     std::int64_t createAccount(const std::string& email, const std::string& displayName,

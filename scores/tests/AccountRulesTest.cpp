@@ -35,12 +35,28 @@ TEST(DisplayNames, AreTrimmedVisibleAndUniqueWithoutRegardToCase)
         {"\xC3\x28", false},        // not UTF-8
         {"abcdefghijklmnopqrstuvwx", true},
         {"abcdefghijklmnopqrstuvwxy", false},
+        {"User 1", true},
+        {"Us\xD0\xB5r 1", false},                   // a Cyrillic e among Latin letters
+        {"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", true}, // Cyrillic alone
+        {"\xCC\x81\xCC\x81", false},                // combining marks alone
+        {"Ann \xCC\x81", false},                    // a mark after a space
+        {"Ame\xCC\x81\xCC\x81", false},             // the same mark twice over one letter
+        {"Ren\xC3\xA9"
+         "e",
+         true},
+        {"Agent 1\xD9\xA3", false}, // Latin and Arabic-Indic digits mixed
     };
     for (const auto& c : cases)
         EXPECT_EQ(AccountRules::isDisplayName(c.name), c.accepted) << c.name;
     EXPECT_EQ(AccountRules::trimmedDisplayName("  Ann  Lee "), "Ann  Lee");
     EXPECT_EQ(AccountRules::displayNameKey("K\xC3\x84THE"), AccountRules::displayNameKey("k\xC3\xA4the"));
     EXPECT_NE(AccountRules::displayNameKey("Ann"), AccountRules::displayNameKey("Anne"));
+    // Look-alikes share a skeleton, whatever their case or script.
+    EXPECT_EQ(AccountRules::displayNameSkeleton("paya"),
+              AccountRules::displayNameSkeleton("\xD1\x80\xD0\xB0\xD1\x83\xD0\xB0")); // Cyrillic
+    EXPECT_EQ(AccountRules::displayNameSkeleton("Barn"), AccountRules::displayNameSkeleton("bam"));
+    EXPECT_EQ(AccountRules::displayNameSkeleton("ANN"), AccountRules::displayNameSkeleton("ann"));
+    EXPECT_NE(AccountRules::displayNameSkeleton("Ann"), AccountRules::displayNameSkeleton("Anne"));
 }
 
 TEST(PlausibleScores, TheBoundAtItsEdge)

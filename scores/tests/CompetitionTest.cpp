@@ -272,3 +272,17 @@ TEST_F(Competition, HealthSaysWhenTheDatabaseCannotStore)
     holder->rollback();
     EXPECT_EQ(get("/healthz")->status, 200);
 }
+
+TEST_F(Competition, ANameThatLooksLikeOneTakenIsRefused)
+{
+    addUser("ann@example.org", "paya", "secret1");
+    EXPECT_EQ(store->signUpClash("bob@example.org", "\xD1\x80\xD0\xB0\xD1\x83\xD0\xB0"), SignUpClash::LookAlikeName);
+    EXPECT_EQ(store->signUpClash("bob@example.org", "Paya"), SignUpClash::DisplayName);
+    EXPECT_EQ(store->signUpClash("bob@example.org", "Maya"), SignUpClash::None);
+    const FormSession form = openForm("/newuser");
+    const httplib::Result refused = postForm(
+        "/newuser", form, "email=bob%40example.org&name=%D1%80%D0%B0%D1%83%D0%B0&password=secret2&password2=secret2");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_NE(refused->body.find("looks too much like one taken"), std::string::npos) << refused->body;
+}
