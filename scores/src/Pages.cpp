@@ -67,7 +67,7 @@ std::string Pages::page(PageLanguage language, const std::string& title, const s
            bodyHtml + "</body>\n</html>\n";
 }
 
-std::string Pages::message(PageLanguage language, const char* titleKey, const std::string& text)
+std::string Pages::message(PageLanguage language, PageTextKey titleKey, const std::string& text)
 {
     return page(language, pageText(language, titleKey), paragraph(text));
 }
@@ -269,7 +269,8 @@ std::string Pages::account(PageLanguage language, const AccountSummary& summary,
         for (const StoredRegistration& registration : summary.registrations)
             body += "<tr><td>" + dateOf(registration.receivedAt) + "</td><td>" + std::to_string(registration.score) +
                     "</td><td>" +
-                    escapeHtml(pageText(language, registration.ranked ? "status_ranked" : "status_unranked")) +
+                    escapeHtml(pageText(language, registration.ranked ? PageTextKey("status_ranked")
+                                                                      : PageTextKey("status_unranked"))) +
                     "</td></tr>\n";
         body += "</table>\n";
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PageLanguage.h"
+#include "PageTexts.h"
 #include "ScoreStore.h"
 
 // The server's pages as plain HTML that works without scripts. Every text that comes from a
@@ -16,7 +17,7 @@ std::string page(PageLanguage language, const std::string& title, const std::str
 // A paragraph of plain text.
 std::string paragraph(const std::string& text);
 // A page with one message, e.g. for an error.
-std::string message(PageLanguage language, const char* titleKey, const std::string& text);
+std::string message(PageLanguage language, PageTextKey titleKey, const std::string& text);
 
 std::string home(PageLanguage language);
 // The ranking's places per page, and the page (from 1) that shows a place.

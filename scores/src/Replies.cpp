@@ -69,7 +69,7 @@ HttpResponse Replies::validatedPage(const HttpRequest& request, const std::strin
     return response;
 }
 
-HttpResponse Replies::message(const HttpRequest& request, int status, const char* titleKey, const char* textKey)
+HttpResponse Replies::message(const HttpRequest& request, int status, PageTextKey titleKey, PageTextKey textKey)
 {
     const PageLanguage language = languageOf(request);
     return page(status, Pages::message(language, titleKey, pageText(language, textKey)));

@@ -5,6 +5,7 @@
 
 #include "HttpMessage.h"
 #include "PageLanguage.h"
+#include "PageTexts.h"
 
 // The kinds of answer the server gives, each with the headers it always carries.
 namespace Replies
@@ -18,7 +19,7 @@ HttpResponse page(int status, std::string html);
 HttpResponse validatedPage(const HttpRequest& request, const std::string& tag,
                            const std::function<std::string()>& html);
 // A page with one message from the page texts, in the browser's language.
-HttpResponse message(const HttpRequest& request, int status, const char* titleKey, const char* textKey);
+HttpResponse message(const HttpRequest& request, int status, PageTextKey titleKey, PageTextKey textKey);
 HttpResponse text(int status, std::string text);
 // 302 or 303 to location.
 HttpResponse redirect(int status, const std::string& location);

@@ -19,6 +19,7 @@
 #include "WebRoot.h"
 #include "online/GameNumber.h"
 #include "online/HexText.h"
+#include "online/ScoreSubmission.h"
 
 namespace
 {
@@ -194,7 +195,7 @@ void ScoreServer::addRoutes()
     const auto route = [this](HttpResponse (ScoreServer::*handler)(const HttpRequest&), bool plainText = false) {
         return [this, handler, plainText](const HttpRequest& request) { return guarded(request, handler, plainText); };
     };
-    routes.add("POST", "/r0005.asp", route(&ScoreServer::registration, true));
+    routes.add("POST", scoreFormPath, route(&ScoreServer::registration, true));
     routes.add("GET", "/redirect.asp", route(&ScoreServer::redirect));
     routes.add("GET", "/",
                [](const HttpRequest& request) { return Replies::page(200, Pages::home(languageOf(request))); });
@@ -436,29 +437,29 @@ HttpResponse ScoreServer::signUp(const HttpRequest& request)
     const Pages::SignUpInput typed{fields->text("email"), AccountRules::trimmedDisplayName(fields->text("name"))};
     const std::string password = fields->text("password");
     int status = 400;
-    const char* error = nullptr;
+    std::optional<PageTextKey> error;
     if (!AccountRules::isEmailAddress(typed.email))
-        error = "error_email";
+        error = PageTextKey("error_email");
     else if (!AccountRules::isDisplayName(typed.displayName))
-        error = "error_display_name";
+        error = PageTextKey("error_display_name");
     else if (!AccountRules::isPassword(password))
-        error = "error_password";
+        error = PageTextKey("error_password");
     else if (password != fields->text("password2"))
-        error = "error_password_mismatch";
+        error = PageTextKey("error_password_mismatch");
     else if (!store.takeAttempt(AttemptRules::signUp(ClientAddress::limitKey(request.clientAddress)), wallClockMs())
                   .granted)
-        error = "sign_up_too_many", status = 429;
-    const auto clash = [&]() -> const char* {
+        error = PageTextKey("sign_up_too_many"), status = 429;
+    const auto clash = [&]() -> std::optional<PageTextKey> {
         switch (store.signUpClash(typed.email, typed.displayName))
         {
         case SignUpClash::Email:
-            return "error_account_exists";
+            return PageTextKey("error_account_exists");
         case SignUpClash::DisplayName:
-            return "error_display_name_taken";
+            return PageTextKey("error_display_name_taken");
         case SignUpClash::LookAlikeName:
-            return "error_display_name_look_alike";
+            return PageTextKey("error_display_name_look_alike");
         default:
-            return nullptr;
+            return std::nullopt;
         }
     };
     // The duplicates are looked for before the costly hash.
@@ -481,11 +482,11 @@ HttpResponse ScoreServer::signUp(const HttpRequest& request)
             // Taken meanwhile by another request.
             error = clash();
             if (!error)
-                error = "error_account_exists";
+                error = PageTextKey("error_account_exists");
         }
     }
     const Form form = formFor(request, "sign-up");
-    return formPage(status, Pages::signUp(language, typed, pageText(language, error), form.token), form);
+    return formPage(status, Pages::signUp(language, typed, pageText(language, *error), form.token), form);
 }
 
 HttpResponse ScoreServer::passwordReminder(const HttpRequest& request)
@@ -560,15 +561,15 @@ HttpResponse ScoreServer::passwordReset(const HttpRequest& request)
     const PageLanguage language = languageOf(request);
     const std::string token = fields->text("token");
     const std::string password = fields->text("password");
-    const char* error = nullptr;
+    std::optional<PageTextKey> error;
     if (!AccountRules::isPassword(password))
-        error = "error_password";
+        error = PageTextKey("error_password");
     else if (password != fields->text("password2"))
-        error = "error_password_mismatch";
+        error = PageTextKey("error_password_mismatch");
     if (error)
     {
         const Form form = formFor(request, "reset");
-        return formPage(400, Pages::passwordReset(language, token, pageText(language, error), form.token), form);
+        return formPage(400, Pages::passwordReset(language, token, pageText(language, *error), form.token), form);
     }
     const std::optional<std::int64_t> user =
         isToken(token) ? store.takePasswordReset(PasswordHasher::tokenHash(token), wallClockMs()) : std::nullopt;
@@ -664,9 +665,11 @@ HttpResponse ScoreServer::accountPage(const HttpRequest& request)
                 return formPage(200, Pages::account(language, *summary, form.token), form);
             }
     const std::string failure = query->text("failed");
-    const char* error = failure == "login" ? "login_failed" : failure == "limited" ? "login_limited" : nullptr;
+    const std::string error = failure == "login"     ? pageText(language, "login_failed")
+                              : failure == "limited" ? pageText(language, "login_limited")
+                                                     : std::string();
     const Form form = formFor(request, "login");
-    return formPage(200, Pages::login(language, error ? pageText(language, error) : std::string(), form.token), form);
+    return formPage(200, Pages::login(language, error, form.token), form);
 }
 
 HttpResponse ScoreServer::login(const HttpRequest& request)

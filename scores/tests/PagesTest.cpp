@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "PageTexts.h"
 #include "ServerFixture.h"
 
 namespace
@@ -299,4 +302,26 @@ TEST_F(PagesBehindAProxy, SignUpsAreLimitedPerAddress)
         EXPECT_EQ(signUpFrom("2001:db8:5:5::" + std::to_string(attempt + 1), "ann%40example.org"), 400);
     EXPECT_EQ(signUpFrom("2001:db8:5:5::99", "bob%40example.org"), 429) << "the same /64";
     EXPECT_EQ(signUpFrom("198.51.100.1", "bob%40example.org"), 200) << "another address";
+}
+
+TEST(PageTexts, EveryKeyHasItsTextInEveryLanguageWithTheSameValues)
+{
+    // That every key used exists is checked as the server is built (PageTextKey).
+    std::set<std::string> keys;
+    const auto holes = [](const std::string& text) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find("{}"); at != std::string::npos; at = text.find("{}", at + 2))
+            ++count;
+        return count;
+    };
+    for (const PageTextRow& row : pageTextRows)
+    {
+        EXPECT_TRUE(keys.insert(row.key).second) << "twice: " << row.key;
+        for (const char* text : row.texts)
+        {
+            ASSERT_NE(text, nullptr) << row.key;
+            EXPECT_NE(*text, '\0') << row.key;
+            EXPECT_EQ(holes(text), holes(row.texts[0])) << row.key << ": " << text;
+        }
+    }
 }
