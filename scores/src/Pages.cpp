@@ -4,6 +4,7 @@
 
 #include "HtmlText.h"
 #include "PageTexts.h"
+#include "ServerForms.h"
 
 namespace
 {
@@ -18,6 +19,11 @@ std::string field(const char* label, const char* name, const char* type, const s
     if (!value.empty())
         html += " value=\"" + escapeHtml(value) + "\"";
     return html + " required></label></p>\n";
+}
+
+std::string formStart(const FormDescription& form)
+{
+    return std::string("<form method=\"post\" action=\"") + form.action + "\">\n";
 }
 
 std::string tokenField(const std::string& formToken)
@@ -170,25 +176,24 @@ std::string Pages::competition(PageLanguage language, const std::vector<RankedPl
 std::string Pages::signUp(PageLanguage language, const SignUpInput& typed, const std::string& error,
                           const std::string& formToken)
 {
-    const std::string body = paragraph(pageText(language, "new_user_intro")) + errorLine(error) +
-                             "<form method=\"post\" action=\"/newuser\">\n" + tokenField(formToken) +
-                             field(pageText(language, "field_email"), "email", "email", typed.email) +
-                             field(pageText(language, "field_display_name"), "name", "text", typed.displayName) +
-                             field(pageText(language, "field_password"), "password", "password") +
-                             field(pageText(language, "field_password_again"), "password2", "password") +
-                             "<p><button type=\"submit\">" + escapeHtml(pageText(language, "button_sign_up")) +
-                             "</button></p>\n</form>\n";
+    const std::string body =
+        paragraph(pageText(language, "new_user_intro")) + errorLine(error) + formStart(ServerForms::signUp) +
+        tokenField(formToken) + field(pageText(language, "field_email"), "email", "email", typed.email) +
+        field(pageText(language, "field_display_name"), "name", "text", typed.displayName) +
+        field(pageText(language, "field_password"), "password", "password") +
+        field(pageText(language, "field_password_again"), "password2", "password") + "<p><button type=\"submit\">" +
+        escapeHtml(pageText(language, "button_sign_up")) + "</button></p>\n</form>\n";
     return page(language, pageText(language, "new_user_title"), body);
 }
 
 std::string Pages::passwordAsk(PageLanguage language, const std::string& mail, const std::string& notice,
                                const std::string& formToken)
 {
-    const std::string body =
-        (notice.empty() ? std::string() : paragraph(notice)) + paragraph(pageText(language, "password_ask")) +
-        "<form method=\"post\" action=\"/getpass.asp\">\n" + tokenField(formToken) +
-        field(pageText(language, "field_email"), "mail", "email", mail) + "<p><button type=\"submit\">" +
-        escapeHtml(pageText(language, "button_send")) + "</button></p>\n</form>\n";
+    const std::string body = (notice.empty() ? std::string() : paragraph(notice)) +
+                             paragraph(pageText(language, "password_ask")) + formStart(ServerForms::passwordMail) +
+                             tokenField(formToken) + field(pageText(language, "field_email"), "mail", "email", mail) +
+                             "<p><button type=\"submit\">" + escapeHtml(pageText(language, "button_send")) +
+                             "</button></p>\n</form>\n";
     return page(language, pageText(language, "password_title"), body);
 }
 
@@ -196,7 +201,7 @@ std::string Pages::passwordReset(PageLanguage language, const std::string& reset
                                  const std::string& formToken)
 {
     const std::string body =
-        errorLine(error) + "<form method=\"post\" action=\"/resetpass\">\n" + tokenField(formToken) +
+        errorLine(error) + formStart(ServerForms::passwordReset) + tokenField(formToken) +
         hiddenField("token", resetToken) + field(pageText(language, "field_password"), "password", "password") +
         field(pageText(language, "field_password_again"), "password2", "password") + "<p><button type=\"submit\">" +
         escapeHtml(pageText(language, "button_set_password")) + "</button></p>\n</form>\n";
@@ -219,14 +224,13 @@ std::string Pages::download(PageLanguage language, const std::string& makerSite)
 std::string Pages::invitationForm(PageLanguage language, const Mail& mail, const std::string& computerId,
                                   const std::string& formToken)
 {
-    const std::string body = paragraph(pageText(language, "send_confirm")) + "<table>\n<tr><th>" +
-                             escapeHtml(pageText(language, "mail_from")) + "</th><td>" + escapeHtml(mail.from) +
-                             "</td></tr>\n<tr><th>" + escapeHtml(pageText(language, "mail_to")) + "</th><td>" +
-                             escapeHtml(mail.to) + "</td></tr>\n</table>\n" +
-                             "<form method=\"post\" action=\"/sendgamefromgame.asp\">\n" + tokenField(formToken) +
-                             hiddenField("computerid", computerId) + hiddenField("from", mail.from) +
-                             hiddenField("to", mail.to) + "<p><button type=\"submit\">" +
-                             escapeHtml(pageText(language, "button_send_invitation")) + "</button></p>\n</form>\n";
+    const std::string body =
+        paragraph(pageText(language, "send_confirm")) + "<table>\n<tr><th>" +
+        escapeHtml(pageText(language, "mail_from")) + "</th><td>" + escapeHtml(mail.from) + "</td></tr>\n<tr><th>" +
+        escapeHtml(pageText(language, "mail_to")) + "</th><td>" + escapeHtml(mail.to) + "</td></tr>\n</table>\n" +
+        formStart(ServerForms::invitation) + tokenField(formToken) + hiddenField("computerid", computerId) +
+        hiddenField("from", mail.from) + hiddenField("to", mail.to) + "<p><button type=\"submit\">" +
+        escapeHtml(pageText(language, "button_send_invitation")) + "</button></p>\n</form>\n";
     return page(language, pageText(language, "send_title"), body);
 }
 
@@ -274,18 +278,18 @@ std::string Pages::account(PageLanguage language, const AccountSummary& summary,
                     "</td></tr>\n";
         body += "</table>\n";
     }
-    body += "<form method=\"post\" action=\"/user/logout\">\n" + tokenField(formToken) + "<p><button type=\"submit\">" +
+    body += formStart(ServerForms::logout) + tokenField(formToken) + "<p><button type=\"submit\">" +
             escapeHtml(pageText(language, "button_log_out")) + "</button></p>\n</form>\n";
     return page(language, pageText(language, "account_title"), body);
 }
 
 std::string Pages::login(PageLanguage language, const std::string& error, const std::string& formToken)
 {
-    const std::string body =
-        errorLine(error) + "<form method=\"post\" action=\"/user/login\">\n" + tokenField(formToken) +
-        field(pageText(language, "field_login_name"), "loginname", "email") +
-        field(pageText(language, "field_login_password"), "loginpassword", "password") + "<p><button type=\"submit\">" +
-        escapeHtml(pageText(language, "button_log_in")) + "</button></p>\n</form>\n<p>" +
-        anchor("/getpass.asp", pageText(language, "password_title")) + "</p>\n";
+    const std::string body = errorLine(error) + formStart(ServerForms::login) + tokenField(formToken) +
+                             field(pageText(language, "field_login_name"), "loginname", "email") +
+                             field(pageText(language, "field_login_password"), "loginpassword", "password") +
+                             "<p><button type=\"submit\">" + escapeHtml(pageText(language, "button_log_in")) +
+                             "</button></p>\n</form>\n<p>" +
+                             anchor("/getpass.asp", pageText(language, "password_title")) + "</p>\n";
     return page(language, pageText(language, "login_title"), body);
 }

@@ -172,12 +172,12 @@ std::string ScoreServer::publicUrl() const
     return "http://" + config.listenHost + ":" + std::to_string(http.port());
 }
 
-HttpResponse ScoreServer::guarded(const HttpRequest& request, HttpResponse (ScoreServer::*route)(const HttpRequest&),
+HttpResponse ScoreServer::guarded(const HttpRequest& request, const std::function<HttpResponse()>& route,
                                   bool plainText)
 {
     try
     {
-        return (this->*route)(request);
+        return route();
     }
     catch (const SqlUnavailable& failure)
     {
@@ -193,7 +193,10 @@ HttpResponse ScoreServer::guarded(const HttpRequest& request, HttpResponse (Scor
 void ScoreServer::addRoutes()
 {
     const auto route = [this](HttpResponse (ScoreServer::*handler)(const HttpRequest&), bool plainText = false) {
-        return [this, handler, plainText](const HttpRequest& request) { return guarded(request, handler, plainText); };
+        return [this, handler, plainText](const HttpRequest& request) {
+            return guarded(
+                request, [&] { return (this->*handler)(request); }, plainText);
+        };
     };
     routes.add("POST", scoreFormPath, route(&ScoreServer::registration, true));
     routes.add("GET", "/redirect.asp", route(&ScoreServer::redirect));
@@ -202,20 +205,20 @@ void ScoreServer::addRoutes()
     routes.add("GET", "/competition", route(&ScoreServer::competition));
     routes.add("GET", "/healthz", [this](const HttpRequest& request) { return health(request); });
     routes.add("GET", "/newuser", route(&ScoreServer::signUpForm));
-    routes.add("POST", "/newuser", route(&ScoreServer::signUp));
+    addFormRoute(ServerForms::signUp, &ScoreServer::signUp);
     routes.add("GET", "/getpass.asp", route(&ScoreServer::passwordReminder));
-    routes.add("POST", "/getpass.asp", route(&ScoreServer::passwordMail));
+    addFormRoute(ServerForms::passwordMail, &ScoreServer::passwordMail);
     routes.add("GET", "/resetpass", route(&ScoreServer::passwordResetForm));
-    routes.add("POST", "/resetpass", route(&ScoreServer::passwordReset));
+    addFormRoute(ServerForms::passwordReset, &ScoreServer::passwordReset);
     routes.add("GET", "/version.asp", route(&ScoreServer::versionPage));
     routes.add("GET", "/dll/", [this](const HttpRequest& request) {
         return Replies::page(200, Pages::download(languageOf(request), config.makerSite));
     });
     routes.add("GET", "/sendgamefromgame.asp", route(&ScoreServer::sendGame));
-    routes.add("POST", "/sendgamefromgame.asp", route(&ScoreServer::invite));
+    addFormRoute(ServerForms::invitation, &ScoreServer::invite);
     routes.add("GET", "/user/default.asp", route(&ScoreServer::accountPage));
-    routes.add("POST", "/user/login", route(&ScoreServer::login));
-    routes.add("POST", "/user/logout", route(&ScoreServer::logout));
+    addFormRoute(ServerForms::login, &ScoreServer::login);
+    addFormRoute(ServerForms::logout, &ScoreServer::logout);
     routes.add("POST", replayUploadPath, route(&ScoreServer::replayUpload, true));
     routes.addPrefix("GET", "/replays/", route(&ScoreServer::replayFile));
     routes.add("GET", "/play", [](const HttpRequest&) { return Replies::redirect(302, "/play/"); });
@@ -242,7 +245,7 @@ std::string ScoreServer::cookieAttributes(const HttpRequest& request) const
     return std::string("; HttpOnly; SameSite=Lax") + (request.overHttps ? "; Secure" : "");
 }
 
-ScoreServer::Form ScoreServer::formFor(const HttpRequest& request, const char* name)
+ScoreServer::Form ScoreServer::formFor(const HttpRequest& request, const FormDescription& description)
 {
     Form form;
     std::string browser = Replies::cookieValue(request, FormTokens::cookieName);
@@ -251,7 +254,7 @@ ScoreServer::Form ScoreServer::formFor(const HttpRequest& request, const char* n
         browser = PasswordHasher::newToken();
         form.setCookie = std::string(FormTokens::cookieName) + "=" + browser + "; Path=/" + cookieAttributes(request);
     }
-    form.token = tokens.issue(name, browser, wallClockMs());
+    form.token = tokens.issue(description.name, browser, wallClockMs());
     return form;
 }
 
@@ -263,19 +266,29 @@ HttpResponse ScoreServer::formPage(int status, std::string html, const Form& for
     return response;
 }
 
-bool ScoreServer::formAccepted(const HttpRequest& request, const UrlQuery& fields, const char* name)
+bool ScoreServer::formAccepted(const HttpRequest& request, const UrlQuery& fields, const FormDescription& form)
 {
     return !FormTokens::crossSite(request) &&
-           tokens.valid(fields.text(FormTokens::fieldName), name, Replies::cookieValue(request, FormTokens::cookieName),
-                        wallClockMs());
+           tokens.valid(fields.text(FormTokens::fieldName), form.name,
+                        Replies::cookieValue(request, FormTokens::cookieName), wallClockMs());
 }
 
-namespace
+void ScoreServer::addFormRoute(const FormDescription& form, FormHandler handler)
 {
-HttpResponse formRefused(const HttpRequest& request)
-{
-    return Replies::message(request, 403, "form_refused_title", "form_refused");
-}
+    routes.add("POST", form.action, [this, &form, handler](const HttpRequest& request) {
+        return guarded(
+            request,
+            [&] {
+                HttpResponse refusal;
+                const std::optional<UrlQuery> fields = parameters(request, request.body, refusal);
+                if (!fields)
+                    return refusal;
+                if (!formAccepted(request, *fields, form))
+                    return Replies::message(request, 403, "form_refused_title", "form_refused");
+                return (this->*handler)(request, *fields);
+            },
+            false);
+    });
 }
 
 ScoreServer::LoginCheck ScoreServer::checkLogin(const HttpRequest& request, const std::string& name,
@@ -421,21 +434,15 @@ HttpResponse ScoreServer::competition(const HttpRequest& request)
 
 HttpResponse ScoreServer::signUpForm(const HttpRequest& request)
 {
-    const Form form = formFor(request, "sign-up");
+    const Form form = formFor(request, ServerForms::signUp);
     return formPage(200, Pages::signUp(languageOf(request), {}, {}, form.token), form);
 }
 
-HttpResponse ScoreServer::signUp(const HttpRequest& request)
+HttpResponse ScoreServer::signUp(const HttpRequest& request, const UrlQuery& fields)
 {
-    HttpResponse refusal;
-    const std::optional<UrlQuery> fields = parameters(request, request.body, refusal);
-    if (!fields)
-        return refusal;
-    if (!formAccepted(request, *fields, "sign-up"))
-        return formRefused(request);
     const PageLanguage language = languageOf(request);
-    const Pages::SignUpInput typed{fields->text("email"), AccountRules::trimmedDisplayName(fields->text("name"))};
-    const std::string password = fields->text("password");
+    const Pages::SignUpInput typed{fields.text("email"), AccountRules::trimmedDisplayName(fields.text("name"))};
+    const std::string password = fields.text("password");
     int status = 400;
     std::optional<PageTextKey> error;
     if (!AccountRules::isEmailAddress(typed.email))
@@ -444,7 +451,7 @@ HttpResponse ScoreServer::signUp(const HttpRequest& request)
         error = PageTextKey("error_display_name");
     else if (!AccountRules::isPassword(password))
         error = PageTextKey("error_password");
-    else if (password != fields->text("password2"))
+    else if (password != fields.text("password2"))
         error = PageTextKey("error_password_mismatch");
     else if (!store.takeAttempt(AttemptRules::signUp(ClientAddress::limitKey(request.clientAddress)), wallClockMs())
                   .granted)
@@ -485,7 +492,7 @@ HttpResponse ScoreServer::signUp(const HttpRequest& request)
                 error = PageTextKey("error_account_exists");
         }
     }
-    const Form form = formFor(request, "sign-up");
+    const Form form = formFor(request, ServerForms::signUp);
     return formPage(status, Pages::signUp(language, typed, pageText(language, *error), form.token), form);
 }
 
@@ -512,20 +519,14 @@ HttpResponse ScoreServer::passwordReminder(const HttpRequest& request)
                      store.pausedUntil(AttemptRules::registration(asciiLowerCase(mail)), wallClockMs()))
             notice = pageText(language, "registrations_paused", clockTime(resumes));
     }
-    const Form form = formFor(request, "password");
+    const Form form = formFor(request, ServerForms::passwordMail);
     return formPage(200, Pages::passwordAsk(language, mail, notice, form.token), form);
 }
 
-HttpResponse ScoreServer::passwordMail(const HttpRequest& request)
+HttpResponse ScoreServer::passwordMail(const HttpRequest& request, const UrlQuery& fields)
 {
-    HttpResponse refusal;
-    const std::optional<UrlQuery> fields = parameters(request, request.body, refusal);
-    if (!fields)
-        return refusal;
-    if (!formAccepted(request, *fields, "password"))
-        return formRefused(request);
     const PageLanguage language = languageOf(request);
-    const std::string mail = fields->text("mail");
+    const std::string mail = fields.text("mail");
     if (!AccountRules::isEmailAddress(mail))
         return Replies::page(400, Pages::message(language, "password_title", pageText(language, "error_email")));
     const std::string token = PasswordHasher::newToken();
@@ -546,29 +547,23 @@ HttpResponse ScoreServer::passwordResetForm(const HttpRequest& request)
     const std::optional<UrlQuery> query = queryOf(request, refusal);
     if (!query)
         return refusal;
-    const Form form = formFor(request, "reset");
+    const Form form = formFor(request, ServerForms::passwordReset);
     return formPage(200, Pages::passwordReset(languageOf(request), query->text("token"), {}, form.token), form);
 }
 
-HttpResponse ScoreServer::passwordReset(const HttpRequest& request)
+HttpResponse ScoreServer::passwordReset(const HttpRequest& request, const UrlQuery& fields)
 {
-    HttpResponse refusal;
-    const std::optional<UrlQuery> fields = parameters(request, request.body, refusal);
-    if (!fields)
-        return refusal;
-    if (!formAccepted(request, *fields, "reset"))
-        return formRefused(request);
     const PageLanguage language = languageOf(request);
-    const std::string token = fields->text("token");
-    const std::string password = fields->text("password");
+    const std::string token = fields.text("token");
+    const std::string password = fields.text("password");
     std::optional<PageTextKey> error;
     if (!AccountRules::isPassword(password))
         error = PageTextKey("error_password");
-    else if (password != fields->text("password2"))
+    else if (password != fields.text("password2"))
         error = PageTextKey("error_password_mismatch");
     if (error)
     {
-        const Form form = formFor(request, "reset");
+        const Form form = formFor(request, ServerForms::passwordReset);
         return formPage(400, Pages::passwordReset(language, token, pageText(language, *error), form.token), form);
     }
     const std::optional<std::int64_t> user =
@@ -618,21 +613,15 @@ HttpResponse ScoreServer::sendGame(const HttpRequest& request)
     if (!validInvitation(mail, computerId))
         return Replies::page(400, Pages::message(language, "send_title", pageText(language, "send_invalid")));
     // Opening the page sends nothing: the player confirms with the form.
-    const Form form = formFor(request, "invite");
+    const Form form = formFor(request, ServerForms::invitation);
     return formPage(200, Pages::invitationForm(language, mail, computerId, form.token), form);
 }
 
-HttpResponse ScoreServer::invite(const HttpRequest& request)
+HttpResponse ScoreServer::invite(const HttpRequest& request, const UrlQuery& fields)
 {
-    HttpResponse refusal;
-    const std::optional<UrlQuery> fields = parameters(request, request.body, refusal);
-    if (!fields)
-        return refusal;
-    if (!formAccepted(request, *fields, "invite"))
-        return formRefused(request);
     const PageLanguage language = languageOf(request);
-    Pages::Mail sent{fields->text("from"), fields->text("to"), {}, {}};
-    const std::string computerId = fields->text("computerid");
+    Pages::Mail sent{fields.text("from"), fields.text("to"), {}, {}};
+    const std::string computerId = fields.text("computerid");
     if (!validInvitation(sent, computerId))
         return Replies::page(400, Pages::message(language, "send_title", pageText(language, "send_invalid")));
     sent.subject = pageText(language, "invite_subject", sent.from);
@@ -661,36 +650,24 @@ HttpResponse ScoreServer::accountPage(const HttpRequest& request)
         if (const std::optional<std::int64_t> user = store.sessionUser(PasswordHasher::tokenHash(token), wallClockMs()))
             if (const std::optional<AccountSummary> summary = store.summary(*user, 50, ranking()))
             {
-                const Form form = formFor(request, "logout");
+                const Form form = formFor(request, ServerForms::logout);
                 return formPage(200, Pages::account(language, *summary, form.token), form);
             }
     const std::string failure = query->text("failed");
     const std::string error = failure == "login"     ? pageText(language, "login_failed")
                               : failure == "limited" ? pageText(language, "login_limited")
                                                      : std::string();
-    const Form form = formFor(request, "login");
+    const Form form = formFor(request, ServerForms::login);
     return formPage(200, Pages::login(language, error, form.token), form);
 }
 
-HttpResponse ScoreServer::login(const HttpRequest& request)
+HttpResponse ScoreServer::login(const HttpRequest& request, const UrlQuery& fields)
 {
-    HttpResponse refusal;
-    const std::optional<UrlQuery> fields = parameters(request, request.body, refusal);
-    if (!fields)
-        return refusal;
-    if (!formAccepted(request, *fields, "login"))
-        return formRefused(request);
-    return logIn(request, fields->text("loginname"), fields->text("loginpassword"));
+    return logIn(request, fields.text("loginname"), fields.text("loginpassword"));
 }
 
-HttpResponse ScoreServer::logout(const HttpRequest& request)
+HttpResponse ScoreServer::logout(const HttpRequest& request, const UrlQuery&)
 {
-    HttpResponse refusal;
-    const std::optional<UrlQuery> fields = parameters(request, request.body, refusal);
-    if (!fields)
-        return refusal;
-    if (!formAccepted(request, *fields, "logout"))
-        return formRefused(request);
     const std::string token = Replies::cookieValue(request, sessionCookie);
     if (isToken(token))
         store.endSession(PasswordHasher::tokenHash(token));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -13,6 +14,7 @@
 #include "UrlQuery.h"
 #include "ScoreStore.h"
 #include "ServerConfig.h"
+#include "ServerForms.h"
 
 // The competition's side of HTTP: the game's registration form and every page the game opens.
 // The log names time, method, path and status of each request (and the cause of a 503), never
@@ -42,17 +44,17 @@ private:
     HttpResponse redirect(const HttpRequest& request);
     HttpResponse competition(const HttpRequest& request);
     HttpResponse signUpForm(const HttpRequest& request);
-    HttpResponse signUp(const HttpRequest& request);
+    HttpResponse signUp(const HttpRequest& request, const UrlQuery& fields);
     HttpResponse passwordReminder(const HttpRequest& request);
     HttpResponse passwordResetForm(const HttpRequest& request);
-    HttpResponse passwordReset(const HttpRequest& request);
+    HttpResponse passwordReset(const HttpRequest& request, const UrlQuery& fields);
     HttpResponse versionPage(const HttpRequest& request);
     HttpResponse sendGame(const HttpRequest& request);
     HttpResponse accountPage(const HttpRequest& request);
-    HttpResponse passwordMail(const HttpRequest& request);
-    HttpResponse invite(const HttpRequest& request);
-    HttpResponse login(const HttpRequest& request);
-    HttpResponse logout(const HttpRequest& request);
+    HttpResponse passwordMail(const HttpRequest& request, const UrlQuery& fields);
+    HttpResponse invite(const HttpRequest& request, const UrlQuery& fields);
+    HttpResponse login(const HttpRequest& request, const UrlQuery& fields);
+    HttpResponse logout(const HttpRequest& request, const UrlQuery& fields);
     // The account check shared by the account page's address and the login form.
     HttpResponse logIn(const HttpRequest& request, const std::string& name, const std::string& password);
     HttpResponse health(const HttpRequest& request);
@@ -94,16 +96,19 @@ private:
         std::string token;
         std::string setCookie;
     };
-    Form formFor(const HttpRequest& request, const char* name);
+    Form formFor(const HttpRequest& request, const FormDescription& form);
     HttpResponse formPage(int status, std::string html, const Form& form);
-    // Whether a posted form carries a valid token of that name and came from this site.
-    bool formAccepted(const HttpRequest& request, const UrlQuery& fields, const char* name);
+    // Whether a posted form carries a valid token of its name and came from this site.
+    bool formAccepted(const HttpRequest& request, const UrlQuery& fields, const FormDescription& form);
+    // The route that takes a form: the one place where its body is parsed and its token checked;
+    // the handler sees only the fields of a form that passed, anything else gets a refusal page.
+    using FormHandler = HttpResponse (ScoreServer::*)(const HttpRequest&, const UrlQuery& fields);
+    void addFormRoute(const FormDescription& form, FormHandler handler);
     std::string cookieAttributes(const HttpRequest& request) const;
     std::string publicUrl() const;
     // Runs a route; a database failure becomes "service unavailable", so that nothing unstored
     // is acknowledged, and its cause is logged.
-    HttpResponse guarded(const HttpRequest& request, HttpResponse (ScoreServer::*route)(const HttpRequest&),
-                         bool plainText);
+    HttpResponse guarded(const HttpRequest& request, const std::function<HttpResponse()>& route, bool plainText);
     void logLine(const std::string& line);
 
     ServerConfig config;
