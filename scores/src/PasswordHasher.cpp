@@ -103,3 +103,8 @@ std::string PasswordHasher::tokenHash(const std::string& token)
                        nullptr, 0);
     return hexOf(digest, sizeof digest);
 }
+
+bool PasswordHasher::isToken(const std::string& text)
+{
+    return text.size() == 64 && text.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+}

@@ -20,4 +20,6 @@ void spendCheck(const std::string& password);
 // A random token for a session or a reset link, as 64 hex digits, and the hash kept of it.
 std::string newToken();
 std::string tokenHash(const std::string& token);
+// Whether text has the form of a token that newToken makes.
+bool isToken(const std::string& text);
 }

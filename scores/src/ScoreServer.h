@@ -17,6 +17,9 @@
 #include "ServerForms.h"
 
 // The competition's side of HTTP: the game's registration form and every page the game opens.
+// ScoreServer.cpp holds the routes, forms and logging; each feature's handlers live in a file of
+// its own (AccountPages, PasswordResets, Registrations, Invitations, CompetitionPages,
+// ReplayUploads).
 // The log names time, method, path and status of each request (and the cause of a 503), never
 // a client address, a query, a body or a password.
 class ScoreServer
