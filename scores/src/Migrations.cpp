@@ -107,6 +107,11 @@ const std::vector<std::vector<std::string>> steps = {
         "seen_at BIGINT NOT NULL, PRIMARY KEY (user_id, device))",
         // Changes whenever a ranking does, so that its pages can be validated without reading it.
         "ALTER TABLE competition ADD COLUMN ranking_version BIGINT NOT NULL DEFAULT 0",
+        // How many players each ranking holds, kept as players enter it.
+        "ALTER TABLE competition ADD COLUMN ranked_players BIGINT NOT NULL DEFAULT 0",
+        "ALTER TABLE competition ADD COLUMN verified_players BIGINT NOT NULL DEFAULT 0",
+        "UPDATE competition SET ranked_players = (SELECT COUNT(*) FROM users WHERE best_score > 0), "
+        "verified_players = (SELECT COUNT(*) FROM users WHERE verified_score > 0)",
         // Written by each health check, so that a database that can no longer write is seen.
         "CREATE TABLE health_checks (id INTEGER PRIMARY KEY, checked_at BIGINT NOT NULL)",
         // What each display name looks like, so that a new name that could be mistaken for one

@@ -89,11 +89,22 @@ void keepVerifiedBest(SqlConnection& sql, std::int64_t registration)
         return;
     const std::int64_t score = number(rows[0][1]);
     const std::int64_t at = number(rows[0][2]);
+    const std::int64_t user = number(rows[0][0]);
+    // The first proven score enters the player in the proven ranking. Under a row lock, so that
+    // of two verdicts landing at once only one counts him.
     if (!sql.run("UPDATE users SET verified_score = $1, verified_at = $2, verified_registration = $3 "
-                 "WHERE id = $4 AND (verified_score < $1 OR (verified_score = $1 AND (verified_at > $2 OR "
-                 "(verified_at = $2 AND verified_registration > $3)))) RETURNING id",
-                 {score, at, registration, number(rows[0][0])})
+                 "WHERE id = $4 AND verified_score = 0 RETURNING id",
+                 {score, at, registration, user})
              .empty())
+    {
+        sql.run("UPDATE competition SET verified_players = verified_players + 1 WHERE id = 1");
+        raiseRankingVersion(sql);
+    }
+    else if (!sql.run("UPDATE users SET verified_score = $1, verified_at = $2, verified_registration = $3 "
+                      "WHERE id = $4 AND (verified_score < $1 OR (verified_score = $1 AND (verified_at > $2 OR "
+                      "(verified_at = $2 AND verified_registration > $3)))) RETURNING id",
+                      {score, at, registration, user})
+                  .empty())
         raiseRankingVersion(sql);
 }
 
@@ -238,12 +249,21 @@ Recorded ScoreStore::recordRegistration(std::int64_t userId, const SubmittedScor
                  std::int64_t{form.programIntegrity}, std::int64_t{form.programLength}, form.computerId,
                  std::int64_t{form.valueCell}, std::int64_t{form.checkCell}, now});
         bool competitionBest = false;
-        if (ranked)
+        if (ranked && form.score > 0)
         {
-            if (!sql.run("UPDATE users SET best_score = $1, best_at = $2 WHERE id = $3 AND best_score < $1 "
+            // As with proven scores: the first enters the player in the ranking, counted once.
+            if (!sql.run("UPDATE users SET best_score = $1, best_at = $2 WHERE id = $3 AND best_score = 0 "
                          "RETURNING id",
                          {std::int64_t{form.score}, now, userId})
                      .empty())
+            {
+                sql.run("UPDATE competition SET ranked_players = ranked_players + 1 WHERE id = 1");
+                raiseRankingVersion(sql);
+            }
+            else if (!sql.run("UPDATE users SET best_score = $1, best_at = $2 WHERE id = $3 AND best_score < $1 "
+                              "RETURNING id",
+                              {std::int64_t{form.score}, now, userId})
+                          .empty())
                 raiseRankingVersion(sql);
             competitionBest = !sql.run("UPDATE competition SET best_score = $1 WHERE id = 1 AND best_score < $1 "
                                        "RETURNING best_score",
@@ -343,13 +363,20 @@ std::optional<AccountSummary> ScoreStore::summary(std::int64_t userId, std::int6
         summary.bestScore = number(rows[0][4]);
         if (summary.bestScore > 0)
         {
-            // Counted on the ranking's index: as many steps as players ahead, never registrations.
-            const auto ahead = sql.run("SELECT COUNT(*) FROM users WHERE " + score + " > $1 OR (" + score +
-                                           " = $1 AND (" + at + " < $2 OR (" + at + " = $2 AND id < $3)))",
+            // Counted in two ranges of the ranking's index (the higher scores, then the earlier
+            // of equal ones): as many steps as players ahead, never registrations.
+            const auto ahead = sql.run("SELECT (SELECT COUNT(*) FROM users WHERE " + score +
+                                           " > $1) + (SELECT COUNT(*) "
+                                           "FROM users WHERE " +
+                                           score + " = $1 AND (" + at + " < $2 OR (" + at + " = $2 AND id < $3)))",
                                        {summary.bestScore, number(rows[0][5]), userId});
             summary.rank = number(ahead.at(0).at(0)) + 1;
         }
-        summary.rankedPlayers = number(sql.run("SELECT COUNT(*) FROM users WHERE " + score + " > 0").at(0).at(0));
+        summary.rankedPlayers = number(sql.run(std::string("SELECT ") +
+                                               (ranking == Ranking::verified ? "verified_players" : "ranked_players") +
+                                               " FROM competition WHERE id = 1")
+                                           .at(0)
+                                           .at(0));
         for (const SqlRow& row : sql.run("SELECT score, ranked, received_at FROM registrations WHERE user_id = $1 "
                                          "ORDER BY received_at DESC, id DESC LIMIT $2",
                                          {userId, registrationCount}))

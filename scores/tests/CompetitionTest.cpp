@@ -170,6 +170,7 @@ TEST_F(Competition, EachPlayersBestProvenScoreIsKeptAsVerdictsLand)
     ASSERT_TRUE(annProven);
     EXPECT_EQ(annProven->bestScore, 300);
     EXPECT_EQ(annProven->rank, 2);
+    EXPECT_EQ(annProven->rankedPlayers, 2) << "each player counted once, however many verdicts";
 }
 
 TEST_F(Competition, AnUnchangedRankingIsValidatedWithoutBeingSentAgain)
