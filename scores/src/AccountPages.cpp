@@ -148,9 +148,11 @@ ScoreServer::LoginCheck ScoreServer::checkLogin(const HttpRequest& request, cons
         found = store.findAccount(name);
     if (found)
     {
+        // The address first: a computer identifier is only what the form says, so a stranger who
+        // learnt one meets its limit only where the owner is not at a known address.
+        check.devices.push_back(AttemptRules::addressDevice(address));
         if (!computerId.empty())
             check.devices.push_back(AttemptRules::computerDevice(computerId));
-        check.devices.push_back(AttemptRules::addressDevice(address));
         const std::string known = store.knownDevice(found->id, check.devices);
         check.attempts = known.empty() ? AttemptRules::login(asciiLowerCase(name), address)
                                        : AttemptRules::knownDeviceLogin(asciiLowerCase(name), known);

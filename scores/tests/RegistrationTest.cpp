@@ -201,6 +201,17 @@ TEST_F(RegistrationBehindAProxy, StrangersFromSixAddressesDoNotLockTheOwnerOutOf
     EXPECT_EQ(storedRegistrations(), std::vector<std::string>(5, "100 1"));
 }
 
+TEST_F(RegistrationBehindAProxy, AStrangerWithTheOwnersComputerIdDoesNotReachHisKnownAddress)
+{
+    addUser("ann@example.org", "Ann", "secret1");
+    ASSERT_EQ(replyFrom("203.0.113.5", gameForm("ann@example.org", "secret1", 100)), "200 1");
+    for (int attempt = 0; attempt < 6; ++attempt)
+        EXPECT_EQ(replyFrom("198.51.100.7", gameForm("ann@example.org", "guess" + std::to_string(attempt), 100)),
+                  "200 3");
+    EXPECT_EQ(replyFrom("203.0.113.5", gameForm("ann@example.org", "secret1", 100)), "200 0")
+        << "the owner's known address is judged by its own limit";
+}
+
 TEST_F(RegistrationBehindAProxy, GuessesForMadeUpNamesAddOnlyTheAddressesOwnRow)
 {
     for (int attempt = 0; attempt < 12; ++attempt)
