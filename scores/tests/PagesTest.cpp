@@ -325,3 +325,21 @@ TEST(PageTexts, EveryKeyHasItsTextInEveryLanguageWithTheSameValues)
         }
     }
 }
+
+TEST_F(PagesBehindAProxy, InvitationsAreLimitedPerRecipient)
+{
+    const FormSession form =
+        openForm("/sendgamefromgame.asp?computerid=C0&gameid=33&from=ann@example.org&to=bob@example.org");
+    const auto inviteFrom = [&](int sender) {
+        const std::string n = std::to_string(sender);
+        return postForm("/sendgamefromgame.asp", form,
+                        "computerid=C" + n + "&from=sender" + n + "%40example.org&to=Bob%40example.org",
+                        {{"X-Forwarded-For", "198.51.100." + n}})
+            ->status;
+    };
+    // Three senders on three computers at three addresses, each far below its own limits.
+    for (int sender = 1; sender <= 3; ++sender)
+        EXPECT_EQ(inviteFrom(sender), 200) << sender;
+    EXPECT_EQ(inviteFrom(4), 429) << "a fourth mail to the same recipient within a day";
+    EXPECT_EQ(store->outbox().size(), 3u);
+}
