@@ -51,15 +51,17 @@ std::optional<std::int64_t> VerificationQueue::attach(std::int64_t userId, const
     });
 }
 
-std::optional<ClaimedReplay> VerificationQueue::claim(const std::string& worker, std::int64_t now,
-                                                      std::int64_t leaseMs)
+std::optional<ClaimedReplay> VerificationQueue::claim(const std::string& worker, std::int64_t now, std::int64_t leaseMs)
 {
     return withConnection(database, [&](SqlConnection& sql) -> std::optional<ClaimedReplay> {
+        const std::string firstFree = "SELECT registration_id FROM verification_queue WHERE lease_until <= $1 "
+                                      "ORDER BY queued_at, registration_id LIMIT 1";
+        // Idle workers look every second: a read tells them there is nothing to take without a
+        // write transaction, which would line every other writer of the process up behind them.
+        if (sql.run(firstFree, {now}).empty())
+            return std::nullopt;
         SqlTransaction transaction(sql);
-        const auto free = sql.run(std::string("SELECT registration_id FROM verification_queue WHERE lease_until <= $1 "
-                                              "ORDER BY queued_at, registration_id LIMIT 1") +
-                                      sql.skipLockedRows(),
-                                  {now});
+        const auto free = sql.run(firstFree + sql.skipLockedRows(), {now});
         if (free.empty())
             return std::nullopt;
         ClaimedReplay claimed;
