@@ -180,17 +180,11 @@ void ScoreServer::addRoutes()
     routes.addPrefix("GET", "/replays/", route(&ScoreServer::replayFile));
     routes.add("GET", "/play", [](const HttpRequest&) { return Replies::redirect(302, "/play/"); });
     routes.addPrefix("GET", "/play/", [this](const HttpRequest& request) {
-        const WebRoot::Reply file = WebRoot(config.webRoot).serve(std::string_view(request.path).substr(6));
-        HttpResponse response;
-        response.status = file.status;
-        response.headers.add("Content-Type", file.contentType);
-        if (!file.cacheControl.empty())
-            response.headers.add("Cache-Control", file.cacheControl);
+        HttpResponse response = WebRoot(config.webRoot).respond(request, std::string_view(request.path).substr(6));
         // The game's page runs its own scripts and WebAssembly: its policy limits where it may be
         // framed and what it may embed, not what it runs.
         response.headers.add("Content-Security-Policy",
                              "frame-ancestors 'none'; object-src 'none'; base-uri 'self'; form-action 'self'");
-        response.body = file.body;
         return response;
     });
     routes.setNotFound(

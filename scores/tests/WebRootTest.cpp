@@ -95,3 +95,67 @@ TEST_F(WebRootFiles, AMissingOrEmptyRootIsNamedAndServesNothing)
         EXPECT_EQ(web.serve("index.html").body, WebRoot::missingText);
     }
 }
+
+TEST_F(WebRootFiles, SendsTheCompressedCopyTheBrowserAcceptsWithATagThatAnswers304)
+{
+    write(root / "sandolin.wasm.gz", "gzip bytes");
+    write(root / "sandolin.wasm.br", "brotli bytes");
+    write(root / "index.html.gz", "gzip page");
+    const WebRoot web(root);
+    struct Case
+    {
+        const char* path;
+        const char* acceptEncoding;
+        const char* body;
+        const char* encoding;
+        bool varies;
+    };
+    const Case cases[] = {
+        {"sandolin.wasm", "", "wasm bytes", "", true},
+        {"sandolin.wasm", "gzip, deflate, br, zstd", "brotli bytes", "br", true},
+        {"sandolin.wasm", "gzip", "gzip bytes", "gzip", true},
+        {"sandolin.wasm", "GZIP;q=0.5", "gzip bytes", "gzip", true},
+        {"sandolin.wasm", "br;q=0, gzip;q=0", "wasm bytes", "", true},
+        {"sandolin.wasm", "*", "brotli bytes", "br", true},
+        {"sandolin.wasm", "*;q=0, identity", "wasm bytes", "", true},
+        {"", "br, gzip", "gzip page", "gzip", true},
+        {"js-synthesizer.0123abcd89ef.js", "br, gzip", "synth", "", false},
+    };
+    for (const Case& wanted : cases)
+    {
+        SCOPED_TRACE(std::string(wanted.path) + " / " + wanted.acceptEncoding);
+        const WebRoot::Reply reply = web.serve(wanted.path, wanted.acceptEncoding);
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.body, wanted.body);
+        EXPECT_EQ(reply.contentEncoding, wanted.encoding);
+        EXPECT_EQ(reply.variesByEncoding, wanted.varies);
+        EXPECT_EQ(reply.contentType, WebRoot::contentTypeOf(wanted.path[0] ? wanted.path : "index.html"));
+        ASSERT_FALSE(reply.entityTag.empty());
+
+        // The same copy, asked for again with its tag, is not sent again; another copy's tag or
+        // a changed file's does not match.
+        for (const std::string& tags : {reply.entityTag, "\"other\", W/" + reply.entityTag, std::string("*")})
+        {
+            const WebRoot::Reply again = web.serve(wanted.path, wanted.acceptEncoding, tags);
+            EXPECT_EQ(again.status, 304) << tags;
+            EXPECT_EQ(again.body, "");
+            EXPECT_EQ(again.entityTag, reply.entityTag);
+        }
+        EXPECT_EQ(web.serve(wanted.path, wanted.acceptEncoding, "\"other\"").status, 200);
+    }
+    EXPECT_NE(web.serve("sandolin.wasm", "br").entityTag, web.serve("sandolin.wasm", "gzip").entityTag);
+    EXPECT_NE(web.serve("sandolin.wasm", "br").entityTag, web.serve("sandolin.wasm").entityTag);
+    const std::string before = web.serve("index.html").entityTag;
+    write(root / "index.html", "<p>a changed page</p>");
+    EXPECT_NE(web.serve("index.html").entityTag, before);
+    EXPECT_EQ(web.serve("index.html", "", before).status, 200);
+}
+
+TEST_F(WebRootFiles, ACompressedCopyLeadingOutOfTheRootIsNotSent)
+{
+    write(base / "secret.gz", "secret");
+    fs::create_symlink(base / "secret.gz", root / "sandolin.wasm.gz");
+    const WebRoot::Reply reply = WebRoot(root).serve("sandolin.wasm", "gzip");
+    EXPECT_EQ(reply.body, "wasm bytes");
+    EXPECT_EQ(reply.contentEncoding, "");
+}

@@ -1,7 +1,7 @@
 // What the browser tests share: the real score server serving the built web files, Debian's
 // headless Chromium driven by playwright-core, and the headless program's frames to compare with.
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -14,6 +14,16 @@ export const programs = {
   webRoot: process.env.SANDOLIN_WEB_ROOT || join(repository, 'build/web/play'),
   chromium: process.env.SANDOLIN_CHROMIUM || '/usr/bin/chromium',
 };
+
+// The built file of that name, which carries its content hash before the extension
+// (sandolin.wasm is sandolin.0123456789abcdef.wasm).
+export function builtFile(name, webRoot = programs.webRoot) {
+  const [, stem, extension] = /^(.*)(\.[^.]+)$/.exec(name);
+  const found = readdirSync(webRoot).find((file) => new RegExp(`^${stem}\\.[0-9a-f]{16}\\${extension}$`).test(file));
+  if (!found)
+    throw new Error(`${name} is not in ${webRoot}`);
+  return join(webRoot, found);
+}
 
 export const frameWidth = 420;
 export const frameHeight = 263;
@@ -46,7 +56,7 @@ export class ScoreServer {
 
   async start() {
     this.process = spawn(programs.scores, ['serve', '--listen', '127.0.0.1:0', '--database', this.database,
-      '--workers', '4', '--web-root', this.webRoot, '--known-build', join(this.webRoot, 'sandolin.wasm'),
+      '--workers', '4', '--web-root', this.webRoot, '--known-build', builtFile('sandolin.wasm', this.webRoot),
       ...this.extra], { stdio: ['ignore', 'pipe', 'pipe'] });
     this.process.stdout.on('data', (data) => { this.output += data; });
     this.process.stderr.on('data', (data) => { this.output += data; });
@@ -163,10 +173,19 @@ export function canvasPixels(page, [x, y, width, height]) {
     document.getElementById('frame').getContext('2d').getImageData(x0, y0, w, h).data), [x, y, width, height]);
 }
 
-// Opens the game page and waits until it draws.
+// Opens the game page and waits until it draws. The page's console errors and uncaught
+// exceptions are kept in page.problems.
 export async function openGame(context, origin, query = '') {
   const page = await context.newPage();
-  page.on('pageerror', (error) => console.error('page error:', error.message));
+  page.problems = [];
+  page.on('pageerror', (error) => {
+    console.error('page error:', error.message);
+    page.problems.push(`uncaught: ${error.message}`);
+  });
+  page.on('console', (message) => {
+    if (message.type() === 'error')
+      page.problems.push(message.text());
+  });
   await page.goto(`${origin}/play/${query}`);
   await waitFor(() => page.evaluate(() => window.sandolinPage && window.sandolinPage.framesDrawn > 0), 'the first frame');
   return page;

@@ -1,8 +1,11 @@
 #include "backends/web/WebMenu.h"
 
+#include <utility>
+
 #include "backends/web/WebJson.h"
 #include "backends/web/WebPage.h"
 #include "backends/web/WebText.h"
+#include "ui/MainMenu.h"
 
 namespace
 {
@@ -93,8 +96,16 @@ void WebMenu::setChecked(std::uint16_t command, bool checked)
     showMarks();
 }
 
+// The language item checked is the game's language, which the page takes for its own.
 void WebMenu::showMarks() const
 {
     for (std::uint16_t command : shared->markedCommands)
         webPage::setMenuMark(command, marks->isChecked(command));
+    const std::pair<std::uint16_t, const char*> languages[] = {
+        {menuCommand::english, "en"}, {menuCommand::french, "fr"}, {menuCommand::german, "de"}};
+    for (const auto& [command, code] : languages)
+    {
+        if (marks->isChecked(command))
+            webPage::setLanguage(code);
+    }
 }

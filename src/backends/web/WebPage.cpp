@@ -51,6 +51,7 @@ EM_JS(void, pageCreateMenu, (const char* json), { Module.page.createMenu(JSON.pa
 EM_JS(void, pageSetMenuText, (const char* path, const char* text),
       { Module.page.setMenuText(UTF8ToString(path), UTF8ToString(text)); });
 EM_JS(void, pageSetMenuMark, (int command, int checked), { Module.page.setMenuMark(command, checked != 0); });
+EM_JS(void, pageSetLanguage, (const char* code), { Module.page.setLanguage(UTF8ToString(code)); });
 EM_JS(void, pageCreateButton, (int id, const char* caption, int multiLine, int x, int y, int width, int height),
       { Module.page.createButton(id, UTF8ToString(caption), multiLine != 0, x, y, width, height); });
 EM_JS(void, pageSetButtonText, (int id, const char* caption),
@@ -79,10 +80,14 @@ EM_JS(char*, pageDialogText, (int dialog, int control), {
 });
 EM_JS(void, pageFocusDialogControl, (int dialog, int control), { Module.page.focusDialogControl(dialog, control); });
 EM_JS(void, pageSetDialogBusy, (int dialog, int busy), { Module.page.setDialogBusy(dialog, busy != 0); });
-EM_ASYNC_JS(int, pageWaitForDialogCommand, (int dialog), { return await Module.page.waitForDialogCommand(dialog); });
+EM_ASYNC_JS(int, pageWaitForDialogCommand, (int dialog),
+            { return await Module.page.waiting(Module.page.waitForDialogCommand(dialog)); });
 EM_JS(void, pageCloseDialog, (int dialog), { Module.page.closeDialog(dialog); });
 EM_ASYNC_JS(int, pageMessageBox, (const char* text, const char* caption, int buttons),
-            { return await Module.page.messageBox(UTF8ToString(text), UTF8ToString(caption), buttons); });
+            {
+                return await Module.page.waiting(
+                    Module.page.messageBox(UTF8ToString(text), UTF8ToString(caption), buttons));
+            });
 
 EM_JS(int, pageSampleRate, (), { return Module.page.sound.sampleRate(); });
 EM_JS(void, pageAddEffect, (int id, const unsigned char* wave, unsigned size),
@@ -116,8 +121,9 @@ EM_JS(int, pageOpenInNewTab, (const char* url), { return Module.page.openInNewTa
 EM_ASYNC_JS(int, pageFetch, (const char* method, const char* path, const char* headers, const unsigned char* body,
                              int bodySize, double timeout),
             {
-                return await Module.page.fetchFromOrigin(UTF8ToString(method), UTF8ToString(path), UTF8ToString(headers),
-                                                         HEAPU8.slice(body, body + bodySize), timeout);
+                return await Module.page.waiting(Module.page.fetchFromOrigin(
+                    UTF8ToString(method), UTF8ToString(path), UTF8ToString(headers),
+                    HEAPU8.slice(body, body + bodySize), timeout));
             });
 EM_JS(int, pageReplySize, (), { return Module.page.lastReply.length; });
 EM_JS(void, pageCopyReply, (unsigned char* to), { HEAPU8.set(Module.page.lastReply, to); });
@@ -218,6 +224,10 @@ void setMenuText(const std::string& path, const std::string& text)
 void setMenuMark(std::uint16_t command, bool checked)
 {
     pageSetMenuMark(command, checked ? 1 : 0);
+}
+void setLanguage(const std::string& code)
+{
+    pageSetLanguage(code.c_str());
 }
 void createButton(int id, const std::string& caption, bool multiLine, int x, int y, int width, int height)
 {

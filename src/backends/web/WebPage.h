@@ -59,6 +59,8 @@ void setFullscreen(bool on);
 void createMenu(const std::string& json);
 void setMenuText(const std::string& path, const std::string& text);
 void setMenuMark(std::uint16_t command, bool checked);
+// The game's language as the page's (its lang, the words the page itself shows): "en", "fr", "de".
+void setLanguage(const std::string& code);
 void createButton(int id, const std::string& caption, bool multiLine, int x, int y, int width, int height);
 void setButtonText(int id, const std::string& caption);
 void moveButton(int id, int x, int y, int width, int height);

@@ -9,25 +9,28 @@ namespace
 // The settings that name the hosts of the score server and of the pages the game opens.
 constexpr const char* originHostSettings[] = {"scoreServerHost", "makerWebHost", "redirectHost"};
 
+// What the storage holds under the item now: another tab of the page may have written it since
+// this one last looked.
+SettingsFile::Contents storedContents(const std::string& item)
+{
+    std::string text;
+    if (!webPage::loadSettings(item, text))
+        return {};
+    std::optional<SettingsFile::Contents> stored = SettingsFile::parse(utf8ToWindows1252(text));
+    return stored ? std::move(*stored) : SettingsFile::Contents{};
+}
+
 class WebSettingsKey : public SettingsKey
 {
 public:
-    explicit WebSettingsKey(std::string itemName) : item(std::move(itemName))
-    {
-        std::string text;
-        if (!webPage::loadSettings(item, text))
-            return;
-        if (std::optional<SettingsFile::Contents> stored = SettingsFile::parse(utf8ToWindows1252(text)))
-        {
-            values = std::move(stored->values);
-            unreadLines = std::move(stored->unreadLines);
-        }
-    }
+    explicit WebSettingsKey(std::string itemName) : item(std::move(itemName)) {}
 
     std::optional<SettingsValue> read(const std::string& name) override
     {
-        const auto found = values.find(name);
-        if (found != values.end())
+        if (const auto kept = unstored.find(name); kept != unstored.end())
+            return kept->second;
+        const SettingsFile::Contents stored = storedContents(item);
+        if (const auto found = stored.values.find(name); found != stored.values.end())
             return found->second;
         for (const char* setting : originHostSettings)
         {
@@ -37,20 +40,25 @@ public:
         return std::nullopt;
     }
 
+    // Only this one value changes in what is stored now, so that two tabs of the page keep each
+    // other's changes to the other values.
     bool write(const std::string& name, const SettingsValue& value) override
     {
         if (name.empty())
             return false;
-        values[name] = value;
-        webPage::storeSettings(item, windows1252ToUtf8(SettingsFile::format(values, unreadLines)));
+        SettingsFile::Contents stored = storedContents(item);
+        stored.values[name] = value;
+        if (webPage::storeSettings(item, windows1252ToUtf8(SettingsFile::format(stored.values, stored.unreadLines))))
+            unstored.erase(name);
+        else
+            unstored[name] = value;
         return true;
     }
 
 private:
     std::string item;
-    SettingsValues values;
-    // Lines of the stored text that this version cannot read, written back as they are.
-    std::vector<std::string> unreadLines;
+    // Values the storage refused to keep (full, disabled, private mode): they last for the session.
+    SettingsValues unstored;
 };
 }
 

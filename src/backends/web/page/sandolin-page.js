@@ -17,9 +17,19 @@
   const releaseAllKeys = 0;
   const event = { command: 1, maximize: 2, deactivated: 3, pointerButton: 4, pointerMoved: 5, menuOpened: 6, menuClosed: 7 };
   const pointerButtons = { 0: 1, 2: 2, 1: 16 };
+  // The longest the program goes without looking at the clock while it runs, with room for a busy
+  // machine: beyond it the page was held.
+  const longestTurn = 250;
   const songGain = 0.7;
   const effectGain = 0.35;
-  const boxButtons = { 0: [['OK', 1]], 1: [['OK', 1], ['Cancel', 2]], 4: [['Yes', 6], ['No', 7]] };
+  // The page's own words in the game's languages; the button words are the game's own.
+  const pageTexts = {
+    en: { ok: 'OK', cancel: 'Cancel', yes: 'Yes', no: 'No', close: 'Close', fullscreen: 'Full screen', open: 'Open the page:' },
+    fr: { ok: 'OK', cancel: 'Annuler', yes: 'Oui', no: 'Non', close: 'Fermer', fullscreen: 'Plein écran', open: 'Ouvrir la page :' },
+    de: { ok: 'OK', cancel: 'Abbruch', yes: 'Ja', no: 'Nein', close: 'Schließen', fullscreen: 'Vollbild', open: 'Seite öffnen:' },
+  };
+  // The message boxes' button sets (MessageBoxButtons) as the word and answer of each button.
+  const boxButtons = { 0: [['ok', 1]], 1: [['ok', 1], ['cancel', 2]], 4: [['yes', 6], ['no', 7]] };
 
   function showMessage(text) {
     const message = document.getElementById('message');
@@ -45,13 +55,11 @@
     return steps.sort((a, b) => a[0] - b[0]);
   }
 
+  // The page's localStorage, or null where the browser gives none. A storage that refuses writes
+  // (full, private mode) is still read: each write finds out for itself.
   function openStorage() {
     try {
-      const storage = window.localStorage;
-      const probe = 'sandolin:probe';
-      storage.setItem(probe, '1');
-      storage.removeItem(probe);
-      return storage;
+      return window.localStorage || null;
     } catch (error) {
       return null;
     }
@@ -115,6 +123,8 @@
         await loadScript(files.fluidsynth);
         await loadScript(files.synthesizer);
         await JSSynth.waitForReady();
+        // FluidSynth's notes below errors are no news to the player.
+        JSSynth.disableLogging(JSSynth.LogLevel.Warning);
         const reply = await fetch(files.soundfont);
         if (!reply.ok)
           throw new Error('no soundfont');
@@ -222,6 +232,8 @@
       // Shows the game of the replay that the address names; the program ignores the keys then.
       this.watching = options.has('replay');
       this.hiddenTotal = 0;
+      this.lastClockLook = null;
+      this.waits = 0;
       this.hiddenSince = document.hidden ? performance.now() : null;
       this.focused = true;
       this.game = document.getElementById('game');
@@ -246,13 +258,33 @@
       this.layout();
     }
 
-    // Clock: performance.now without the time the page spent hidden, or the virtual clock.
+    // Clock: performance.now without the time the page spent hidden, frozen or suspended, or the
+    // virtual clock. The program looks at the clock at least once a tick while it runs; a longer
+    // gap with no wait of the program's open means the page got no turn (frozen by the browser,
+    // the machine asleep), and that time is left out as hidden time is, so that the game does not
+    // catch up the ticks it missed.
     clockNow() {
       if (this.virtualClock)
         return this.virtualTime;
       const now = performance.now();
+      if (this.lastClockLook !== null && this.waits === 0 && this.hiddenSince === null &&
+          now - this.lastClockLook > longestTurn)
+        this.hiddenTotal += now - this.lastClockLook - longestTurn;
+      this.lastClockLook = this.waits === 0 ? now : null;
       return now - this.hiddenTotal - (this.hiddenSince !== null ? now - this.hiddenSince : 0);
     }
+
+    // The program waits for the page (a dialog, a message box, an exchange): the clock runs on.
+    async waiting(promise) {
+      this.waits += 1;
+      try {
+        return await promise;
+      } finally {
+        this.waits -= 1;
+        this.lastClockLook = null;
+      }
+    }
+
     clockIsVirtual() { return this.virtualClock; }
     advanceVirtualClock(milliseconds) { this.virtualTime += milliseconds; }
 
@@ -304,21 +336,37 @@
     listen() {
       document.addEventListener('keydown', (key) => this.heldKeyCodes.add(key.keyCode), { capture: true });
       document.addEventListener('keyup', (key) => this.heldKeyCodes.delete(key.keyCode), { capture: true });
-      document.addEventListener('keydown', (key) => this.keyEvent(key, true));
+      document.addEventListener('keydown', (key) => {
+        // An open menu takes the keys wherever the focus is (it may have been opened by mouse).
+        if (this.openPopup && !this.openPopup.popup.contains(key.target) && key.key !== 'F10')
+          this.menuKey(key);
+        else
+          this.keyEvent(key, true);
+      });
       document.addEventListener('keyup', (key) => this.keyEvent(key, false));
       window.addEventListener('blur', () => {
         this.focused = false;
         this.deactivate();
       });
       window.addEventListener('focus', () => { this.focused = true; });
-      document.addEventListener('visibilitychange', () => {
-        if (document.hidden) {
+      const hide = () => {
+        if (this.hiddenSince === null)
           this.hiddenSince = performance.now();
-          this.deactivate();
-        } else if (this.hiddenSince !== null) {
+        this.deactivate();
+      };
+      const show = () => {
+        if (this.hiddenSince !== null) {
           this.hiddenTotal += performance.now() - this.hiddenSince;
           this.hiddenSince = null;
         }
+        this.lastClockLook = null;
+      };
+      document.addEventListener('visibilitychange', () => (document.hidden ? hide() : show()));
+      // A page the browser freezes (to spare a background tab or a phone's battery) is told so.
+      document.addEventListener('freeze', hide);
+      document.addEventListener('resume', () => {
+        if (!document.hidden)
+          show();
       });
       document.addEventListener('fullscreenchange', () => {
         // Leaving full screen by the browser's own means (Escape) is a deactivation, as a
@@ -330,15 +378,25 @@
       window.addEventListener('resize', () => this.layout());
       document.addEventListener('pointerdown', (pointer) => {
         if (this.openPopup && !this.openPopup.menu.contains(pointer.target))
-          this.closePopup();
+          this.closePopup(false);
       });
       this.listenToCanvas();
       this.listenToTouchControls();
     }
 
+    // Keys reach the game only while the picture has the focus; elsewhere they are the browser's
+    // (a focused menu title or panel button takes Enter and Space itself).
     keyEvent(key, down) {
-      // An open menu or dialog has the keyboard.
-      if (this.dialogs.size > 0 || this.openPopup || key.altKey || key.ctrlKey || key.metaKey)
+      if (down && key.key === 'F10' && !key.altKey && !key.ctrlKey && !key.metaKey && this.dialogs.size === 0) {
+        key.preventDefault();
+        if (this.openPopup)
+          this.closePopup(true);
+        else
+          this.openMenu(this.menus[0], document.activeElement, true);
+        return;
+      }
+      if (document.activeElement !== this.canvas || this.dialogs.size > 0 || this.openPopup || key.altKey ||
+          key.ctrlKey || key.metaKey)
         return;
       const virtualKey = virtualKeys[key.key];
       if (virtualKey === undefined)
@@ -405,18 +463,55 @@
 
     showTouchControls() { this.touch.hidden = false; }
 
-    // The frame at whole-number scales of device pixels: the smallest sharp one in the window,
-    // the largest that fits beside the panel in full screen.
+    // The frame at whole-number scales of device pixels: in the window the smallest sharp one,
+    // or where the page is narrower (a phone) the largest that fits its width, or, where not even
+    // two device pixels a pixel fit, the width itself, drawn nearest-neighbour; in full screen the
+    // largest that fits beside the panel. Where the panel does not fit beside the frame it goes
+    // below it.
     layout() {
       const ratio = window.devicePixelRatio || 1;
-      let scale = Math.max(1, Math.round(ratio));
+      const normal = Math.max(1, Math.round(ratio));
+      const width = document.documentElement.clientWidth || window.innerWidth;
+      let scale = normal;
       if (document.fullscreenElement) {
-        const width = window.innerWidth - panelWidth;
         const height = window.innerHeight - this.menubar.offsetHeight;
-        scale = Math.max(1, Math.floor(Math.min(width * ratio / frameWidth, height * ratio / frameHeight)));
+        scale = Math.max(1, Math.floor(Math.min((window.innerWidth - panelWidth) * ratio / frameWidth,
+          height * ratio / frameHeight)));
+      } else if (width * ratio < frameWidth * normal) {
+        const fits = Math.floor(width * ratio / frameWidth);
+        scale = fits >= 2 ? fits : width * ratio / frameWidth;
       }
-      this.canvas.style.width = `${frameWidth * scale / ratio}px`;
+      const shown = frameWidth * scale / ratio;
+      this.canvas.style.width = `${shown}px`;
       this.canvas.style.height = `${frameHeight * scale / ratio}px`;
+      this.game.classList.toggle('narrow', !document.fullscreenElement && shown + panelWidth > width);
+      for (const dialog of this.dialogs.values())
+        this.fitDialog(dialog.element);
+    }
+
+    // A dialog larger than the window (a phone's) is shown smaller, whole.
+    fitDialog(element) {
+      if (!element.open)
+        return;
+      element.style.zoom = '';
+      const margin = 8;
+      const fit = Math.min(1, (window.innerWidth - margin) / element.offsetWidth,
+        (window.innerHeight - margin) / element.offsetHeight);
+      if (fit < 1)
+        element.style.zoom = String(fit);
+    }
+
+    // The game's language as the page's: the document's lang, the page's own words.
+    setLanguage(code) {
+      if (!pageTexts[code])
+        return;
+      document.documentElement.lang = code;
+      for (const element of document.querySelectorAll('[data-word]'))
+        element.title = element.ariaLabel = pageTexts[code][element.dataset.word];
+    }
+
+    words() {
+      return pageTexts[document.documentElement.lang] || pageTexts.en;
     }
 
     createWindow(title, width, height) {
@@ -461,9 +556,12 @@
       this.returnFocus();
     }
 
-    // The menu bar from the program's menu data.
+    // The menu bar from the program's menu data. As on the desktops: F10, or Enter, Space or Down
+    // on a focused title, opens a menu with its first item focused; Up and Down move in it, Left
+    // and Right to the next menu; Escape closes it and gives the focus back to where it was.
     createMenu(items) {
       this.menubar.textContent = '';
+      this.menus = [];
       items.forEach((item, position) => {
         const path = String(position);
         if (item.popup.length === 0) {
@@ -479,37 +577,54 @@
         const title = document.createElement('button');
         title.type = 'button';
         title.className = 'title';
+        title.id = `menu-title-${path}`;
         title.textContent = withoutMnemonic(item.text);
-        title.setAttribute('aria-haspopup', 'true');
+        title.setAttribute('aria-haspopup', 'menu');
+        title.setAttribute('aria-expanded', 'false');
         title.addEventListener('mousedown', (mouse) => mouse.preventDefault());
         const popup = document.createElement('div');
         popup.className = 'popup';
+        popup.id = `menu-${path}`;
         popup.setAttribute('role', 'menu');
+        popup.setAttribute('aria-labelledby', title.id);
+        title.setAttribute('aria-controls', popup.id);
         popup.hidden = true;
-        title.addEventListener('click', () => {
+        const entry = { menu, popup, title };
+        title.addEventListener('click', (click) => {
           const wasOpen = this.openPopup && this.openPopup.popup === popup;
-          this.closePopup();
-          if (!wasOpen) {
-            popup.hidden = false;
-            title.classList.add('open');
-            this.openPopup = { menu, popup, title };
-            this.events.push([event.menuOpened]);
+          this.closePopup(false);
+          // A click from the keyboard (Enter, Space) has no mouse button count.
+          if (!wasOpen)
+            this.openMenu(entry, click.detail === 0 ? title : this.canvas, click.detail === 0);
+        });
+        title.addEventListener('keydown', (key) => {
+          if (key.key === 'ArrowDown' && !this.openPopup) {
+            key.preventDefault();
+            this.openMenu(entry, title, true);
+          } else if ((key.key === 'ArrowLeft' || key.key === 'ArrowRight') && !this.openPopup) {
+            key.preventDefault();
+            const titles = this.menus.map((each) => each.title);
+            const at = titles.indexOf(title) + (key.key === 'ArrowRight' ? 1 : -1);
+            titles[(at + titles.length) % titles.length].focus();
           }
         });
         title.addEventListener('mouseenter', () => {
           if (this.openPopup && this.openPopup.popup !== popup)
-            title.click();
+            this.openMenu(entry, this.openPopup.returnTo, false);
         });
-        item.popup.forEach((entry, index) => popup.appendChild(this.menuItem(entry, `${path}.${index}`)));
+        popup.addEventListener('keydown', (key) => this.menuKey(key));
+        item.popup.forEach((data, index) => popup.appendChild(this.menuItem(data, `${path}.${index}`)));
         this.menuTexts.set(path, title);
         menu.append(title, popup);
         this.menubar.appendChild(menu);
+        this.menus.push(entry);
       });
       const fullscreen = document.createElement('button');
       fullscreen.type = 'button';
       fullscreen.className = 'title fullscreen';
       fullscreen.textContent = '\u26f6';
-      fullscreen.title = fullscreen.ariaLabel = 'Full screen';
+      fullscreen.dataset.word = 'fullscreen';
+      fullscreen.title = fullscreen.ariaLabel = this.words().fullscreen;
       fullscreen.addEventListener('mousedown', (mouse) => mouse.preventDefault());
       fullscreen.addEventListener('click', () => {
         this.events.push([event.maximize]);
@@ -518,10 +633,69 @@
       this.menubar.appendChild(fullscreen);
     }
 
+    // Opens one menu (closing another); returnTo gets the focus when it closes by Escape.
+    openMenu(entry, returnTo, focusFirst) {
+      if (!entry)
+        return;
+      if (this.openPopup)
+        this.closePopup(false);
+      entry.popup.hidden = false;
+      entry.title.classList.add('open');
+      entry.title.setAttribute('aria-expanded', 'true');
+      this.openPopup = { ...entry, returnTo: returnTo || this.canvas };
+      this.events.push([event.menuOpened]);
+      if (focusFirst)
+        this.focusMenuItem(0, 1);
+    }
+
+    // Focuses the enabled item at position (or the next one in the direction given).
+    focusMenuItem(position, direction) {
+      const items = Array.from(this.openPopup.popup.querySelectorAll('.item'));
+      for (let step = 0; step < items.length; ++step) {
+        const item = items[((position + step * direction) % items.length + items.length) % items.length];
+        if (!item.disabled) {
+          item.focus();
+          return;
+        }
+      }
+      this.openPopup.popup.focus();
+    }
+
+    menuKey(key) {
+      const open = this.openPopup;
+      if (!open)
+        return;
+      const items = Array.from(open.popup.querySelectorAll('.item'));
+      const at = items.indexOf(document.activeElement);
+      const moves = {
+        ArrowDown: () => this.focusMenuItem(at + 1, 1),
+        ArrowUp: () => this.focusMenuItem(at < 0 ? items.length - 1 : at - 1, -1),
+        Home: () => this.focusMenuItem(0, 1),
+        End: () => this.focusMenuItem(items.length - 1, -1),
+        ArrowRight: () => this.nextMenu(1),
+        ArrowLeft: () => this.nextMenu(-1),
+        Escape: () => this.closePopup(true),
+        Tab: () => this.closePopup(false),
+      };
+      const move = moves[key.key];
+      if (!move)
+        return;
+      if (key.key !== 'Tab')
+        key.preventDefault();
+      key.stopPropagation();
+      move();
+    }
+
+    nextMenu(direction) {
+      const at = this.menus.findIndex((entry) => entry.popup === this.openPopup.popup);
+      this.openMenu(this.menus[(at + direction + this.menus.length) % this.menus.length], this.openPopup.returnTo, true);
+    }
+
     menuItem(entry, path) {
       const item = document.createElement('button');
       item.type = 'button';
       item.className = 'item';
+      item.tabIndex = -1;
       item.textContent = withoutMnemonic(entry.text);
       item.disabled = !entry.enabled;
       item.dataset.command = entry.command;
@@ -531,7 +705,7 @@
         item.setAttribute('aria-checked', String(entry.checked));
       item.addEventListener('mousedown', (mouse) => mouse.preventDefault());
       item.addEventListener('click', () => {
-        this.closePopup();
+        this.closePopup(false);
         if (entry.command !== 0)
           this.command(entry.command, 0);
       });
@@ -539,13 +713,17 @@
       return item;
     }
 
-    closePopup() {
-      if (!this.openPopup)
+    closePopup(giveFocusBack) {
+      const open = this.openPopup;
+      if (!open)
         return;
-      this.openPopup.popup.hidden = true;
-      this.openPopup.title.classList.remove('open');
+      open.popup.hidden = true;
+      open.title.classList.remove('open');
+      open.title.setAttribute('aria-expanded', 'false');
       this.openPopup = null;
       this.events.push([event.menuClosed]);
+      if (giveFocusBack)
+        (open.returnTo || this.canvas).focus();
     }
 
     setMenuText(path, text) {
@@ -566,7 +744,6 @@
       button.textContent = caption;
       if (multiLine)
         button.className = 'multi';
-      button.tabIndex = -1;
       button.addEventListener('mousedown', (mouse) => mouse.preventDefault());
       button.addEventListener('click', () => this.command(0, id));
       this.buttons.set(id, button);
@@ -595,6 +772,8 @@
       const header = document.createElement('header');
       const caption = document.createElement('span');
       caption.className = 'caption';
+      caption.id = `dialog-${id}-caption`;
+      element.setAttribute('aria-labelledby', caption.id);
       header.appendChild(caption);
       const body = document.createElement('div');
       body.className = 'body';
@@ -606,13 +785,15 @@
         const close = document.createElement('button');
         close.type = 'button';
         close.textContent = '\u00d7';
-        close.ariaLabel = 'Close';
+        close.dataset.word = 'close';
+        close.ariaLabel = this.words().close;
         close.tabIndex = -1;
         close.addEventListener('click', () => this.dialogCommand(dialog, 2));
         header.appendChild(close);
       }
       for (const control of description.controls)
         body.appendChild(this.dialogControl(dialog, control));
+      this.nameFields(id, description.controls, dialog.controls);
       element.append(header, body);
       this.holdBackHeldKeys(element);
       element.addEventListener('cancel', (cancel) => {
@@ -686,6 +867,20 @@
       return element;
     }
 
+    // A text field is named by the group box around it, as the desktops' screen readers name it.
+    nameFields(id, controls, elements) {
+      const inside = (inner, outer) => inner.x >= outer.x && inner.y >= outer.y &&
+        inner.x + inner.width <= outer.x + outer.width && inner.y + inner.height <= outer.y + outer.height;
+      for (const field of controls.filter((control) => control.kind === 'edit')) {
+        const group = controls.find((control) => control.kind === 'group' && inside(field, control));
+        if (!group)
+          continue;
+        const legend = elements.get(group.id);
+        legend.id = `dialog-${id}-group-${group.id}`;
+        elements.get(field.id).setAttribute('aria-labelledby', legend.id);
+      }
+    }
+
     writeControl(element, text) {
       if (element.tagName === 'INPUT' || element.tagName === 'TEXTAREA')
         element.value = text;
@@ -750,8 +945,9 @@
         return Promise.resolve(-1);
       if (!dialog.shown) {
         dialog.shown = true;
-        this.closePopup();
+        this.closePopup(false);
         dialog.element.showModal();
+        this.fitDialog(dialog.element);
         const wanted = dialog.controls.get(dialog.focusWanted);
         if (wanted)
           wanted.focus();
@@ -778,6 +974,7 @@
       return new Promise((resolve) => {
         const element = document.createElement('dialog');
         element.className = 'sandolin-dialog box';
+        element.setAttribute('role', 'alertdialog');
         const header = document.createElement('header');
         const title = document.createElement('span');
         title.className = 'caption';
@@ -800,10 +997,14 @@
           resolve(value);
         };
         const key = `box${++this.dialogsMade}`;
-        for (const [label, value] of boxButtons[buttons] || boxButtons[0]) {
+        title.id = `${key}-caption`;
+        body.id = `${key}-text`;
+        element.setAttribute('aria-labelledby', title.id);
+        element.setAttribute('aria-describedby', body.id);
+        for (const [word, value] of boxButtons[buttons] || boxButtons[0]) {
           const button = document.createElement('button');
           button.type = 'button';
-          button.textContent = label;
+          button.textContent = this.words()[word];
           button.dataset.answer = value;
           button.addEventListener('click', () => answer(value));
           row.appendChild(button);
@@ -817,6 +1018,7 @@
         document.body.appendChild(element);
         this.dialogs.set(key, { element });
         element.showModal();
+        this.fitDialog(element);
         row.firstChild.focus();
       });
     }
@@ -851,14 +1053,43 @@
       }
     }
 
+    // A new tab may open only within a gesture of the user (pop-up blockers allow no other). A
+    // page asked for later, as when an exchange with the server ends, is offered as a link in the
+    // dialog in front (or above the game), which the player's click opens.
     openInNewTab(url) {
       this.openedPages.push(url);
-      try {
-        window.open(url, '_blank', 'noopener');
-        return true;
-      } catch (error) {
-        return false;
+      const activation = navigator.userActivation;
+      if (!activation || activation.isActive) {
+        try {
+          window.open(url, '_blank', 'noopener');
+          return true;
+        } catch (error) {
+          // Refused: offered as a link.
+        }
       }
+      this.offerLink(url);
+      return true;
+    }
+
+    offerLink(url) {
+      const open = Array.from(this.dialogs.values()).filter((dialog) => dialog.element.open);
+      const place = open.length > 0 ? open[open.length - 1].element : document.getElementById('opener');
+      let notice = place.querySelector('.opener');
+      if (!notice) {
+        notice = document.createElement('p');
+        notice.className = 'opener';
+        notice.setAttribute('role', 'status');
+        place.appendChild(notice);
+      }
+      notice.textContent = `${this.words().open} `;
+      const link = document.createElement('a');
+      link.href = url;
+      link.target = '_blank';
+      link.rel = 'noopener';
+      link.textContent = url;
+      link.addEventListener('click', () => notice.remove());
+      notice.appendChild(link);
+      place.hidden = false;
     }
 
     // One HTTP exchange with the page's own origin: its status, 0 when no reply came, -1 when it
@@ -944,39 +1175,59 @@
     }
   }
 
+  // The program's file, fetched as the page starts (the page's head preloads it).
+  async function fetchProgram() {
+    const reply = await fetch(document.body.dataset.wasm, { credentials: 'same-origin' });
+    if (!reply.ok)
+      throw new Error(`status ${reply.status}`);
+    return new Uint8Array(await reply.arrayBuffer());
+  }
+
+  function cannotLoad(what) {
+    showMessage(`The game could not be loaded (${what}). Check the connection and reload the page to try again.`);
+    document.getElementById('game').hidden = true;
+  }
+
   async function start() {
-    if (typeof WebAssembly !== 'object' || typeof createSandolin !== 'function') {
+    if (typeof WebAssembly !== 'object') {
       showMessage('Sandolin needs a browser with WebAssembly, which this browser lacks or has switched off.');
       document.getElementById('game').hidden = true;
       return;
     }
+    const program = fetchProgram();
+    program.catch(() => {});
+    const loader = loadScript(document.body.dataset.program);
+    loader.catch(() => {});
     const replay = await fetchReplay();
     if (replay && replay.problem) {
       refuseReplay(replay.problem);
+      return;
+    }
+    try {
+      await loader;
+    } catch (error) {
+      cannotLoad('the program\'s script did not arrive');
+      return;
+    }
+    let bytes;
+    try {
+      bytes = await program;
+    } catch (error) {
+      cannotLoad(`the program did not arrive: ${error.message}`);
       return;
     }
     const page = new Page();
     window.sandolinPage = page;
     if (!page.sound.context)
       showMessage('This browser has no Web Audio: the game plays without sound.');
-    let program;
-    try {
-      const reply = await fetch('sandolin.wasm');
-      if (!reply.ok)
-        throw new Error(`status ${reply.status}`);
-      program = new Uint8Array(await reply.arrayBuffer());
-    } catch (error) {
-      showMessage(`The game could not be loaded (${error.message}). Reload the page to try again.`);
-      return;
-    }
     createSandolin({
       page,
-      wasmBinary: program,
+      wasmBinary: bytes,
       arguments: replay ? ['--replay', replayFile] : [],
       // The program's own file, read for the integrity value of a score registration.
       preRun: [(module) => {
         page.module = module;
-        module.FS.writeFile('/sandolin.wasm', program);
+        module.FS.writeFile('/sandolin.wasm', bytes);
         if (replay)
           module.FS.writeFile(replayFile, replay.bytes);
       }],
