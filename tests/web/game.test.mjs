@@ -5,8 +5,8 @@ import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  ScoreServer, canvasPixels, canvasShowsOneOf, frameHeight, frameWidth, headlessFrames, introCycle, launchBrowser,
-  loadReferences, openGame, programs, recordedGame, virtualKey, waitFor,
+  ScoreServer, canvasPixels, canvasShowsOneOf, frameWidth, gameEndingWithAScore, headlessFrames, introCycle,
+  launchBrowser, loadReferences, openGame, programs, recordedGame, waitFor,
 } from './support.mjs';
 
 const playBand = [0, 240, frameWidth, 23];
@@ -66,16 +66,6 @@ describe('the page', () => {
     await context.close();
   });
 });
-
-// Level 1 played so that the first customer is pushed out and the later glasses fall, as the
-// score server's own end-to-end test plays it: the game ends with a score and the best-score
-// prompt opens. Ticks are 40 ms of the page's virtual clock.
-function gameEndingWithAScore() {
-  const steps = [`${60 * 40}d${virtualKey.space}`, `${61 * 40}u${virtualKey.space}`];
-  for (let tick = 100; tick < 580; tick += 40)
-    steps.push(`${tick * 40}d${virtualKey.space}`, `${(tick + 2) * 40}u${virtualKey.space}`);
-  return steps.join(',');
-}
 
 describe('the menu', () => {
   test('an open menu holds the game until it closes; a key held into a dialog does not act in it', async () => {

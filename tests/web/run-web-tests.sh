@@ -19,4 +19,5 @@ if ! cmp -s package-lock.json node_modules/.installed-lock 2>/dev/null; then
   npm ci --no-audit --no-fund --silent
   cp package-lock.json node_modules/.installed-lock
 fi
-node --test --test-reporter=spec game.test.mjs
+# One file at a time: each starts its own server and browser.
+node --test --test-concurrency=1 --test-reporter=spec ./*.test.mjs

@@ -90,11 +90,32 @@ export class ScoreServer {
   }
 }
 
-export async function launchBrowser() {
+// blockPopUps: with the browser's pop-up blocker on, as a player's browser has it.
+export async function launchBrowser({ blockPopUps = false } = {}) {
   return chromium.launch({
     executablePath: programs.chromium,
     args: ['--disable-dev-shm-usage', '--autoplay-policy=no-user-gesture-required'],
+    ignoreDefaultArgs: blockPopUps ? ['--disable-popup-blocking'] : [],
   });
+}
+
+// Level 1 played so that the first customer is pushed out and the later glasses fall, as the
+// score server's own end-to-end test plays it: the game ends with a score and the best-score
+// prompt opens. Ticks are 40 ms of the page's virtual clock; the page option script's keys.
+export function gameEndingWithAScore() {
+  const steps = [`${60 * 40}d${virtualKey.space}`, `${61 * 40}u${virtualKey.space}`];
+  for (let tick = 100; tick < 580; tick += 40)
+    steps.push(`${tick * 40}d${virtualKey.space}`, `${(tick + 2) * 40}u${virtualKey.space}`);
+  return steps.join(',');
+}
+
+// The settings item of the game's key in localStorage.
+export const settingsItem = 'sandolin:SOFTWARE\\brimlo\\Sandolin';
+
+// The number of ticks the game has run: the keyboard is looked at once per tick (the right arrow
+// first) while the page is in front.
+export function ticksOf(page) {
+  return page.evaluate(() => window.sandolinPage.keySamples[0x27] || 0);
 }
 
 // The headless program's frames at the given ticks, as PNG files in base64.
