@@ -463,11 +463,10 @@
 
     showTouchControls() { this.touch.hidden = false; }
 
-    // The frame at whole-number scales of device pixels: in the window the smallest sharp one,
-    // or where the page is narrower (a phone) the largest that fits its width, or, where not even
-    // two device pixels a pixel fit, the width itself, drawn nearest-neighbour; in full screen the
-    // largest that fits beside the panel. Where the panel does not fit beside the frame it goes
-    // below it.
+    // The frame at whole-number scales of device pixels: in the window the smallest sharp one, in
+    // full screen the largest that fits beside the panel. A page narrower than the frame (a
+    // phone's) shows it at the page's width, still drawn nearest-neighbour. Where the panel does
+    // not fit beside the frame it goes below it.
     layout() {
       const ratio = window.devicePixelRatio || 1;
       const normal = Math.max(1, Math.round(ratio));
@@ -478,8 +477,7 @@
         scale = Math.max(1, Math.floor(Math.min((window.innerWidth - panelWidth) * ratio / frameWidth,
           height * ratio / frameHeight)));
       } else if (width * ratio < frameWidth * normal) {
-        const fits = Math.floor(width * ratio / frameWidth);
-        scale = fits >= 2 ? fits : width * ratio / frameWidth;
+        scale = width * ratio / frameWidth;
       }
       const shown = frameWidth * scale / ratio;
       this.canvas.style.width = `${shown}px`;
