@@ -21,6 +21,9 @@
   // machine: beyond it the page was held.
   const longestTurn = 250;
   const songGain = 0.7;
+  // The song is rendered in blocks of this many frames, and kept this many frames ahead.
+  const songBlockFrames = 1024;
+  const songFramesAhead = 4096;
   const effectGain = 0.35;
   // The page's own words in the game's languages; the button words are the game's own.
   const pageTexts = {
@@ -123,8 +126,9 @@
         await loadScript(files.fluidsynth);
         await loadScript(files.synthesizer);
         await JSSynth.waitForReady();
-        // FluidSynth's notes below errors are no news to the player.
-        JSSynth.disableLogging(JSSynth.LogLevel.Warning);
+        // While the soundfont loads, this build of FluidSynth reports its file functions that it
+        // lacks (and does not need here) as errors; after it, only real errors are told.
+        JSSynth.disableLogging(JSSynth.LogLevel.Error);
         const reply = await fetch(files.soundfont);
         if (!reply.ok)
           throw new Error('no soundfont');
@@ -134,21 +138,42 @@
         // cost more than the whole game; song and effects at comparable loudness.
         synth.init(this.context.sampleRate, { reverbActive: false, chorusActive: false, initialGain: songGain });
         await synth.loadSFont(soundFont);
+        JSSynth.restoreLogging();
+        JSSynth.disableLogging(JSSynth.LogLevel.Warning);
         this.synth = synth;
       } catch (error) {
         console.warn('Sandolin plays without music:', error);
         return;
       }
-      const node = this.context.createScriptProcessor(2048, 0, 2);
-      node.onaudioprocess = (audio) => {
-        const left = audio.outputBuffer.getChannelData(0);
-        const right = audio.outputBuffer.getChannelData(1);
-        this.block = [left, right];
-        module._sandolinRenderMusic(left.length);
-        this.block = null;
+      try {
+        await this.context.audioWorklet.addModule(document.body.dataset.song);
+      } catch (error) {
+        console.warn('Sandolin plays without music:', error);
+        return;
+      }
+      this.module = module;
+      this.queuedFrames = 0;
+      const node = new AudioWorkletNode(this.context, 'sandolin-song', { numberOfInputs: 0, outputChannelCount: [2] });
+      node.port.onmessage = ({ data }) => {
+        this.queuedFrames -= data;
+        this.renderAhead();
       };
       node.connect(this.output);
       this.musicNode = node;
+      this.renderAhead();
+    }
+
+    // Keeps the song's output a few blocks ahead of what it plays (about 85 ms at 48 kHz): the
+    // program steps the song by the samples rendered, so it stays in time with what is heard.
+    renderAhead() {
+      while (this.queuedFrames < songFramesAhead) {
+        const block = { left: new Float32Array(songBlockFrames), right: new Float32Array(songBlockFrames) };
+        this.block = [block.left, block.right];
+        this.module._sandolinRenderMusic(songBlockFrames);
+        this.block = null;
+        this.musicNode.port.postMessage(block, [block.left.buffer, block.right.buffer]);
+        this.queuedFrames += songBlockFrames;
+      }
     }
 
     addEffect(id, wave) {
