@@ -1,12 +1,14 @@
 // Figures of the browser build, each measured in this one run (a benchmark, not a test):
 //   - the size of sandolin.wasm, sandolin.js, the soundfont and FluidSynth, raw and compressed
 //     (gzip -9 and brotli, as a server would send them);
-//   - the time from navigation to the first frame, on loopback from the score server;
+//   - the bytes that come over the network for a first visit, a repeat visit (a new tab) and a
+//     reload, as the browser's network layer counts them, from the score server on loopback;
+//   - the time from navigation to the first frame;
 //   - the tick rate over 60 s of play (goal: 25 Hz within 1 %), from the program's key samples;
-//   - the page's CPU while playing against the Linux program's in the same 60 s (goal: at most
-//     1.5 times), both as CPU time over wall time: every process of the browser, and the page's
-//     own main thread (the browser's task time: the program, FluidSynth, the page's script), against
-//     the program's process under a virtual X server.
+//   - the page's CPU while playing against the Linux program's in the same 60 s, both as CPU time
+//     over wall time: the page's own main thread (the browser's task time: the program, FluidSynth,
+//     the page's script; goal at most 1.3 times) and every process of the browser (goal at most
+//     3 times), against the program's process under a virtual X server.
 // Needs the web build, and from the default build sandolin-scores, sandolin-sim and sandolin.
 //   node bench/web-figures.mjs [SECONDS]
 import { spawn } from 'node:child_process';
@@ -17,7 +19,7 @@ import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, gzipSync, constants } from 'node:zlib';
 
 const repository = resolve(fileURLToPath(new URL('..', import.meta.url)));
-const { ScoreServer, launchBrowser, openGame, programs, waitFor } =
+const { ScoreServer, launchBrowser, programs, waitFor } =
   await import(join(repository, 'tests/web/support.mjs'));
 const seconds = Number(process.argv[2] || 60);
 const linuxProgram = process.env.SANDOLIN_PROGRAM || join(repository, 'build/default/src/backends/linux/desktop/sandolin');
@@ -59,7 +61,7 @@ function commandLine(pid) {
 function sizes() {
   const files = readdirSync(programs.webRoot);
   const rows = [];
-  for (const [label, pattern] of [['sandolin.wasm', /^sandolin\.wasm$/], ['sandolin.js', /^sandolin\.js$/],
+  for (const [label, pattern] of [['sandolin.wasm', /^sandolin\.[0-9a-f]+\.wasm$/], ['sandolin.js', /^sandolin\.[0-9a-f]+\.js$/],
     ['soundfont', /^sandolin\.[0-9a-f]+\.sf2$/], ['FluidSynth (libfluidsynth)', /^libfluidsynth\.[0-9a-f]+\.js$/],
     ['js-synthesizer', /^js-synthesizer\.[0-9a-f]+\.js$/]]) {
     const name = files.find((file) => pattern.test(file));
@@ -70,6 +72,24 @@ function sizes() {
       brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length]);
   }
   return rows;
+}
+
+const drawn = (page) => waitFor(() => page.evaluate(() => window.sandolinPage && window.sandolinPage.framesDrawn > 0), 'a frame');
+// Drawn, and the song playing (its files loaded).
+const loaded = async (page) => {
+  await drawn(page);
+  await waitFor(() => page.evaluate(() => Boolean(window.sandolinPage.sound.musicNode)), 'the song');
+};
+
+// A new tab that counts the bytes coming over the network for it (what the network layer counts:
+// headers and bodies as sent, nothing for what the browser's cache answers).
+async function countedTab(context) {
+  const page = await context.newPage();
+  const devtools = await context.newCDPSession(page);
+  let bytes = 0;
+  devtools.on('Network.loadingFinished', ({ encodedDataLength }) => { bytes += encodedDataLength; });
+  await devtools.send('Network.enable');
+  return { page, bytes: () => bytes, reset: () => { bytes = 0; } };
 }
 
 // The Linux program under its own virtual X server, started and put into play with Enter.
@@ -102,9 +122,24 @@ try {
     console.log(`${label.padEnd(26)} ${String(raw).padStart(8)} ${String(gzip).padStart(9)} ${String(brotli).padStart(8)}`);
 
   const context = await browser.newContext();
-  const page = await openGame(context, server.origin);
-  const firstFrame = await page.evaluate(() => window.sandolinPage.firstFrameAt);
-  console.log(`navigation to the first frame: ${firstFrame.toFixed(0)} ms`);
+  const visits = [];
+  const record = async (label, tab) => {
+    await loaded(tab.page);
+    visits.push([label, tab.bytes(), await tab.page.evaluate(() => window.sandolinPage.firstFrameAt)]);
+  };
+  const first = await countedTab(context);
+  await first.page.goto(`${server.origin}/play/`);
+  await record('first visit', first);
+  await first.page.close();
+  const tab = await countedTab(context);
+  await tab.page.goto(`${server.origin}/play/`);
+  await record('repeat visit (a new tab)', tab);
+  tab.reset();
+  await tab.page.reload();
+  await record('reload', tab);
+  for (const [label, bytes, firstFrame] of visits)
+    console.log(`${label.padEnd(26)} ${String(bytes).padStart(8)} bytes over the network, first frame ${firstFrame.toFixed(0)} ms after navigation`);
+  const page = tab.page;
 
   linux = await startLinuxProgram(work);
   await page.keyboard.press('Enter');
@@ -131,7 +166,8 @@ try {
   console.log(`tick rate over ${wall.toFixed(1)} s: ${rate.toFixed(3)} Hz (${((rate / 25 - 1) * 100).toFixed(2)} % from 25 Hz; goal within 1 %)`);
   console.log(`CPU while playing, of one core: Linux program ${linuxShare.toFixed(4)}; the browser's processes ` +
     `${pageShare.toFixed(4)}, ratio ${(pageShare / linuxShare).toFixed(2)}; the page's main thread ` +
-    `${mainThreadShare.toFixed(4)}, ratio ${(mainThreadShare / linuxShare).toFixed(2)} (goal at most 1.5)`);
+    `${mainThreadShare.toFixed(4)}, ratio ${(mainThreadShare / linuxShare).toFixed(2)} (goals: the page's main thread at most ` +
+    '1.3, all processes at most 3)');
 } finally {
   linux?.stop();
   await browser.close();

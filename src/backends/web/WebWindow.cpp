@@ -93,31 +93,51 @@ void WebWindow::repaint()
         events->paintRequested();
 }
 
-// The frame's 0xAARRGGBB words become the canvas's bytes, red first; the alpha byte does not
-// reach the screen. The program presents each frame twice in most ticks: a frame the canvas
-// already shows is not handed to the page again, which spares the browser a redraw.
+namespace
+{
+// A pixel's 0xAARRGGBB word as the canvas's bytes, red first, in a little-endian word; the alpha
+// byte does not reach the screen.
+std::uint32_t canvasBytes(std::uint32_t pixel)
+{
+    return 0xFF000000u | ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
+}
+}
+
+// The program presents a frame twice in each pass, and passes come about twice a tick, while the
+// picture changes at most once a tick: a frame the canvas already shows is not handed to the page
+// again, which spares the browser a redraw. It is only read until its first difference from the
+// shown one, and only what follows is converted.
 void WebWindow::drawFrame(const std::uint32_t* pixels, int width, int height, int, int)
 {
     if (width <= 0 || height <= 0)
         return;
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (shownWidth == width && shownHeight == height && shown.size() == count &&
-        std::equal(shown.begin(), shown.end(), pixels))
-        return;
-    shown.assign(pixels, pixels + count);
-    shownWidth = width;
-    shownHeight = height;
-    rgba.resize(count * 4);
-    std::uint8_t* out = rgba.data();
-    for (std::size_t i = 0; i < count; ++i, out += 4)
+    std::size_t same = 0;
+    if (shownWidth != width || shownHeight != height || shown.size() != count)
     {
-        const std::uint32_t pixel = pixels[i];
-        out[0] = static_cast<std::uint8_t>(pixel >> 16);
-        out[1] = static_cast<std::uint8_t>(pixel >> 8);
-        out[2] = static_cast<std::uint8_t>(pixel);
-        out[3] = 0xFF;
+        shown.assign(count, 0);
+        shownWidth = width;
+        shownHeight = height;
     }
-    webPage::drawFrame(rgba.data(), width, height);
+    else
+    {
+        // Only read while the frame is the one shown, a run of pixels at a time.
+        constexpr std::size_t run = 256;
+        for (; same < count; same += run)
+        {
+            const std::size_t end = std::min(count, same + run);
+            std::uint32_t difference = 0;
+            for (std::size_t i = same; i < end; ++i)
+                difference |= canvasBytes(pixels[i]) ^ shown[i];
+            if (difference != 0)
+                break;
+        }
+        if (same >= count)
+            return;
+    }
+    for (std::size_t i = same; i < count; ++i)
+        shown[i] = canvasBytes(pixels[i]);
+    webPage::drawFrame(reinterpret_cast<const std::uint8_t*>(shown.data()), width, height);
 }
 
 ScreenMode WebWindow::requestScreenMode(ScreenMode wanted)

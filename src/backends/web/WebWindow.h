@@ -45,9 +45,8 @@ private:
     std::unique_ptr<WebMenu> menuBar;
     WindowSize client;
     ScreenMode mode = ScreenMode::windowed;
-    // The frame the canvas shows, as the program drew it, and in the canvas's byte order.
+    // The frame the canvas shows, as the canvas's bytes (red first) in little-endian words.
     std::vector<std::uint32_t> shown;
     int shownWidth = 0;
     int shownHeight = 0;
-    std::vector<std::uint8_t> rgba;
 };

@@ -22,8 +22,8 @@
   const longestTurn = 250;
   const songGain = 0.7;
   // The song is rendered in blocks of this many frames, and kept this many frames ahead.
-  const songBlockFrames = 1024;
-  const songFramesAhead = 4096;
+  const songBlockFrames = 2048;
+  const songFramesAhead = 6144;
   const effectGain = 0.35;
   // The page's own words in the game's languages; the button words are the game's own.
   const pageTexts = {
@@ -153,9 +153,11 @@
       }
       this.module = module;
       this.queuedFrames = 0;
+      this.spareBlocks = [];
       const node = new AudioWorkletNode(this.context, 'sandolin-song', { numberOfInputs: 0, outputChannelCount: [2] });
       node.port.onmessage = ({ data }) => {
-        this.queuedFrames -= data;
+        this.queuedFrames -= data.left.length;
+        this.spareBlocks.push(data);
         this.renderAhead();
       };
       node.connect(this.output);
@@ -163,11 +165,12 @@
       this.renderAhead();
     }
 
-    // Keeps the song's output a few blocks ahead of what it plays (about 85 ms at 48 kHz): the
+    // Keeps the song's output a few blocks ahead of what it plays (about 130 ms at 48 kHz): the
     // program steps the song by the samples rendered, so it stays in time with what is heard.
     renderAhead() {
       while (this.queuedFrames < songFramesAhead) {
-        const block = { left: new Float32Array(songBlockFrames), right: new Float32Array(songBlockFrames) };
+        const block = this.spareBlocks.pop() ||
+          { left: new Float32Array(songBlockFrames), right: new Float32Array(songBlockFrames) };
         this.block = [block.left, block.right];
         this.module._sandolinRenderMusic(songBlockFrames);
         this.block = null;
@@ -267,7 +270,6 @@
       this.context2d = this.canvas.getContext('2d', { alpha: false });
       this.panel = document.getElementById('panel');
       this.touch = document.getElementById('touch');
-      this.image = null;
       this.framesDrawn = 0;
       this.firstFrameAt = null;
       this.menuTexts = new Map();
@@ -544,14 +546,14 @@
       this.canvas.focus();
     }
 
+    // pixels is a view of the program's memory, drawn at once (without a copy of its own).
     drawFrame(pixels, width, height) {
-      if (!this.image || this.image.width !== width || this.image.height !== height) {
+      if (this.canvas.width !== width || this.canvas.height !== height) {
         this.canvas.width = width;
         this.canvas.height = height;
-        this.image = this.context2d.createImageData(width, height);
       }
-      this.image.data.set(pixels);
-      this.context2d.putImageData(this.image, 0, 0);
+      this.context2d.putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length),
+        width, height), 0, 0);
       this.framesDrawn += 1;
       if (this.firstFrameAt === null)
         this.firstFrameAt = performance.now();

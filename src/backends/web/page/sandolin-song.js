@@ -1,13 +1,12 @@
 'use strict';
 // The song's output, in the browser's audio thread: it plays the blocks of samples that the page
-// renders with FluidSynth, in order, and tells the page how many frames it has played so that the
-// page keeps a few blocks ahead. Without a block at hand it plays silence.
+// renders with FluidSynth, in order, and hands each played block back, so that the page keeps a
+// few blocks ahead and fills the same memory again. Without a block at hand it plays silence.
 class SandolinSong extends AudioWorkletProcessor {
   constructor() {
     super();
     this.blocks = [];
     this.offset = 0;
-    this.played = 0;
     this.port.onmessage = ({ data }) => this.blocks.push(data);
   }
 
@@ -24,15 +23,11 @@ class SandolinSong extends AudioWorkletProcessor {
       if (this.offset === block.left.length) {
         this.blocks.shift();
         this.offset = 0;
-        this.played += block.left.length;
+        this.port.postMessage(block, [block.left.buffer, block.right.buffer]);
       }
     }
     left.fill(0, done);
     right.fill(0, done);
-    if (this.played > 0) {
-      this.port.postMessage(this.played);
-      this.played = 0;
-    }
     return true;
   }
 }
