@@ -2,9 +2,12 @@
 import { loadScript } from './page-common.js';
 
 const songGain = 0.7;
+const songRate = 22050;
+// js-synthesizer's InterpolationValues.Linear.
+const linearInterpolation = 1;
 // The song is rendered in blocks of this many frames, and kept this many frames ahead.
-const songBlockFrames = 2048;
-const songFramesAhead = 6144;
+const songBlockFrames = 1024;
+const songFramesAhead = 3072;
 const effectGain = 0.35;
 
 // One WebAudio output: the effect voice and the song from FluidSynth (js-synthesizer) meet in
@@ -21,16 +24,22 @@ export class Sound {
     this.context = null;
     if (!AudioContextType)
       return;
-    try {
-      this.context = new AudioContextType();
-    } catch (error) {
-      return;
+    // As the Linux program does: the effects are recorded at 11025 and 22050 Hz and the song needs
+    // no more, and a lower rate halves what the synthesizer costs; the browser converts the
+    // output to the device's rate. A browser that cannot run at that rate runs at its own.
+    for (const wanted of [{ sampleRate: songRate }, {}]) {
+      try {
+        this.context = new AudioContextType(wanted);
+        break;
+      } catch (error) {
+        this.context = null;
+      }
     }
+    if (!this.context)
+      return;
     this.output = this.context.createGain();
     this.output.connect(this.context.destination);
-    this.analyser = this.context.createAnalyser();
-    this.analyser.fftSize = 2048;
-    this.output.connect(this.analyser);
+    this.analyser = null;
     this.effectLevel = this.context.createGain();
     this.effectLevel.gain.value = effectGain;
     this.effectLevel.connect(this.output);
@@ -94,7 +103,7 @@ export class Sound {
     this.renderAhead();
   }
 
-  // Keeps the song's output a few blocks ahead of what it plays (about 130 ms at 48 kHz): the
+  // Keeps the song's output a few blocks ahead of what it plays (about 140 ms at 22050 Hz): the
   // program steps the song by the samples rendered, so it stays in time with what is heard.
   renderAhead() {
     while (this.queuedFrames < songFramesAhead) {
@@ -163,10 +172,16 @@ export class Sound {
       this.synth.midiAllSoundsOff();
   }
 
-  // The loudness of what the output plays now, as the root mean square of its last samples.
+  // The loudness of what the output plays now, as the root mean square of its last samples. The
+  // analyser that measures it joins the output when first asked (it costs the audio thread work).
   level() {
-    if (!this.analyser)
+    if (!this.context)
       return 0;
+    if (!this.analyser) {
+      this.analyser = this.context.createAnalyser();
+      this.analyser.fftSize = 2048;
+      this.output.connect(this.analyser);
+    }
     const samples = new Float32Array(this.analyser.fftSize);
     this.analyser.getFloatTimeDomainData(samples);
     let sum = 0;
