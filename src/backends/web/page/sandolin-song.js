@@ -1,4 +1,3 @@
-'use strict';
 // The song's output, in the browser's audio thread: it plays the blocks of samples that the page
 // renders with FluidSynth, in order, and hands each played block back, so that the page keeps a
 // few blocks ahead and fills the same memory again. Without a block at hand it plays silence.
