@@ -44,13 +44,15 @@ describe('the score server gone', () => {
     await user.fill('ann@example.org');
     await password.fill('secret1');
     await password.press('Enter');
-    const dialog = page.locator('dialog[open]').first();
-    await waitFor(async () => posts.length === 1 && !(await dialog.evaluate((element) => element.classList.contains('busy'))),
-      'the exchange to fail and the dialog to be usable again');
-    // A message box, if the program shows one, is answered; the registration dialog stays.
-    const box = page.locator('dialog.box[open] button').first();
+    const dialog = page.locator('dialog[open]:not(.box)');
+    const busy = () => dialog.evaluate((element) => element.classList.contains('busy'));
+    const box = page.locator('dialog.box[open]');
+    await waitFor(async () => posts.length === 1 && ((await box.count()) > 0 || !(await busy())),
+      'the exchange to fail');
+    // A message box that tells of the failure is answered; the registration dialog stays.
     if (await box.count() > 0)
-      await box.click();
+      await box.locator('button').first().click();
+    await waitFor(async () => !(await busy()), 'the dialog to be usable again');
     await user.fill('bob@example.org');
     await password.press('Enter');
     await waitFor(() => posts.length === 2, 'the second try to be sent');
