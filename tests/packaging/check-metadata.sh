@@ -2,8 +2,9 @@
 # The cheap checks of what the release packages, on an ordinary build (the default preset): the
 # desktop entry, the AppStream file, the server's systemd unit, the manual pages (rendered
 # without warnings, the server's naming every option of its --help), and the licence table
-# covering every library the Linux programs link and every bundled data file. tools/release.sh
-# checks the real packages.
+# covering every library the Linux programs link and every bundled data file, and the server
+# package's maintainer scripts (check-maintainer-scripts.sh). tools/release.sh checks the real
+# packages.
 #
 # usage: tests/packaging/check-metadata.sh BUILD_DIR
 set -euo pipefail
@@ -41,4 +42,5 @@ check "the licence table covers every library and data file" quiet /usr/bin/pyth
   --elf "sandolin=$build/src/backends/linux/desktop/sandolin" --elf "sandolin-scores=$build/scores/sandolin-scores" \
   --elf "sandolin-scores=$build/tools/sim/sandolin-sim" \
   --dlopen "sandolin=libcurl.so.4"
+"$root/tests/packaging/check-maintainer-scripts.sh" || failures=$((failures + 1))
 [ "$failures" -eq 0 ]
