@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The cheap checks of what the release packages, on an ordinary build (the default preset): the
 # desktop entry, the AppStream file, the server's systemd unit, the manual pages (rendered
-# without warnings, the server's naming every option of its --help), and the licence table
-# covering every library the Linux programs link and every bundled data file, and the server
-# package's maintainer scripts (check-maintainer-scripts.sh). tools/release.sh checks the real
-# packages.
+# without warnings, each naming every option of its program's --help, which the game answers
+# without a display), the licence table covering every library the Linux programs link and every
+# bundled data file, and the server package's maintainer scripts (check-maintainer-scripts.sh).
+# tools/release.sh checks the real packages.
 #
 # usage: tests/packaging/check-metadata.sh BUILD_DIR
 set -euo pipefail
@@ -35,6 +35,12 @@ fi
 page=$(MANWIDTH=200 man -l "$root/packaging/scores/sandolin-scores.8" 2>/dev/null)
 for option in $("$build/scores/sandolin-scores" --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
   check "sandolin-scores(8) describes $option" grep -q -- "$option" <<<"$page"
+done
+game_help() { env -u DISPLAY -u WAYLAND_DISPLAY "$build/src/backends/linux/desktop/sandolin" --help; }
+check "sandolin --help answers without a display" quiet game_help
+game_page=$(MANWIDTH=200 man -l "$root/packaging/linux/sandolin.6" 2>/dev/null)
+for option in $(game_help 2>/dev/null | grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
+  check "sandolin(6) describes $option" grep -q -- "$option" <<<"$game_page"
 done
 check "the licence table covers every library and data file" quiet /usr/bin/python3 \
   "$root/tools/release/third_party_notices.py" --table "$root/packaging/third-party.txt" \
