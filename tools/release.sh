@@ -3,15 +3,21 @@
 #   sandolin_VERSION_amd64.deb, sandolin-scores_VERSION_amd64.deb   the Debian packages
 #   sandolin-VERSION-setup.exe                                       the Windows installer (NSIS)
 #   sandolin-VERSION-windows.zip                                     the portable Windows program
+#   sandolin-VERSION-web.tar.gz                                      the web game, for any web server
 #   THIRD-PARTY-NOTICES.txt                                          what each of them links and bundles
+# The server package carries the web game in its default web root and the list of the release's
+# game builds (sandolin.exe, the Debian program, sandolin.wasm) that its configuration names.
 # The version is the CMake project's. The artefacts are checked (lintian, appstreamcli,
 # desktop-file-validate, systemd-analyze, the Windows version information) and installed the way
-# a user installs them: the Debian packages with apt-get on this machine (then purged), the
-# installer and the zip under wine. Any failure stops the script with the name of the step, and
-# dist/ is only replaced once everything has passed. With SOURCE_DATE_EPOCH unset, the commit's
-# time is used, so two runs on the same commit give the same Debian packages and zip.
+# a user installs them: the Debian packages in a clean Debian 12 root booted under systemd
+# (tests/packaging/debian-install.sh), by piuparts in the same root, and the installer and the
+# zip under wine. Any failure stops the script with the name of the step, and dist/ is only
+# replaced once everything has passed. With SOURCE_DATE_EPOCH unset, the commit's time is used,
+# so two runs on the same commit give the same Debian packages, zip and web archive.
 #
-# usage: tools/release.sh            (as root or with sudo, for the install test; SANDOLIN_JOBS=6)
+# usage: tools/release.sh            (as root or with sudo; SANDOLIN_JOBS=6, and
+#                                     SANDOLIN_RELEASE_CACHE=/var/cache/sandolin-release keeps the
+#                                     Debian root between runs)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,22 +60,27 @@ git archive "$commit" | tar -x -C "$src"
 # assertion texts.
 prefix_map="-ffile-prefix-map=$work=/build"
 
-# ---- Linux: the programs and the Debian packages
+# ---- Linux: the programs and the game's Debian package
 linux=$work/linux
+known_builds=$work/known-builds
+web=$src/build/web
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 step "Linux build: configure" env \
   CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS) $prefix_map" \
   CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) $prefix_map" \
   LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   cmake -S "$src" -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSANDOLIN_TESTS=OFF -DSANDOLIN_BENCH=OFF \
-  -DSANDOLIN_INSTALL_GAMESDIR=games -DSANDOLIN_SCORES_WEB_ROOT=/usr/share/sandolin-scores/play
+  -DSANDOLIN_INSTALL_GAMESDIR=games -DSANDOLIN_SCORES_WEB_ROOT=/usr/share/sandolin-scores/play \
+  "-DCMAKE_STRIP=$src/tools/release/strip.sh" \
+  "-DSANDOLIN_RELEASE_KNOWN_BUILDS=$known_builds" "-DSANDOLIN_RELEASE_WEB_FILES=$web/play"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$linux/CMakeCache.txt")
 [[ "$version" =~ ^[0-9]+(\.[0-9]+){1,3}$ ]] || failed "version: the CMake project version \"$version\" is not N.N[.N[.N]]"
 echo "   Sandolin $version, commit $commit, SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH"
 step "Linux build" cmake --build "$linux" -j "$jobs"
-step "Debian packages (CPack)" bash -c "cd '$linux' && cpack -G DEB"
+# The game's package first: the known builds list describes its program as the package has it.
+step "Debian package sandolin (CPack)" bash -c "cd '$linux' && cpack -G DEB -D CPACK_COMPONENTS_ALL=game"
 
-# ---- Windows: sandolin.exe, the zip and the installer
+# ---- Windows: sandolin.exe
 mingw=$work/mingw
 step "Windows build: configure" env CFLAGS="$prefix_map" CXXFLAGS="$prefix_map" \
   cmake -S "$src" -B "$mingw" -G Ninja --toolchain "$src/cmake/mingw-w64-x86_64.cmake" \
@@ -78,10 +89,43 @@ step "Windows build: configure" env CFLAGS="$prefix_map" CXXFLAGS="$prefix_map" 
 step "Windows build" cmake --build "$mingw" -j "$jobs" --target sandolin
 exe=$mingw/src/backends/win32/sandolin.exe
 
+# ---- the web game, as the README builds it
+step "web build: configure" env CFLAGS="$prefix_map" CXXFLAGS="$prefix_map" bash -c "cd '$src' && cmake --preset web"
+step "web build" bash -c "cd '$src' && cmake --build --preset web -j '$jobs'"
+wasm=$(find "$web/play" -maxdepth 1 -name 'sandolin*.wasm' | head -n 1)
+[ -n "$wasm" ] || failed "web build: no sandolin*.wasm in build/web/play"
+# Served files, none of them a program of the system: read-only for everyone but the owner.
+find "$web/play" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
+
+# ---- the known builds list and the server's package
 out=$work/out
 mkdir -p "$out"
-cp "$linux"/sandolin_"$version"_amd64.deb "$linux"/sandolin-scores_"$version"_amd64.deb "$out"/ ||
-  failed "Debian packages: CPack did not write sandolin_${version}_amd64.deb and sandolin-scores_${version}_amd64.deb"
+cp "$linux"/sandolin_"$version"_amd64.deb "$out"/ ||
+  failed "Debian packages: CPack did not write sandolin_${version}_amd64.deb"
+game_files=$work/game-files
+dpkg-deb -x "$out/sandolin_${version}_amd64.deb" "$game_files"
+step "known builds: the game's integrity function" g++ -std=c++20 -O1 -I"$src/src" -o "$work/describe-build" \
+  "$src/tools/release/describe_build.cpp" "$src/src/online/ProgramFileCheck.cpp" "$src/src/online/Crc32.cpp"
+{
+  echo "# The game's program files of Sandolin $version: VERSION INTEGRITY LENGTH NAME, one a line."
+  "$work/describe-build" "$version" "$exe" "sandolin.exe (Windows)"
+  "$work/describe-build" "$version" "$game_files/usr/games/sandolin" "sandolin (Debian amd64)"
+  "$work/describe-build" "$version" "$wasm" "$(basename "$wasm") (web)"
+} >"$known_builds" 2>"$work/log-known-builds.txt" || failed "known builds list" "$work/log-known-builds.txt"
+sed 's/^/   /' "$known_builds"
+step "Debian package sandolin-scores (CPack)" bash -c "cd '$linux' && cpack -G DEB -D CPACK_COMPONENTS_ALL=scores"
+cp "$linux"/sandolin-scores_"$version"_amd64.deb "$out"/ ||
+  failed "Debian packages: CPack did not write sandolin-scores_${version}_amd64.deb"
+# The release before this one for the upgrade test: the same packages with a lower version.
+previous=$work/previous
+step "Debian packages of a previous version (CPack)" bash -c "cd '$linux' &&
+  cpack -G DEB -B '$previous' -D 'CPACK_DEBIAN_PACKAGE_VERSION=$version~previous'"
+
+# The web files for other web servers, in a folder of the release's name, without the build
+# machine's owners and times.
+web_name=sandolin-$version-web
+step "web archive" bash -c "set -o pipefail; tar --sort=name --mtime='@$SOURCE_DATE_EPOCH' --owner=0 --group=0 \
+  --numeric-owner --transform='s|^play|$web_name|' -C '$web' -cf - play | gzip -9n >'$out/$web_name.tar.gz'"
 
 step "third-party notices" /usr/bin/python3 "$src/tools/release/third_party_notices.py" \
   --table "$src/packaging/third-party.txt" --resources "$src/resources" --out "$out/THIRD-PARTY-NOTICES.txt" \
@@ -131,8 +175,17 @@ step "manual pages" bash -c "man -l '$unpacked/usr/share/man/man6/sandolin.6.gz'
 step "packaging metadata (tests/packaging/check-metadata.sh)" "$src/tests/packaging/check-metadata.sh" "$linux"
 
 # ---- installed the way users install them
-step "install test of the Debian packages" "$src/tests/packaging/debian-install.sh" "$out" "$version"
+cache=${SANDOLIN_RELEASE_CACHE:-/var/cache/sandolin-release}
+step "a clean Debian 12 root (debootstrap, cached in $cache)" bash -c "'$src/tools/release/debian-root.sh' '$cache' >'$work/root-tarball'"
+root_tarball=$(cat "$work/root-tarball")
+mirror=$(tar -xzOf "$root_tarball" ./etc/apt/sources.list | awk '$1 == "deb" { print $2; exit }')
+step "install test of the Debian packages under systemd (systemd-nspawn)" "$src/tests/packaging/debian-install.sh" \
+  "$out" "$version" "$previous" "$root_tarball" "$cache/apt-archives"
 grep -E '^  (ok|FAIL) |pulled in' "$work"/log-install-test-of-the-Debian-packages*.txt | sed 's/^/ /'
+for package in sandolin sandolin-scores; do
+  step "piuparts $package" piuparts --basetgz="$root_tarball" --mirror="$mirror" --distribution=bookworm \
+    --tmpdir=/var/tmp --no-upgrade-test "$out/${package}_${version}_amd64.deb"
+done
 step "install test of the Windows installer and zip under wine" \
   "$src/tests/packaging/windows-install.sh" "$out" "$version"
 grep -E '^  (ok|FAIL) ' "$work"/log-install-test-of-the-Windows*.txt | sed 's/^/ /'

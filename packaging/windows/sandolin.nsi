@@ -1,6 +1,6 @@
 ; The Windows installer of Sandolin: a per-user install that needs no administrator rights, with a
 ; Start-menu shortcut, an entry in "Apps and features" and an uninstaller that asks whether to keep
-; the settings. tools/release.sh builds it with Debian's makensis:
+; the settings and the replays. tools/release.sh builds it with Debian's makensis:
 ;   makensis -DVERSION=1.0 -DVERSION4=1.0.0.0 -DFILES=DIR -DICON=FILE -DOUTFILE=FILE sandolin.nsi
 ; where DIR holds sandolin.exe, README.txt, LICENSE.txt and THIRD-PARTY-NOTICES.txt.
 
@@ -15,10 +15,14 @@ ManifestDPIAware true
 
 !define PRODUCT "Sandolin"
 !define PUBLISHER "brimlo"
+; The maker's site, which the game's own buttons open too.
+!define MAKER_SITE "http://www.brimlo.example/"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Sandolin"
 ; The keys the program keeps its settings and the machine's identifier in.
 !define SETTINGS_KEY "SOFTWARE\brimlo\Sandolin"
 !define IDENTITY_KEY "SOFTWARE\brim-lo\ComputerID"
+; The folder the program keeps its replays in (the last game, each player's best game).
+!define DATA_FOLDER "$LOCALAPPDATA\brimlo\Sandolin"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -59,6 +63,8 @@ Section "Sandolin"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\sandolin.exe,0"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "URLInfoAbout" "${MAKER_SITE}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "HelpLink" "${MAKER_SITE}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
     WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
@@ -77,10 +83,14 @@ Section "Uninstall"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
-    ; A silent uninstall keeps the settings, as an update by uninstalling first expects.
+    ; A silent uninstall keeps the settings and the replays, as an update by uninstalling first
+    ; expects.
     MessageBox MB_YESNO|MB_ICONQUESTION \
-        "Keep your Sandolin settings (language, play time, last user name) for a later install?" \
+        "Keep your Sandolin settings (language, play time, last user name) and your recorded games for a later install?" \
         /SD IDYES IDYES keep
+    RMDir /r "${DATA_FOLDER}\replays"
+    RMDir "${DATA_FOLDER}"
+    RMDir "$LOCALAPPDATA\brimlo"
     DeleteRegKey HKCU "${SETTINGS_KEY}"
     DeleteRegKey HKCU "${IDENTITY_KEY}"
     DeleteRegKey /ifempty HKCU "SOFTWARE\brimlo"

@@ -1,58 +1,54 @@
 #!/usr/bin/env bash
-# Installs the two Debian packages of a release on this machine with apt-get, as an operator or a
-# player does, runs what they installed, and purges them again:
-# - the game from /usr/games starts on a virtual X display (Xvfb, openbox) and shows its window;
-# - the score server from /usr/sbin serves with the installed configuration, started directly as
-#   the unit would start it (no systemd runs here: an unprivileged user without new privileges
-#   stands for its dynamic user, owning only the state directory), on a free port given on the
-#   command line; the unit passes systemd-analyze verify;
-# - that server proves a real game with the verifier it finds by itself: the installed headless
-#   program plays a game, registers its score and uploads the replay, and the competition page
-#   shows the score verified; every system call the server and its verifier made is one the
-#   unit's SystemCallFilter= allows, and none maps memory writable and executable
-#   (MemoryDenyWriteExecute=);
-# - apt-get purge removes every file the packages and their scripts put on the machine: the file
-#   lists before the install and after the purge are the same, apart from the packages that
-#   apt-get pulled in as dependencies and files other packages own.
-# Needs root (or sudo) for apt-get.
+# Installs the two Debian packages of a release as on a fresh machine: a clean Debian 12 root
+# (tools/release/debian-root.sh) booted under its own systemd with systemd-nspawn -b, where apt
+# fetches every dependency from the mirror. Then, as the README's Install section says:
+# - the previous release's packages (PREVIOUS_DIR, a lower version) installed with only their
+#   Depends: the game shows its window (on a virtual X display of this machine) and answers
+#   --help without one; the server's unit is installed, neither enabled nor started;
+# - the operator names the released headless program as a known build beside the release's own
+#   list, adds a player as the service's user and enables the unit: systemd starts it with its
+#   dynamic user and system-call filter, it serves the competition and the web game under
+#   /play/, and a real game (the installed sandolin-sim) registers, uploads its replay and is
+#   verified;
+# - the upgrade to this release, with Recommends: the service is restarted, still enabled, with
+#   the same database, and the game shows its window again;
+# - apt-get purge: the unit is gone from systemd, no link and no process is left, and every
+#   file the packages and their scripts made is gone (apart from the packages apt pulled in).
+# Needs root, systemd-nspawn (systemd-container) and the network to the mirror.
 #
-# usage: tests/packaging/debian-install.sh DIST_DIR VERSION
+# usage: tests/packaging/debian-install.sh DIST_DIR VERSION PREVIOUS_DIR ROOT_TARBALL [APT_CACHE_DIR]
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
 dist=$(cd "$1" && pwd)
 version=$2
-game_deb=$dist/sandolin_${version}_amd64.deb
-server_deb=$dist/sandolin-scores_${version}_amd64.deb
-for needed in "$game_deb" "$server_deb"; do
+previous=$(cd "$3" && pwd)
+tarball=$4
+apt_cache=${5:-}
+for needed in "$dist/sandolin_${version}_amd64.deb" "$dist/sandolin-scores_${version}_amd64.deb" "$tarball"; do
   [ -s "$needed" ] || { echo "missing $needed" >&2; exit 1; }
 done
-sudo=
-[ "$(id -u)" -eq 0 ] || sudo=sudo
-for package in sandolin sandolin-scores; do
-  if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q installed; then
-    echo "$package is installed already: remove it first" >&2
-    exit 1
-  fi
+previous_debs=("$previous"/sandolin_*_amd64.deb "$previous"/sandolin-scores_*_amd64.deb)
+for needed in "${previous_debs[@]}"; do
+  [ -s "$needed" ] || { echo "missing the previous release's $needed" >&2; exit 1; }
 done
-# A configuration left by an install that was not purged (a run that was killed) would make dpkg
-# ask whether to keep it, which no one answers here.
-if [ -e /etc/sandolin-scores ] && ! dpkg -S /etc/sandolin-scores >/dev/null 2>&1; then
-  echo "/etc/sandolin-scores is left over from an earlier install that was not purged: remove it first" >&2
-  exit 1
-fi
+[ "$(id -u)" -eq 0 ] || { echo "debian-install: needs root (systemd-nspawn)" >&2; exit 1; }
 
 work=$(mktemp -d)
-installed=
+machine=$(mktemp -d /var/tmp/sandolin-machine-XXXXXX)
+nspawn_pid= session_pid= game_pid=
 cleanup() {
   set +e
-  [ -n "${server_pid:-}" ] && kill "$server_pid" 2>/dev/null
-  [ -n "${tracer_pid:-}" ] && kill "$tracer_pid" 2>/dev/null
-  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
-  [ -n "${openbox_pid:-}" ] && kill "$openbox_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  [ -n "$installed" ] && apt_get purge -y sandolin sandolin-scores >/dev/null 2>&1
-  rm -rf "$work"
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  if [ -n "$nspawn_pid" ]; then
+    # The first TERM asks the container's systemd to halt, a second one ends it at once.
+    kill "$nspawn_pid" 2>/dev/null
+    for _ in $(seq 100); do kill -0 "$nspawn_pid" 2>/dev/null || break; sleep 0.2; done
+    kill "$nspawn_pid" 2>/dev/null
+    wait "$nspawn_pid" 2>/dev/null
+  fi
+  [ -n "$session_pid" ] && kill "$session_pid" 2>/dev/null && wait "$session_pid" 2>/dev/null
+  rm -rf "$work" "$machine"
 }
 trap cleanup EXIT
 failures=0
@@ -69,78 +65,111 @@ until_true() {
     sleep 0.2
   done
 }
-# Another apt-get on the machine holds the lock for a while: wait for it.
-apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 "$@"; }
-# Every path outside the virtual and temporary file systems, the home folders, apt's and dpkg's
-# own records and the logs.
-file_list() {
-  find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path /run -o -path /tmp -o -path /var/tmp \
-    -o -path /home -o -path /root -o -path /work -o -path /var/lib/dpkg -o -path /var/lib/apt \
-    -o -path /var/cache -o -path /var/log -o -path /var/backups \) -prune -o -print 2>/dev/null | sort
-}
-packages() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort; }
+fatal() { echo "debian-install: $1" >&2; [ -s "${2:-}" ] && tail -n 30 "$2" >&2; exit 1; }
 
-echo "-- install"
+echo "-- a clean Debian 12 machine"
+tar -xzf "$tarball" -C "$machine"
+chmod 755 "$machine"
+mkdir -p "$machine/root/release" "$machine/root/previous"
+cp "$dist/sandolin_${version}_amd64.deb" "$dist/sandolin-scores_${version}_amd64.deb" "$machine/root/release/"
+cp "${previous_debs[@]}" "$machine/root/previous/"
+# The game's window goes to a virtual X display of this machine, through its socket.
+"$here/../support/x-session.sh" --logs "$work" >"$work/display" 2>"$work/x-session.log" &
+session_pid=$!
+until_true 150 test -s "$work/display" || fatal "the virtual X display did not start" "$work/x-session.log"
+display=$(cat "$work/display")
+binds=(--bind-ro=/tmp/.X11-unix)
+if [ -n "$apt_cache" ]; then
+  mkdir -p "$apt_cache/partial"
+  binds+=("--bind=$apt_cache:/var/cache/apt/archives")
+fi
+# The machine shares this machine's network, for the mirror; the server listens on a free port.
+systemd-nspawn -q -D "$machine" -M "sandolin-test-$$" -b --register=no --keep-unit --console=pipe \
+  --resolv-conf=copy-host "${binds[@]}" </dev/null >"$work/boot.log" 2>&1 &
+nspawn_pid=$!
+leader() { pgrep -P "$nspawn_pid" -x systemd; }
+until_true 60 leader || fatal "systemd-nspawn did not start the machine's systemd" "$work/boot.log"
+leader_pid=$(leader)
+# inside COMMAND...: runs the command in the machine, as its root, with a clean environment.
+inside() {
+  nsenter -t "$leader_pid" -a env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
+}
+booted() { inside systemctl is-system-running 2>/dev/null | grep -qx -e running -e degraded; }
+check "the machine boots under systemd" until_true 120 booted
+inside systemctl --failed --no-legend --plain 2>/dev/null | sed 's/^/       (failed at boot: /; s/$/)/'
+apt_get() { inside apt-get -q -y -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "$@"; }
+apt_get update >"$work/apt-update.log" 2>&1 || fatal "apt-get update in the machine failed" "$work/apt-update.log"
+
+# Every path of the machine outside the virtual and temporary file systems, the home folders,
+# apt's and dpkg's records, the logs and systemd's timer stamps.
+file_list() {
+  (cd "$machine" && find . -xdev \( -path ./proc -o -path ./sys -o -path ./dev -o -path ./run -o -path ./tmp \
+    -o -path ./var/tmp -o -path ./home -o -path ./root -o -path ./var/lib/dpkg -o -path ./var/lib/apt \
+    -o -path ./var/cache -o -path ./var/log -o -path ./var/backups -o -path ./var/lib/systemd/timers \) -prune \
+    -o -print | sed 's|^\.||' | sort)
+}
+packages() { inside dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort; }
+installed_version() { inside dpkg-query -W -f='${Version}' "$1" 2>/dev/null; }
+is_installed() { inside dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null | grep -q '^ii'; }
+unit_property() { inside systemctl show -P "$1" sandolin-scores.service 2>/dev/null; }
 packages >"$work/packages-before"
 file_list >"$work/files-before"
-apt_get install -y "$game_deb" "$server_deb" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; exit 1; }
-installed=yes
-packages >"$work/packages-installed"
-check "the game is /usr/games/sandolin" test -x /usr/games/sandolin
-check "the server is /usr/sbin/sandolin-scores" test -x /usr/sbin/sandolin-scores
-verifier=/usr/libexec/sandolin-scores/sandolin-sim
-check "its verifier is $verifier" test -x "$verifier"
-check "man 6 sandolin" bash -c 'man -w 6 sandolin | grep -q /usr/share/man/man6/sandolin.6.gz'
-check "man 8 sandolin-scores" bash -c 'man -w 8 sandolin-scores | grep -q /usr/share/man/man8/sandolin-scores.8.gz'
-check "the desktop entry is valid" desktop-file-validate /usr/share/applications/sandolin.desktop
-check "the AppStream file is valid" appstreamcli validate --no-net /usr/share/metainfo/example.brimlo.Sandolin.metainfo.xml
-for size in 16 32 48 128 256; do
-  check "the ${size}x$size icon" test -s "/usr/share/icons/hicolor/${size}x$size/apps/sandolin.png"
-done
-check "the configuration is a conffile" bash -c "dpkg-query -W -f='\${Conffiles}' sandolin-scores | grep -q /etc/sandolin-scores/sandolin-scores.conf"
-if command -v systemd-analyze >/dev/null; then
-  check "systemd-analyze verify accepts the unit" systemd-analyze verify /lib/systemd/system/sandolin-scores.service
-fi
 
-echo "-- the installed game"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-until_true 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-openbox >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
-XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy /usr/games/sandolin >"$work/game.log" 2>&1 &
-game_pid=$!
-check "sandolin shows its window" until_true 60 xdotool search --onlyvisible --name '^Sandolin$'
-check "and still runs" kill -0 "$game_pid"
-kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null || true
-game_pid=
+echo "-- the previous release, with only its Depends"
+apt_get install --no-install-recommends "${previous_debs[@]/#$previous//root/previous}" >"$work/install-previous.log" 2>&1 ||
+  fatal "apt-get install of the previous release failed" "$work/install-previous.log"
+previous_version=$(installed_version sandolin)
+check "the previous release ($previous_version) is lower than $version" \
+  dpkg --compare-versions "$previous_version" lt "$version"
+check "libcurl, which the online functions need, came as a dependency" is_installed libcurl4
+not_installed() { ! is_installed "$1"; }
+check "no recommended browser launcher came with it" not_installed xdg-utils
+check "the unit is installed, not enabled" test "$(inside systemctl is-enabled sandolin-scores.service 2>/dev/null)" = disabled
+check "and not started" test "$(unit_property ActiveState)" = inactive
+helps() { inside /usr/games/sandolin --help >"$work/help.txt" 2>&1 && grep -q -- --replay "$work/help.txt"; }
+check "sandolin --help answers without a display" helps
+# show_game_window NAME: starts the installed game in the machine and waits for its window here.
+show_game_window() {
+  inside env DISPLAY="$display" XDG_CONFIG_HOME=/tmp/game-config SDL_AUDIODRIVER=dummy /usr/games/sandolin \
+    >"$work/game-$1.log" 2>&1 &
+  game_pid=$!
+  check "$1: sandolin shows its window" until_true 60 env DISPLAY="$display" xdotool search --onlyvisible --name '^Sandolin$'
+  check "$1: and still runs" kill -0 "$game_pid"
+  inside pkill -x sandolin || true
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=
+}
+show_game_window "only Depends"
 
-echo "-- the installed server"
-# The unit's dynamic user, played by nobody: it owns only the state directory that systemd's
-# StateDirectory= would make before starting the unit.
-$sudo mkdir -p /var/lib/sandolin-scores
-$sudo chown nobody:nogroup /var/lib/sandolin-scores
-$sudo chmod 700 /var/lib/sandolin-scores
+echo "-- the operator sets the server up and enables it"
 config=/etc/sandolin-scores/sandolin-scores.conf
-check "the operator adds a user" bash -c "printf 'secret1\n' | $sudo setpriv --reuid=nobody --regid=nogroup \
-  --clear-groups --no-new-privs /usr/sbin/sandolin-scores add-user --config $config --email ann@example.org \
-  --name Ann >'$work/add-user.log' 2>&1"
-# Traced (every process, each system call by name) to compare with the unit's filter below; the
-# trace starts where setpriv becomes the server. The verifier is the one the server finds itself;
-# the released build it knows is that program.
-$sudo strace -f -qq -o "$work/trace" setpriv --reuid=nobody --regid=nogroup --clear-groups --no-new-privs \
-  /usr/sbin/sandolin-scores serve --config "$config" --listen 127.0.0.1:0 --known-build "$verifier" \
-  --rank verified-only >"$work/server.log" 2>&1 &
-tracer_pid=$!
-# Stopping strace would only detach it: the server itself is stopped, and strace ends with it.
-check "sandolin-scores starts (traced)" until_true 30 grep -q 'execve("/usr/sbin/sandolin-scores"' "$work/trace"
-server_pid=$(sed -n 's|^\([0-9]*\) *execve("/usr/sbin/sandolin-scores".*|\1|p' "$work/trace" | head -n 1)
-check "sandolin-scores listens" until_true 30 grep -q 'listening on http://127.0.0.1:[0-9]' "$work/server.log"
-port=$(sed -n 's|^listening on http://127.0.0.1:\([0-9]*\).*|\1|p' "$work/server.log")
-check "and serves the competition page" bash -c "curl -fsS --noproxy '*' -o /dev/null http://127.0.0.1:$port/competition"
-check "with the database of the installed configuration" test -s /var/lib/sandolin-scores/scores.db
-check "and finds its verifier" bash -c "! grep -q 'no verifier' '$work/server.log'"
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+verifier=/usr/libexec/sandolin-scores/sandolin-sim
+check "the package names its release's known builds" test -s "$machine/usr/share/sandolin-scores/known-builds"
+# The released headless program is a build too: the test's player plays with it.
+inside sed -i -e "s|^listen = .*|listen = 127.0.0.1:$port|" -e "\$a known-build = $verifier" "$config"
+# The operator's commands run as the service's dynamic user, on its state directory, as the
+# README says.
+add_player() {
+  printf 'secret1\n' | inside systemd-run --quiet --wait --pipe -p DynamicUser=yes -p User=sandolin-scores \
+    -p StateDirectory=sandolin-scores /usr/sbin/sandolin-scores add-user --config "$config" \
+    --email ann@example.org --name Ann >"$work/add-user.log" 2>&1
+}
+check "the operator adds a player as the service's user" add_player
+enable_now() { inside systemctl enable --now sandolin-scores >"$work/enable.log" 2>&1; }
+check "systemctl enable --now sandolin-scores" enable_now
+competition() { curl -fsS --noproxy '*' "http://127.0.0.1:$port/competition"; }
+check "the service runs and serves the competition page" until_true 30 competition
+dynamic_user() { [ "$(inside ps -o user= -C sandolin-scores | head -n 1)" = sandolin-scores ]; }
+check "as its dynamic user" dynamic_user
+check "with its database in the state directory" test -s "$machine/var/lib/private/sandolin-scores/scores.db"
+served_play() { curl -fsS --noproxy '*' "http://127.0.0.1:$port/play/$1"; }
+serves_page() { served_play "$1" | grep -qi '<html'; }
+check "it serves the web game at /play/" serves_page ''
+wasm=$(cd "$machine/usr/share/sandolin-scores/play" && ls sandolin*.wasm 2>/dev/null | head -n 1) || true
+serves_file() { served_play "$1" | cmp -s - "$machine/usr/share/sandolin-scores/play/$1"; }
+check "and its program $wasm, as packaged" serves_file "$wasm"
 
 # Level 1 played so that the first customer is pushed out and the later glasses fall: the game
 # ends with 65 points, and Ann registers them; the game then uploads the replay.
@@ -148,60 +177,50 @@ check "and finds its verifier" bash -c "! grep -q 'no verifier' '$work/server.lo
   echo "60 tap space"
   for tick in $(seq 100 40 540); do printf '%d down space\n%d up space\n' "$tick" $((tick + 2)); done
   printf 'dialog 135 yes\ndialog 131 ok ann@example.org secret1\nmessagebox cancel\n'
-} >"$work/game-script"
-check "the installed headless game plays, registers and uploads its game" "$verifier" --ticks 700 \
-  --script "$work/game-script" --settings "$work/game-settings" --score-server "127.0.0.1:$port" \
-  --record "$work/game.replay"
-competition() { curl -fsS --noproxy '*' "http://127.0.0.1:$port/competition"; }
+} >"$machine/root/game-script"
+check "the installed headless game plays, registers and uploads its game" inside "$verifier" --ticks 700 \
+  --script /root/game-script --settings /root/game-settings --score-server "127.0.0.1:$port" --record /root/game.replay
 shows_verified() { competition | grep -q '<td>Ann</td><td>65</td><td><a class="verified" href="/play/?replay=/replays/'; }
 check "the competition shows Ann's 65 points verified" until_true 60 shows_verified
 replay_id=$(competition | sed -n 's|.*href="/play/?replay=/replays/\([0-9]*\)".*|\1|p' | head -n 1) || true
-check "and serves the replay it verified, the game's own" bash -c "curl -fsS --noproxy '*' \
-  http://127.0.0.1:$port/replays/$replay_id | cmp -s - '$work/game.replay'"
-kill "$server_pid"; wait "$tracer_pid" 2>/dev/null || true
-server_pid= tracer_pid=
+check "the verified replay's link opens the web game" serves_page "?replay=/replays/$replay_id"
+serves_replay() { curl -fsS --noproxy '*' "http://127.0.0.1:$port/replays/$1" | cmp -s - "$machine/root/game.replay"; }
+check "and serves the replay, the game's own" serves_replay "$replay_id"
+started_before=$(unit_property InvocationID)
 
-# The unit's filter: @system-service without @privileged and @resources, the groups expanded.
-system_calls_of() {
-  systemd-analyze syscall-filter 2>/dev/null | awk -v wanted="$*" '
-    /^@/ { group = $1; next }
-    NF == 1 && $1 !~ /^#/ { members[group] = members[group] " " $1 }
-    function expand(name,   list, n, i) {
-      if (name !~ /^@/) { print name; return }
-      n = split(members[name], list, " ")
-      for (i = 1; i <= n; i++) expand(list[i])
-    }
-    END { n = split(wanted, groups, " "); for (i = 1; i <= n; i++) expand(groups[i]) }' | sort -u
-}
-system_calls_of @system-service >"$work/service-calls"
-system_calls_of @privileged @resources >"$work/denied-calls"
-comm -23 "$work/service-calls" "$work/denied-calls" >"$work/allowed-calls"
-sed -n '\|execve("/usr/sbin/sandolin-scores"|,$p' "$work/trace" >"$work/syscalls"
-sed -n 's/^[0-9]* *\([a-z_0-9]*\)(.*/\1/p' "$work/syscalls" | sort -u >"$work/used-calls"
-comm -23 "$work/used-calls" "$work/allowed-calls" >"$work/refused-calls"
-check "the verifier ran under the server (traced)" grep -q "execve(\"$verifier\"" "$work/syscalls"
-check "every system call is one SystemCallFilter= allows" test ! -s "$work/refused-calls"
-sed 's/^/       refused: /' "$work/refused-calls"
-check "nothing is mapped writable and executable" bash -c "! grep -E '^[0-9]+ +(mmap|mprotect|pkey_mprotect)\(.*PROT_EXEC' '$work/syscalls' |
-  grep -E 'PROT_WRITE|^[0-9]+ +(mprotect|pkey_mprotect)\('"
+echo "-- the upgrade to $version, with Recommends"
+apt_get install "/root/release/sandolin_${version}_amd64.deb" "/root/release/sandolin-scores_${version}_amd64.deb" >"$work/install.log" 2>&1 || fatal "apt-get install of the release failed" "$work/install.log"
+check "sandolin $version is installed" test "$(installed_version sandolin)" = "$version"
+check "sandolin-scores $version is installed" test "$(installed_version sandolin-scores)" = "$version"
+check "the recommended browser launcher came with it" is_installed xdg-utils
+check "the unit is still enabled" test "$(inside systemctl is-enabled sandolin-scores.service 2>/dev/null)" = enabled
+check "the service was restarted" bash -c "[ \"\$1\" = active ] && [ -n \"\$2\" ] && [ \"\$2\" != '$started_before' ]" _ \
+  "$(unit_property ActiveState)" "$(unit_property InvocationID)"
+check "and still has Ann's verified 65 points" until_true 30 shows_verified
+check "and still serves the web game" serves_page ''
+show_game_window "with Recommends"
+packages >"$work/packages-installed"
 
 echo "-- purge"
-apt_get purge -y sandolin sandolin-scores >"$work/purge.log" 2>&1 || { cat "$work/purge.log" >&2; exit 1; }
-installed=
+apt_get purge sandolin sandolin-scores >"$work/purge.log" 2>&1 || fatal "apt-get purge failed" "$work/purge.log"
+check "the unit is gone from systemd" test "$(unit_property LoadState)" = not-found
+no_server() { ! inside pgrep -x sandolin-scores >/dev/null; }
+check "no server runs" no_server
+check "no link enables it" bash -c "! find '$machine/etc/systemd' -name 'sandolin-scores*' | grep -q ."
+check "its state directory is gone" bash -c "[ ! -e '$machine/var/lib/sandolin-scores' ] && [ ! -e '$machine/var/lib/private/sandolin-scores' ]"
 file_list >"$work/files-after"
-# Files of the packages that apt-get pulled in, and of anything another user installed meanwhile.
 comm -13 "$work/packages-before" "$work/packages-installed" | grep -vx -e sandolin -e sandolin-scores >"$work/pulled-in" || true
-comm -3 "$work/files-before" "$work/files-after" | sed 's/^\t//' >"$work/differences"
+comm -13 "$work/files-before" "$work/files-after" >"$work/new-files"
 : >"$work/left"
 while IFS= read -r path; do
-  [ -e "$path" ] || [ -L "$path" ] || continue
-  dpkg -S "$path" >/dev/null 2>&1 && continue
+  inside dpkg -S "$path" >/dev/null 2>&1 && continue
   echo "$path" >>"$work/left"
-done <"$work/differences"
+done <"$work/new-files"
 check "apt-get purge leaves no file of the packages behind" test ! -s "$work/left"
 sed 's/^/       left: /' "$work/left"
-check "nothing that was there before is gone" bash -c "comm -23 '$work/files-before' '$work/files-after' | grep -q . && exit 1 || exit 0"
-[ -s "$work/pulled-in" ] && echo "  (apt-get pulled in, and keeps: $(tr '\n' ' ' <"$work/pulled-in"))"
+check "nothing that was there before is gone" bash -c "! comm -23 '$work/files-before' '$work/files-after' | grep -q ."
+comm -23 "$work/files-before" "$work/files-after" | sed 's/^/       gone: /'
+[ -s "$work/pulled-in" ] && echo "  (apt-get pulled in, and keeps: $(wc -l <"$work/pulled-in") packages)"
 
 [ "$failures" -eq 0 ] || { echo "$failures checks failed" >&2; exit 1; }
 echo "every check passed"

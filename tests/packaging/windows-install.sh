@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Windows release the way a player does, under wine64 in a fresh prefix on its own
-# Xvfb display with openbox: the installer silently (/S), which must put sandolin.exe and the
+# Installs the Windows release the way a player does, under wine64 in a fresh prefix on a virtual
+# X display of its own (tests/support/x-session.sh): the installer silently (/S), which must put sandolin.exe and the
 # Start-menu shortcut in the user's folders and the "Apps and features" entry in the registry;
 # the installed program must start and show its window; the silent uninstall must remove them.
-# Uninstalled by hand, it asks whether to keep the settings; answered No, it removes them. The
-# portable zip must hold the same program with its readme and licences.
+# Uninstalled by hand, it asks whether to keep the settings and the replays; answered No, it
+# removes both. The portable zip must hold the same program with its readme and licences.
 #
 # usage: tests/packaging/windows-install.sh DIST_DIR VERSION
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
 dist=$1
 version=$2
 installer=$dist/sandolin-$version-setup.exe
@@ -21,8 +22,7 @@ work=$(mktemp -d)
 cleanup() {
   set +e
   [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
-  [ -n "${openbox_pid:-}" ] && kill "$openbox_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "${session_pid:-}" ] && kill "$session_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -52,12 +52,12 @@ done
 check "the zip holds nothing else" test "$(find "$work/zip" -type f | wc -l)" -eq 4
 
 echo "-- wine session"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-until_true 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-openbox >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
+"$here/../support/x-session.sh" --logs "$work" >"$work/display" 2>"$work/x-session.log" &
+session_pid=$!
+# The session gives up on its own when the display or the window manager does not come up.
+until_true 150 test -s "$work/display" || { echo "the virtual X display did not start" >&2; cat "$work/x-session.log" >&2; exit 1; }
+DISPLAY=$(cat "$work/display")
+export DISPLAY
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
 # Each step of the set-up says what failed, with its log.
@@ -85,6 +85,8 @@ check "the Start-menu shortcut" test -s "$shortcut"
 check "Apps and features: the name" test "$(reg_value DisplayName)" = Sandolin
 check "Apps and features: the version" test "$(reg_value DisplayVersion)" = "$version"
 check "Apps and features: the publisher" test "$(reg_value Publisher)" = brimlo
+check "Apps and features: the publisher's site" test "$(reg_value URLInfoAbout)" = http://www.brimlo.example/
+check "Apps and features: the help link" test "$(reg_value HelpLink)" = http://www.brimlo.example/
 check "Apps and features: the icon is the program's" bash -c '[[ "$1" == *'"'"'\Programs\Sandolin\sandolin.exe,0'"'"' ]]' _ "$(reg_value DisplayIcon)"
 check "Apps and features: the uninstaller" bash -c '[[ "$1" == *uninstall.exe* ]]' _ "$(reg_value UninstallString)"
 check "no administrator rights: nothing under HKEY_LOCAL_MACHINE" \
@@ -97,8 +99,13 @@ wineserver -k 2>/dev/null || true
 wineserver -w
 
 echo "-- silent uninstall"
-# The uninstaller asks whether to keep the settings; silently it keeps them.
-wine reg add 'HKCU\SOFTWARE\brimlo\Sandolin' /v language /t REG_DWORD /d 1 /f >/dev/null 2>&1
+# The uninstaller asks whether to keep the settings and the replays; silently it keeps them.
+replays=$user_dir/AppData/Local/brimlo/Sandolin/replays
+with_settings_and_replay() {
+  wine reg add 'HKCU\SOFTWARE\brimlo\Sandolin' /v language /t REG_DWORD /d 1 /f >/dev/null 2>&1
+  mkdir -p "$replays" && printf 'a replay' >"$replays/last.sndr"
+}
+with_settings_and_replay
 check "the uninstaller ends with status 0" wine "$install_dir/uninstall.exe" /S
 # The uninstaller copies itself to a temporary folder and goes on from there.
 check "sandolin.exe is removed" until_true 60 test ! -e "$install_dir/sandolin.exe"
@@ -106,10 +113,12 @@ check "the program's folder is removed" until_true 60 test ! -e "$install_dir"
 check "the shortcut is removed" until_true 10 test ! -e "$shortcut"
 check "the Apps and features entry is removed" until_true 10 bash -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
 check "the settings are kept" bash -c "wine reg query 'HKCU\SOFTWARE\brimlo\Sandolin' /v language 2>/dev/null | grep -q 0x1"
+check "the replays are kept" test -s "$replays/last.sndr"
 
-echo "-- uninstall by hand, not keeping the settings"
+echo "-- uninstall by hand, keeping neither the settings nor the replays"
 wine "$installer" /S
 wineserver -w
+with_settings_and_replay
 # At least N windows of the uninstaller on the screen.
 uninstaller_windows() { [ "$(xdotool search --onlyvisible --name '^Sandolin Uninstall' 2>/dev/null | wc -l)" -ge "$1" ]; }
 ( wine "$install_dir/uninstall.exe" >"$work/uninstall.log" 2>&1 ) &
@@ -118,11 +127,12 @@ check "the uninstaller shows its window" until_true 60 uninstaller_windows 1
 # settings, in a message box of the same title: "n" answers No.
 xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Sandolin Uninstall' | head -1)" 2>/dev/null || true
 xdotool key Return
-check "it asks whether to keep the settings" until_true 60 uninstaller_windows 2
+check "it asks whether to keep the settings and the replays" until_true 60 uninstaller_windows 2
 xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Sandolin Uninstall' | tail -1)" 2>/dev/null || true
 xdotool key n
 check "answered No, the settings are removed" \
   until_true 60 bash -c "! wine reg query 'HKCU\SOFTWARE\brimlo\Sandolin' >/dev/null 2>&1"
+check "and the replays, with their folders" until_true 30 test ! -e "$user_dir/AppData/Local/brimlo"
 check "and the program" until_true 30 test ! -e "$install_dir/sandolin.exe"
 wineserver -k 2>/dev/null || true
 

@@ -170,6 +170,7 @@ bool writeVersion(std::ostream& out, const std::string& version)
         << "            VALUE \"FileDescription\", \"Sandolin\"\n"
         << "            VALUE \"FileVersion\", " << quoted(version) << "\n"
         << "            VALUE \"InternalName\", \"sandolin\"\n"
+        << "            VALUE \"LegalCopyright\", \"The Sandolin developers, MIT License\"\n"
         << "            VALUE \"OriginalFilename\", \"sandolin.exe\"\n"
         << "            VALUE \"ProductName\", \"Sandolin\"\n"
         << "            VALUE \"ProductVersion\", " << quoted(version) << "\n"

@@ -4,8 +4,8 @@
 usage: check_pe.py FILE VERSION
 
 Exits 0 when FILE is a 64-bit PE file whose version resource says ProductVersion VERSION with a
-fixed version that starts with VERSION's numbers, and which holds an icon group; else prints what
-is missing and exits 1.
+fixed version that starts with VERSION's numbers, names the company, the product and the
+copyright, and which holds an icon group; else prints what is missing and exits 1.
 """
 import sys
 
@@ -26,6 +26,9 @@ def main():
             strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
     if strings.get("ProductVersion") != version:
         problems.append(f"ProductVersion is {strings.get('ProductVersion')!r}, not {version!r}")
+    for key in ("CompanyName", "ProductName", "FileDescription", "LegalCopyright"):
+        if not strings.get(key):
+            problems.append(f"no {key} in the version information")
     fixed = getattr(pe, "VS_FIXEDFILEINFO", [None])[0]
     numbers = [int(n) for n in version.split(".")] + [0] * 4
     if fixed is None:
@@ -42,7 +45,8 @@ def main():
     for problem in problems:
         print(f"{path}: {problem}", file=sys.stderr)
     if not problems:
-        print(f"{path}: version {version} ({strings.get('CompanyName')}, {strings.get('FileDescription')}), icon")
+        print(f"{path}: version {version} ({strings.get('CompanyName')}, {strings.get('FileDescription')},"
+              f" {strings.get('LegalCopyright')}), icon")
     return 1 if problems else 0
 
 
