@@ -121,11 +121,17 @@ previous=$work/previous
 step "Debian packages of a previous version (CPack)" bash -c "cd '$linux' &&
   cpack -G DEB -B '$previous' -D 'CPACK_DEBIAN_PACKAGE_VERSION=$version~previous'"
 
-# The web files for other web servers, in a folder of the release's name, without the build
-# machine's owners and times.
+# The web files for other web servers, in a folder of the release's name with the licences (the
+# server package's copyright file, which names each file), without the build machine's owners
+# and times.
 web_name=sandolin-$version-web
+mkdir -p "$work/web-archive"
+cp -a "$web/play" "$work/web-archive/$web_name"
+cp "$src/LICENSE" "$work/web-archive/$web_name/LICENSE.txt"
+sed 's|usr/share/sandolin-scores/play/||' "$src/packaging/debian/sandolin-scores/copyright" >"$work/web-archive/$web_name/COPYRIGHT.txt"
+chmod 644 "$work/web-archive/$web_name"/*.txt
 step "web archive" bash -c "set -o pipefail; tar --sort=name --mtime='@$SOURCE_DATE_EPOCH' --owner=0 --group=0 \
-  --numeric-owner --transform='s|^play|$web_name|' -C '$web' -cf - play | gzip -9n >'$out/$web_name.tar.gz'"
+  --numeric-owner -C '$work/web-archive' -cf - '$web_name' | gzip -9n >'$out/$web_name.tar.gz'"
 
 step "third-party notices" /usr/bin/python3 "$src/tools/release/third_party_notices.py" \
   --table "$src/packaging/third-party.txt" --resources "$src/resources" --out "$out/THIRD-PARTY-NOTICES.txt" \
@@ -172,6 +178,17 @@ grep -q "<release version=\"$version\"" "$unpacked/usr/share/metainfo/example.br
 step "desktop entry (desktop-file-validate)" desktop-file-validate "$unpacked/usr/share/applications/sandolin.desktop"
 step "manual pages" bash -c "man -l '$unpacked/usr/share/man/man6/sandolin.6.gz' >/dev/null &&
                              man -l '$unpacked/usr/share/man/man8/sandolin-scores.8.gz' >/dev/null"
+no_comment() {
+  local program
+  for program in usr/games/sandolin usr/sbin/sandolin-scores usr/libexec/sandolin-scores/sandolin-sim; do
+    readelf -S "$unpacked/$program" | grep -q '\.comment' && { echo "$program has a .comment section"; return 1; }
+  done
+  return 0
+}
+step "the packaged programs without .comment sections" no_comment
+step "the web archive holds the served files and their licences" bash -c "tar -tzf '$out/$web_name.tar.gz' >'$work/web-files' &&
+  grep -qx '$web_name/index.html' '$work/web-files' && grep -qx '$web_name/$(basename "$wasm")' '$work/web-files' &&
+  grep -qx '$web_name/COPYRIGHT.txt' '$work/web-files' && grep -qx '$web_name/LICENSE.txt' '$work/web-files'"
 step "packaging metadata (tests/packaging/check-metadata.sh)" "$src/tests/packaging/check-metadata.sh" "$linux"
 
 # ---- installed the way users install them

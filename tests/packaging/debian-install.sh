@@ -161,8 +161,9 @@ enable_now() { inside systemctl enable --now sandolin-scores >"$work/enable.log"
 check "systemctl enable --now sandolin-scores" enable_now
 competition() { curl -fsS --noproxy '*' "http://127.0.0.1:$port/competition"; }
 check "the service runs and serves the competition page" until_true 30 competition
-dynamic_user() { [ "$(inside ps -o user= -C sandolin-scores | head -n 1)" = sandolin-scores ]; }
-check "as its dynamic user" dynamic_user
+# systemd gives dynamic users the IDs 61184 to 65519.
+dynamic_user() { local uid; uid=$(inside ps -o uid= -C sandolin-scores | head -n 1); [ "${uid:-0}" -ge 61184 ] && [ "$uid" -le 65519 ]; }
+check "as a dynamic user" dynamic_user
 check "with its database in the state directory" test -s "$machine/var/lib/private/sandolin-scores/scores.db"
 served_play() { curl -fsS --noproxy '*' "http://127.0.0.1:$port/play/$1"; }
 serves_page() { served_play "$1" | grep -qi '<html'; }
@@ -192,7 +193,17 @@ echo "-- the upgrade to $version, with Recommends"
 apt_get install "/root/release/sandolin_${version}_amd64.deb" "/root/release/sandolin-scores_${version}_amd64.deb" >"$work/install.log" 2>&1 || fatal "apt-get install of the release failed" "$work/install.log"
 check "sandolin $version is installed" test "$(installed_version sandolin)" = "$version"
 check "sandolin-scores $version is installed" test "$(installed_version sandolin-scores)" = "$version"
-check "the recommended browser launcher came with it" is_installed xdg-utils
+# apt-get installs on an upgrade only the recommendations that are new: the player who wants them
+# asks for them.
+satisfy_recommends() {
+  local deb recommends
+  for deb in "$dist/sandolin_${version}_amd64.deb" "$dist/sandolin-scores_${version}_amd64.deb"; do
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    [ -z "$recommends" ] || apt_get satisfy "$recommends" >>"$work/recommends.log" 2>&1 || return 1
+  done
+}
+check "then their Recommends" satisfy_recommends
+check "the recommended browser launcher came with them" is_installed xdg-utils
 check "the unit is still enabled" test "$(inside systemctl is-enabled sandolin-scores.service 2>/dev/null)" = enabled
 check "the service was restarted" bash -c "[ \"\$1\" = active ] && [ -n \"\$2\" ] && [ \"\$2\" != '$started_before' ]" _ \
   "$(unit_property ActiveState)" "$(unit_property InvocationID)"
@@ -211,11 +222,10 @@ check "its state directory is gone" bash -c "[ ! -e '$machine/var/lib/sandolin-s
 file_list >"$work/files-after"
 comm -13 "$work/packages-before" "$work/packages-installed" | grep -vx -e sandolin -e sandolin-scores >"$work/pulled-in" || true
 comm -13 "$work/files-before" "$work/files-after" >"$work/new-files"
-: >"$work/left"
-while IFS= read -r path; do
-  inside dpkg -S "$path" >/dev/null 2>&1 && continue
-  echo "$path" >>"$work/left"
-done <"$work/new-files"
+# The files the machine's packages own, also under /usr where the package names the merged /bin,
+# /sbin, /lib or /lib64.
+cat "$machine"/var/lib/dpkg/info/*.list | sed -n 'p; s#^/\(bin\|sbin\|lib\|lib64\)/#/usr/\1/#p' | sort -u >"$work/owned"
+comm -23 "$work/new-files" "$work/owned" >"$work/left"
 check "apt-get purge leaves no file of the packages behind" test ! -s "$work/left"
 sed 's/^/       left: /' "$work/left"
 check "nothing that was there before is gone" bash -c "! comm -23 '$work/files-before' '$work/files-after' | grep -q ."
