@@ -12,8 +12,8 @@
 #   verified;
 # - the upgrade to this release, with Recommends: the service is restarted, still enabled, with
 #   the same database, and the game shows its window again;
-# - apt-get purge: the unit is gone from systemd, no link and no process is left, and every
-#   file the packages and their scripts made is gone (apart from the packages apt pulled in).
+# - apt-get purge: the unit is gone from systemd, no link and no process is left, and once the
+#   packages apt pulled in are purged as well, the machine's files are those it had before.
 # Needs root, systemd-nspawn (systemd-container) and the network to the mirror.
 #
 # usage: tests/packaging/debian-install.sh DIST_DIR VERSION PREVIOUS_DIR ROOT_TARBALL [APT_CACHE_DIR]
@@ -219,18 +219,23 @@ no_server() { ! inside pgrep -x sandolin-scores >/dev/null; }
 check "no server runs" no_server
 check "no link enables it" bash -c "! find '$machine/etc/systemd' -name 'sandolin-scores*' | grep -q ."
 check "its state directory is gone" bash -c "[ ! -e '$machine/var/lib/sandolin-scores' ] && [ ! -e '$machine/var/lib/private/sandolin-scores' ]"
-file_list >"$work/files-after"
+# What apt-get pulled in stays, with the files its scripts and triggers made (caches, the
+# alternatives' links). Purged too, the machine must be as it was before.
 comm -13 "$work/packages-before" "$work/packages-installed" | grep -vx -e sandolin -e sandolin-scores >"$work/pulled-in" || true
-comm -13 "$work/files-before" "$work/files-after" >"$work/new-files"
-# The files the machine's packages own, also under /usr where the package names the merged /bin,
-# /sbin, /lib or /lib64.
-cat "$machine"/var/lib/dpkg/info/*.list | sed -n 'p; s#^/\(bin\|sbin\|lib\|lib64\)/#/usr/\1/#p' | sort -u >"$work/owned"
-comm -23 "$work/new-files" "$work/owned" >"$work/left"
-check "apt-get purge leaves no file of the packages behind" test ! -s "$work/left"
+echo "  (apt-get pulled in, and keeps: $(wc -l <"$work/pulled-in") packages)"
+if [ -s "$work/pulled-in" ]; then
+  # shellcheck disable=SC2046
+  apt_get purge $(cat "$work/pulled-in") >"$work/purge-pulled-in.log" 2>&1 ||
+    fatal "apt-get purge of the packages apt-get pulled in failed" "$work/purge-pulled-in.log"
+fi
+file_list >"$work/files-after"
+# netbase, which apt-get pulls in, writes /etc/hosts when there is none and leaves it to the
+# administrator when purged.
+comm -13 "$work/files-before" "$work/files-after" | grep -vx /etc/hosts >"$work/left" || true
+check "apt-get purge leaves no file of the packages behind, but what apt-get pulled in" test ! -s "$work/left"
 sed 's/^/       left: /' "$work/left"
 check "nothing that was there before is gone" bash -c "! comm -23 '$work/files-before' '$work/files-after' | grep -q ."
 comm -23 "$work/files-before" "$work/files-after" | sed 's/^/       gone: /'
-[ -s "$work/pulled-in" ] && echo "  (apt-get pulled in, and keeps: $(wc -l <"$work/pulled-in") packages)"
 
 [ "$failures" -eq 0 ] || { echo "$failures checks failed" >&2; exit 1; }
 echo "every check passed"
