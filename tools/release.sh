@@ -104,13 +104,13 @@ cp "$linux"/sandolin_"$version"_amd64.deb "$out"/ ||
   failed "Debian packages: CPack did not write sandolin_${version}_amd64.deb"
 game_files=$work/game-files
 dpkg-deb -x "$out/sandolin_${version}_amd64.deb" "$game_files"
-step "known builds: the game's integrity function" g++ -std=c++20 -O1 -I"$src/src" -o "$work/describe-build" \
-  "$src/tools/release/describe_build.cpp" "$src/src/online/ProgramFileCheck.cpp" "$src/src/online/Crc32.cpp"
+# Each line as the server itself describes a build, with the integrity function of the game.
+describe_build() { "$linux/scores/sandolin-scores" describe-build --game-version "$version" "$@"; }
 {
   echo "# The game's program files of Sandolin $version: VERSION INTEGRITY LENGTH NAME, one a line."
-  "$work/describe-build" "$version" "$exe" "sandolin.exe (Windows)"
-  "$work/describe-build" "$version" "$game_files/usr/games/sandolin" "sandolin (Debian amd64)"
-  "$work/describe-build" "$version" "$wasm" "$(basename "$wasm") (web)"
+  describe_build "$exe" "sandolin.exe (Windows)"
+  describe_build "$game_files/usr/games/sandolin" "sandolin (Debian amd64)"
+  describe_build "$wasm" "$(basename "$wasm") (web)"
 } >"$known_builds" 2>"$work/log-known-builds.txt" || failed "known builds list" "$work/log-known-builds.txt"
 sed 's/^/   /' "$known_builds"
 step "Debian package sandolin-scores (CPack)" bash -c "cd '$linux' && cpack -G DEB -D CPACK_COMPONENTS_ALL=scores"

@@ -146,7 +146,11 @@ echo "-- the operator sets the server up and enables it"
 config=/etc/sandolin-scores/sandolin-scores.conf
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 verifier=/usr/libexec/sandolin-scores/sandolin-sim
-check "the package names its release's known builds" test -s "$machine/usr/share/sandolin-scores/known-builds"
+names_known_builds() {
+  [ "$(grep -c "^$version [0-9a-f]\{8\} [0-9]* " "$machine/usr/share/sandolin-scores/known-builds")" -eq 3 ] &&
+    grep -qx 'known-builds = /usr/share/sandolin-scores/known-builds' "$machine/etc/sandolin-scores/sandolin-scores.conf"
+}
+check "the configuration names the release's three known builds" names_known_builds
 # The released headless program is a build too: the test's player plays with it.
 inside sed -i -e "s|^listen = .*|listen = 127.0.0.1:$port|" -e "\$a known-build = $verifier" "$config"
 # The operator's commands run as the service's dynamic user, on its state directory, as the
