@@ -36,7 +36,7 @@ done
 
 work=$(mktemp -d)
 machine=$(mktemp -d /var/tmp/sandolin-machine-XXXXXX)
-nspawn_pid= session_pid= game_pid=
+nspawn_pid='' session_pid='' game_pid=''
 cleanup() {
   set +e
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
