@@ -196,8 +196,12 @@ cache=${SANDOLIN_RELEASE_CACHE:-/var/cache/sandolin-release}
 step "a clean Debian 12 root (debootstrap, cached in $cache)" bash -c "'$src/tools/release/debian-root.sh' '$cache' >'$work/root-tarball'"
 root_tarball=$(cat "$work/root-tarball")
 mirror=$(tar -xzOf "$root_tarball" ./etc/apt/sources.list | awk '$1 == "deb" { print $2; exit }')
+# The browser tests' pinned playwright-core drives Chromium to watch a verified replay.
+mkdir -p "$work/playwright"
+step "playwright-core (npm ci)" bash -c "cp '$src/tests/web/package.json' '$src/tests/web/package-lock.json' '$work/playwright/' &&
+  cd '$work/playwright' && npm ci --no-audit --no-fund --silent"
 step "install test of the Debian packages under systemd (systemd-nspawn)" "$src/tests/packaging/debian-install.sh" \
-  "$out" "$version" "$previous" "$root_tarball" "$cache/apt-archives"
+  "$out" "$version" "$previous" "$root_tarball" "$work/playwright/node_modules" "$cache/apt-archives"
 grep -E '^  (ok|FAIL) |pulled in' "$work"/log-install-test-of-the-Debian-packages*.txt | sed 's/^/ /'
 for package in sandolin sandolin-scores; do
   step "piuparts $package" piuparts --basetgz="$root_tarball" --mirror="$mirror" --distribution=bookworm \

@@ -9,14 +9,16 @@
 #   list, adds a player as the service's user and enables the unit: systemd starts it with its
 #   dynamic user and system-call filter, it serves the competition and the web game under
 #   /play/, and a real game (the installed sandolin-sim) registers, uploads its replay and is
-#   verified;
+#   verified; the competition's link to it plays it to its end in headless Chromium
+#   (watch-replay.mjs, with playwright-core from PLAYWRIGHT_MODULES);
 # - the upgrade to this release, with Recommends: the service is restarted, still enabled, with
 #   the same database, and the game shows its window again;
 # - apt-get purge: the unit is gone from systemd, no link and no process is left, and once the
 #   packages apt pulled in are purged as well, the machine's files are those it had before.
 # Needs root, systemd-nspawn (systemd-container) and the network to the mirror.
 #
-# usage: tests/packaging/debian-install.sh DIST_DIR VERSION PREVIOUS_DIR ROOT_TARBALL [APT_CACHE_DIR]
+# usage: tests/packaging/debian-install.sh DIST_DIR VERSION PREVIOUS_DIR ROOT_TARBALL PLAYWRIGHT_MODULES
+#            [APT_CACHE_DIR]
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,7 +26,8 @@ dist=$(cd "$1" && pwd)
 version=$2
 previous=$(cd "$3" && pwd)
 tarball=$4
-apt_cache=${5:-}
+playwright_modules=$5
+apt_cache=${6:-}
 for needed in "$dist/sandolin_${version}_amd64.deb" "$dist/sandolin-scores_${version}_amd64.deb" "$tarball"; do
   [ -s "$needed" ] || { echo "missing $needed" >&2; exit 1; }
 done
@@ -189,6 +192,11 @@ shows_verified() { competition | grep -q '<td>Ann</td><td>65</td><td><a class="v
 check "the competition shows Ann's 65 points verified" until_true 60 shows_verified
 replay_id=$(competition | sed -n 's|.*href="/play/?replay=/replays/\([0-9]*\)".*|\1|p' | head -n 1) || true
 check "the verified replay's link opens the web game" serves_page "?replay=/replays/$replay_id"
+watches_replay() {
+  node "$here/watch-replay.mjs" "$playwright_modules" "http://127.0.0.1:$port/play/?replay=/replays/$1" >"$work/watch.log" 2>&1
+}
+check "which plays the replay to its end (headless Chromium)" watches_replay "$replay_id"
+sed 's/^/       /' "$work/watch.log"
 serves_replay() { curl -fsS --noproxy '*' "http://127.0.0.1:$port/replays/$1" | cmp -s - "$machine/root/game.replay"; }
 check "and serves the replay, the game's own" serves_replay "$replay_id"
 started_before=$(unit_property InvocationID)
