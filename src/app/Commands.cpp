@@ -3,6 +3,7 @@
 #include "objects/GuardedCounter.h"
 #include "online/OnlineConfig.h"
 #include "online/SettingsStore.h"
+#include "online/UnregisteredScore.h"
 #include "platform/DialogHost.h"
 #include "platform/MenuHost.h"
 #include "platform/MessageBoxHost.h"
@@ -128,6 +129,8 @@ void runDialogChecks(const CommandContext& context)
         requests.bestScorePlayTime = game.gamePlayTime();
         requests.bestScoreReplay = requests.lastGameReplay;
         requests.bestScorePrompt = true;
+        UnregisteredScore::keep(dialogs.settings,
+                                {game.score(), requests.bestScorePlayTime, requests.bestScoreReplay});
     }
     if (requests.bestScorePrompt)
     {

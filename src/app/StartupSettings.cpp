@@ -1,6 +1,8 @@
 #include "app/StartupSettings.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "objects/GuardedCounter.h"
 #include "platform/TextEncoding.h"
@@ -9,6 +11,7 @@
 #include "online/RegistrationRecord.h"
 #include "online/ScoreSubmission.h"
 #include "online/SettingsStore.h"
+#include "online/UnregisteredScore.h"
 #include "ui/BuiltInTables.h"
 #include "ui/MainMenu.h"
 #include "ui/DialogRequests.h"
@@ -44,6 +47,13 @@ void prepareRegistration(RegistrationRecord& record, GuardedCounter& bestScore, 
         record.userName = windows1252ToUtf8(std::string(lastLogin).substr(0, RegistrationRecord::userNameCapacity));
     bestScore.set(0);
     requests.bestScorePlayTime = 0;
+    // A best score an earlier run could not register is offered again by "Register score".
+    if (std::optional<UnregisteredScore> kept = UnregisteredScore::kept(settings))
+    {
+        bestScore.set(kept->score);
+        requests.bestScorePlayTime = kept->playTime;
+        requests.bestScoreReplay = std::move(kept->replay);
+    }
     storedPlayTime = settings.readNumber("time");
 }
 

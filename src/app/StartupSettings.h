@@ -21,7 +21,8 @@ std::string settingsKeyPath(const std::string& title);
 bool openSettings(SettingsStore& settings, const std::string& title);
 
 // Clears the registration record and keeps the best score's storage in it, fills in the game's
-// number and the remembered user name, and reads the stored play time.
+// number and the remembered user name, brings back the best score an earlier run could not
+// register (with its play time and replay), and reads the stored play time.
 void prepareRegistration(RegistrationRecord& record, GuardedCounter& bestScore, SettingsStore& settings,
                          DialogRequests& requests, std::uint32_t& storedPlayTime);
 

@@ -21,7 +21,27 @@ std::string missingMessage(const HttpLibraryMissing& missing)
 void recordMissing(const HttpLibraryMissing& missing, InternetResult& result)
 {
     result.resultCode = -1;
+    result.problem = ExchangeProblem::noConnection;
     result.resultText = missingMessage(missing).substr(0, InternetResult::textCapacity);
+}
+
+ExchangeProblem problemOf(HttpFailure failure)
+{
+    switch (failure)
+    {
+    case HttpFailure::none:
+        return ExchangeProblem::none;
+    case HttpFailure::timedOut:
+    case HttpFailure::connectionLost:
+    case HttpFailure::badReply:
+        return ExchangeProblem::noAnswer;
+    case HttpFailure::libraryMissing:
+    case HttpFailure::nameNotResolved:
+    case HttpFailure::cannotConnect:
+    case HttpFailure::other:
+        break;
+    }
+    return ExchangeProblem::noConnection;
 }
 
 const char* failureText(HttpFailure failure)
@@ -114,6 +134,8 @@ bool HttpClient::post(const std::string& path, const std::string& headers, const
                       InternetResult& result, std::string& reply)
 {
     reply.clear();
+    result.problem = ExchangeProblem::none;
+    result.refusalStatus = 0;
     const OnlineConfig& config = OnlineConfig::current();
     HttpRequest request;
     request.method = "POST";
@@ -135,12 +157,15 @@ bool HttpClient::post(const std::string& path, const std::string& headers, const
     {
         result.resultCode = failureCode(answer.failure);
         result.resultText = failureText(answer.failure);
+        result.problem = problemOf(answer.failure);
         return false;
     }
     if (answer.status != 200)
     {
         result.resultCode = notAnAnswerCode;
         result.resultText = "The server answered with HTTP status " + std::to_string(answer.status);
+        result.problem = ExchangeProblem::refused;
+        result.refusalStatus = answer.status;
         return false;
     }
     reply = std::move(answer.body);

@@ -38,6 +38,8 @@ ScoreMeasurements measure()
 std::int32_t submitScore(RegistrationRecord& record)
 {
     ensureComputerId();
+    record.problem = ExchangeProblem::none;
+    record.refusalStatus = 0;
     HttpClient http;
     if (!http.connect(record))
     {
@@ -64,6 +66,7 @@ std::int32_t submitScore(RegistrationRecord& record)
         {
             record.resultCode = HttpClient::notAnAnswerCode;
             record.resultText = "The server's reply is not an answer";
+            record.problem = ExchangeProblem::noAnswer;
         }
     }
     return answered && record.resultCode == 0 ? 0 : -2;

@@ -56,6 +56,18 @@ std::string englishTable(const TableNames& names)
               "Password");
     table.add("[regok_head]",
               "Registration OK");
+    table.add("[reg_failed_head]",
+              "Score not registered");
+    table.add("[reg_failed_body]",
+              "Your score could not be registered.");
+    table.add("[reg_failed_noconnection]",
+              "There is no connection to the score server: please check your Internet connection.");
+    table.add("[reg_failed_noanswer]",
+              "The score server did not answer.");
+    table.add("[reg_failed_refused]",
+              "The score server refused the score");
+    table.add("[reg_failed_later]",
+              "Your score is kept: try again now, or later with \"Register score\".");
     table.add("[regok_body]",
               std::string("Your score has been recorded. You will now be taken to ") + names.makerWebHost + ", where you can see the high-score list of this game, download other games, challenge your friends and make high-score lists of your own.");
     table.add("[mnu_game]",

@@ -54,6 +54,18 @@ std::string germanTable(const TableNames& names)
               "Password");
     table.add("[regok_head]",
               "Die Registrierung ist erfolgt");
+    table.add("[reg_failed_head]",
+              "Spielstand nicht gespeichert");
+    table.add("[reg_failed_body]",
+              "Ihr Spielstand konnte nicht gespeichert werden.");
+    table.add("[reg_failed_noconnection]",
+              "Keine Verbindung zum Spielstand-Server: Bitte pr\xFC" "fen Sie Ihre Internetverbindung.");
+    table.add("[reg_failed_noanswer]",
+              "Der Spielstand-Server hat nicht geantwortet.");
+    table.add("[reg_failed_refused]",
+              "Der Spielstand-Server hat den Spielstand abgelehnt");
+    table.add("[reg_failed_later]",
+              "Ihr Spielstand bleibt erhalten: Versuchen Sie es jetzt noch einmal oder sp\xE4ter mit \x84Spielstand speichern\x93.");
     table.add("[regok_body]",
               std::string("Ihr Spielstand wurde gespeichert. Sie werden jetzt zu ") + names.makerWebHost + " weitergeleitet. Dort sehen Sie die Bestenliste dieses Spiels, k\xF6nnen weitere Spiele herunterladen, Freunde herausfordern und eigene Bestenlisten anlegen.");
     table.add("[mnu_game]",

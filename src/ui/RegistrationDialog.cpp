@@ -8,6 +8,7 @@
 #include "online/ReplayUpload.h"
 #include "online/ScoreSubmission.h"
 #include "online/SettingsStore.h"
+#include "online/UnregisteredScore.h"
 #include "online/WebPages.h"
 #include "platform/OpenUrl.h"
 #include "platform/ReplayStore.h"
@@ -100,9 +101,36 @@ void RegistrationDialog::submit(DialogWindow& dialog)
         accepted(dialog);
         break;
     default:
-        // The button keeps its sending text and stays usable for another try.
+        failed(dialog);
         break;
     }
+}
+
+// The score stays as it was, registerable now and in later runs; the player is told why it was
+// not taken and can press the button again or cancel.
+void RegistrationDialog::failed(DialogWindow& dialog)
+{
+    dialog.setControlText(controlId::ok, text("[reg_again_btn]"));
+    dialog.messageBox(text("[reg_failed_body]") + "\n" + reason() + "\n" + text("[reg_failed_later]"),
+                      text("[reg_failed_head]"), MessageBoxButtons::Ok);
+}
+
+std::string RegistrationDialog::reason() const
+{
+    const RegistrationRecord& record = context.record;
+    switch (record.problem)
+    {
+    case ExchangeProblem::noConnection:
+        return text("[reg_failed_noconnection]");
+    case ExchangeProblem::noAnswer:
+        return text("[reg_failed_noanswer]");
+    case ExchangeProblem::refused:
+        return text("[reg_failed_refused]") + " (HTTP " + std::to_string(record.refusalStatus) + ").";
+    case ExchangeProblem::none:
+        break;
+    }
+    // The server answered, with a code this program does not know.
+    return text("[reg_failed_refused]") + " (" + std::to_string(record.resultCode) + ").";
 }
 
 void RegistrationDialog::accepted(DialogWindow& dialog)
@@ -113,6 +141,7 @@ void RegistrationDialog::accepted(DialogWindow& dialog)
     const MessageBoxAnswer answer =
         dialog.messageBox(text("[regok_body]"), text("[regok_head]"), MessageBoxButtons::OkCancel);
     context.settings.writeText("lastLogin", record.userName);
+    UnregisteredScore::forget(context.settings);
     keepBestReplay();
     if (answer == MessageBoxAnswer::Ok)
         openAccountPage(gameNumber, record.userName, record.password);

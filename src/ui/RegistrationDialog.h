@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ui/GameDialog.h"
 
@@ -21,6 +22,9 @@ public:
 private:
     void submit(DialogWindow& dialog);
     void accepted(DialogWindow& dialog);
+    void failed(DialogWindow& dialog);
+    // One line saying why the last submission was not taken.
+    std::string reason() const;
     void keepBestReplay();
 
     // The score as the last submission sent it (negated when tampered).

@@ -164,6 +164,8 @@ struct ReplyCase
     const char* laterAnswers;
     std::vector<std::string> urls;
     bool accepted;
+    // The failure message's line that says why the score was not taken; none when nothing failed.
+    const char* reason = nullptr;
 };
 
 void PrintTo(const ReplyCase& replyCase, std::ostream* output)
@@ -185,6 +187,8 @@ std::string expandedUrl(const std::string& url)
 
 using Server = LoopbackHttpServer;
 const char* const cancelAgain = "dialog 131 cancel\n";
+// The failure message is read, then the dialog is left.
+const char* const failedThenCancel = "messagebox ok\ndialog 131 cancel\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,17 +200,39 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"Code2", {Server::answer("2")}, cancelAgain, {newUserPage}, false},
         ReplyCase{"Code3", {Server::answer(" 3 ")}, cancelAgain, {passwordPage}, false},
         ReplyCase{"CodeMinus1", {Server::answer("-1")}, cancelAgain, {downloadPage}, false},
-        ReplyCase{"Code7StaysOpen", {Server::answer("7")}, cancelAgain, {}, false},
+        ReplyCase{"Code7StaysOpen",
+                  {Server::answer("7")},
+                  failedThenCancel,
+                  {},
+                  false,
+                  "The score server refused the score (7)."},
         // A version notice ends the dialog at once, so no further answer is needed.
         ReplyCase{"Code2WithVersion3", {Server::answer("2\n3")}, "", {versionPage3, newUserPage}, false},
         ReplyCase{"Code7ThenOkAgainAccepted",
                   {Server::answer("7"), Server::answer("0")},
-                  "dialog 131 ok\nmessagebox cancel\n",
+                  "messagebox ok\ndialog 131 ok\nmessagebox cancel\n",
                   {},
-                  true},
-        ReplyCase{"RefusedConnection", {}, cancelAgain, {}, false},
-        ReplyCase{"SilentServer", {Server::silent()}, cancelAgain, {}, false},
-        ReplyCase{"ErrorPage", {Server::errorPage("0")}, cancelAgain, {}, false}),
+                  true,
+                  "The score server refused the score (7)."},
+        ReplyCase{"RefusedConnection",
+                  {},
+                  failedThenCancel,
+                  {},
+                  false,
+                  "There is no connection to the score server: please check your Internet connection."},
+        ReplyCase{"SilentServer", {Server::silent()}, failedThenCancel, {}, false, "The score server did not answer."},
+        ReplyCase{"ErrorPage",
+                  {Server::errorPage("0")},
+                  failedThenCancel,
+                  {},
+                  false,
+                  "The score server refused the score (HTTP 500)."},
+        ReplyCase{"NoAnswerInThePage",
+                  {Server::answer("<html>busy</html>")},
+                  failedThenCancel,
+                  {},
+                  false,
+                  "The score server did not answer."}),
     [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
 TEST_P(ServerReply, DecidesWhatTheRegistrationDialogDoes)
@@ -232,9 +258,21 @@ TEST_P(ServerReply, DecidesWhatTheRegistrationDialogDoes)
     EXPECT_EQ(run.urls(), expectedUrls);
     EXPECT_EQ(run.dialogs(), (std::vector<int>{135, 131}));
     const std::optional<SettingsValue> lastLogin = run.setting("lastLogin");
+    std::vector<std::string> boxes;
+    if (replyCase.reason)
+        boxes.push_back("Score not registered");
+    if (replyCase.accepted)
+        boxes.push_back("Registration OK");
+    EXPECT_EQ(run.messageBoxes(), boxes);
+    if (replyCase.reason)
+    {
+        const std::vector<HeadlessMessageBox::Shown>& shown = run.session.platform().messageBoxes.shown();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_NE(shown.front().text.find(std::string("\n") + replyCase.reason + "\n"), std::string::npos)
+            << shown.front().text;
+    }
     if (replyCase.accepted)
     {
-        EXPECT_EQ(run.messageBoxes(), std::vector<std::string>{"Registration OK"});
         EXPECT_EQ(run.bestScore().get(), 0);
         EXPECT_EQ(run.game().score().get(), 0);
         ASSERT_TRUE(lastLogin.has_value());
@@ -242,7 +280,6 @@ TEST_P(ServerReply, DecidesWhatTheRegistrationDialogDoes)
     }
     else
     {
-        EXPECT_TRUE(run.messageBoxes().empty());
         EXPECT_EQ(run.bestScore().get(), scoreOfThatGame());
         EXPECT_EQ(run.game().score().get(), scoreOfThatGame());
         EXPECT_FALSE(lastLogin.has_value());

@@ -123,3 +123,63 @@ TEST(SettingsAcrossRuns, AnUnknownStoredLanguageStartsInEnglish)
     EXPECT_EQ(run.reports.at(10).captions->menu.at(0), "Jeu");
     EXPECT_EQ(run.setting("language"), SettingsValue::ofNumber(1));
 }
+
+// A best score the server would not take outlives the run that set it: the next run, with the
+// server back, registers it from the menu before any game, with its own game's replay; once
+// registered, nothing is offered any more.
+TEST(SettingsAcrossRuns, AnUnregisteredBestScoreIsOfferedAgainByTheNextRunUntilRegistered)
+{
+    FreshDirectory settings;
+    const std::string key = settingsKeyPath(Program::title);
+    std::string firstReplay;
+    {
+        SimOptions first;
+        first.ticks = ticksPastScriptedGame;
+        first.settingsDirectory = settings.path.string();
+        first.scoreServer = HostAndPort{"127.0.0.1", LoopbackHttpServer::refusingPort()};
+        first.serverTimeouts = {1000, 1500};
+        SimRecording run(scriptedGame() + "dialog 135 yes\n"
+                                              "dialog 131 ok \"ann@example.org\" secret\n"
+                                              "messagebox ok\n"
+                                              "dialog 131 cancel\n",
+                         first);
+        run.run();
+        ASSERT_FALSE(run.session.answersFailed()) << run.session.error();
+        EXPECT_EQ(run.messageBoxes(), std::vector<std::string>{"Score not registered"});
+        firstReplay = run.session.program().commands().lastGameReplay();
+    }
+    ASSERT_FALSE(firstReplay.empty());
+    EXPECT_EQ(SimRecording::storedValue(settings.path, key, "unregisteredScore"),
+              SettingsValue::ofNumber(static_cast<std::uint32_t>(scoreOfThatGame())));
+
+    LoopbackHttpServer server({LoopbackHttpServer::answer("0")});
+    SimOptions second;
+    second.ticks = 40;
+    second.settingsDirectory = settings.path.string();
+    second.scoreServer = HostAndPort{"127.0.0.1", server.port()};
+    second.serverTimeouts = {20000, 60000};
+    {
+        SimRecording run("5 command 40007\n"
+                         "dialog 131 ok \"ann@example.org\" secret\n"
+                         "messagebox cancel\n",
+                         second);
+        run.run();
+        ASSERT_FALSE(run.session.answersFailed()) << run.session.error();
+        EXPECT_EQ(run.dialogs(), std::vector<int>{131});
+        EXPECT_EQ(run.messageBoxes(), std::vector<std::string>{"Registration OK"});
+        EXPECT_EQ(run.bestScore().get(), 0);
+    }
+    ASSERT_EQ(server.requests().size(), 1u);
+    const std::vector<LoopbackHttpServer::Request> uploads = server.replayUploads();
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].body, firstReplay);
+    EXPECT_EQ(SimRecording::storedValue(settings.path, key, "unregisteredScore"), SettingsValue::ofNumber(0));
+
+    SimOptions third;
+    third.ticks = 40;
+    third.settingsDirectory = settings.path.string();
+    SimRecording run("5 command 40007\n", third);
+    run.run();
+    EXPECT_FALSE(run.session.answersFailed()) << run.session.error();
+    EXPECT_TRUE(run.dialogs().empty()) << "a registered score is not offered again";
+}

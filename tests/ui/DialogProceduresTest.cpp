@@ -121,6 +121,8 @@ TEST_F(DialogProcedures, RegistrationReactsToEachAnswerOfTheServer)
         const char* okButton;
         std::vector<std::string> pages;
         bool accepted;
+        // The line of the failure message that says why; none when no failure is reported.
+        const char* reason = nullptr;
     };
     const std::string account = "http://www.brimlo.example/user/default.asp?";
     const Case cases[] = {
@@ -145,10 +147,20 @@ TEST_F(DialogProcedures, RegistrationReactsToEachAnswerOfTheServer)
          {"http://www.brimlo.example/getpass.asp?mail=ann%2Bbar@x.example"},
          false},
         {"", ScriptedInternet::Failure::libraryMissing, false, "Try again", {"http://www.brimlo.example/dll/"}, false},
-        {"4", ScriptedInternet::Failure::none, false, "Sending...", {}, false},
-        {"-7", ScriptedInternet::Failure::none, false, "Sending...", {}, false},
-        {"", ScriptedInternet::Failure::connect, false, "Sending...", {}, false},
-        {"Server error", ScriptedInternet::Failure::none, false, "Sending...", {}, false},
+        {"4", ScriptedInternet::Failure::none, false, "Try again", {}, false, "The score server refused the score (4)."},
+        {"-7", ScriptedInternet::Failure::none, false, "Try again", {}, false, "The score server refused the score (-7)."},
+        {"",
+         ScriptedInternet::Failure::connect,
+         false,
+         "Try again",
+         {},
+         false,
+         "There is no connection to the score server: please check your Internet connection."},
+        {"", ScriptedInternet::Failure::timeout, false, "Try again", {}, false, "The score server did not answer."},
+        {"", ScriptedInternet::Failure::status500, false, "Try again", {}, false,
+         "The score server refused the score (HTTP 500)."},
+        {"Server error", ScriptedInternet::Failure::none, false, "Try again", {}, false,
+         "The score server did not answer."},
         {"2\n9",
          ScriptedInternet::Failure::none,
          true,
@@ -166,8 +178,9 @@ TEST_F(DialogProcedures, RegistrationReactsToEachAnswerOfTheServer)
         game.currentScore = 700;
         record.versionNotice = 1;
         settings.writeString("lastLogin", "nobody");
-        if (c.accepted)
+        if (c.accepted || c.reason)
             answer("messagebox ok");
+        const std::size_t boxesBefore = messageBoxes.shown().size();
 
         RegistrationDialog procedure(dialogContext);
         HeadlessDialog dialog = open(procedure, dialogId::registration);
@@ -186,6 +199,16 @@ TEST_F(DialogProcedures, RegistrationReactsToEachAnswerOfTheServer)
         EXPECT_STREQ(settings.readString("lastLogin"), c.accepted ? "ann+bar@x.example" : "nobody");
         EXPECT_EQ(record.submittedScore, 0);
         EXPECT_FALSE(answers.failed()) << answers.failure();
+        if (c.reason)
+        {
+            ASSERT_EQ(messageBoxes.shown().size(), boxesBefore + 1);
+            const auto& box = messageBoxes.shown().back();
+            EXPECT_EQ(box.caption, "Score not registered");
+            EXPECT_EQ(box.text, std::string("Your score could not be registered.\n") + c.reason +
+                                    "\nYour score is kept: try again now, or later with \"Register score\".");
+            EXPECT_EQ(box.owner, &dialog);
+            EXPECT_EQ(box.buttons, MessageBoxButtons::Ok);
+        }
     }
 }
 

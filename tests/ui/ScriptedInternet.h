@@ -15,6 +15,9 @@ public:
         none,
         libraryMissing,
         connect,
+        // The server takes the form and its answer never comes.
+        timeout,
+        status500,
     };
 
     std::string reply = "0";
@@ -42,7 +45,12 @@ public:
             return answer;
         }
         postedBodies.push_back(request.body);
-        answer.status = 200;
+        if (failure == Failure::timeout)
+        {
+            answer.failure = HttpFailure::timedOut;
+            return answer;
+        }
+        answer.status = failure == Failure::status500 ? 500 : 200;
         answer.body = reply;
         return answer;
     }

@@ -22,6 +22,13 @@ SimSession::SimSession(SimOptions simOptions, SimScript simScript)
     // at its end just as a removed directory would.
     if (!settingsFiles.path().empty())
         headless.useSettings(settingsBackend);
+    // In a directory that outlives the run, the replays lie beside the settings, as on the
+    // desktop, so that the next run finds them; otherwise they stay in memory.
+    if (!options.settingsDirectory.empty())
+    {
+        replayFolder = std::make_unique<ReplayFolder>(settingsFiles.path() / "replays");
+        headless.useReplays(*replayFolder);
+    }
     headless.system = HeadlessSystemInfo(options.programFile);
     if (options.scoreServer)
     {

@@ -16,6 +16,7 @@
 #include "game/TickObserver.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "backends/linux/CurlHttpTransport.h"
+#include "online/ReplayFolder.h"
 #include "online/SettingsFileBackend.h"
 #include "online/SettingsStore.h"
 
@@ -79,6 +80,7 @@ private:
     // Declared before the platform, which hands their services back when it goes.
     SimSettingsDirectory settingsFiles;
     SettingsFileBackend settingsBackend;
+    std::unique_ptr<ReplayFolder> replayFolder;
     std::unique_ptr<CurlHttpTransport> scoreServerTransport;
     std::unique_ptr<HeldOpenDialogHost> heldDialogs;
     std::unique_ptr<HeldOpenMessageBox> heldMessageBoxes;

@@ -29,6 +29,6 @@ PlatformServices HeadlessPlatform::services()
         .system = system,
         .http = *httpInUse,
         .resources = *resourcesInUse,
-        .replays = replays,
+        .replays = *replaysInUse,
     };
 }

@@ -37,6 +37,7 @@ public:
     // the HTTP transport below.
     void useSettings(SettingsBackend& backend) { Service<SettingsBackend>::install(settingsInUse = &backend); }
     void useHttpTransport(HttpTransport& transport) { Service<HttpTransport>::install(httpInUse = &transport); }
+    void useReplays(ReplayStore& store) { Service<ReplayStore>::install(replaysInUse = &store); }
     // Dialogs and message boxes can be wrapped, e.g. to let time pass while they are open.
     void useDialogs(DialogHost& host) { Service<DialogHost>::install(dialogsInUse = &host); }
     void useMessageBoxes(MessageBoxHost& host) { Service<MessageBoxHost>::install(messageBoxesInUse = &host); }
@@ -68,6 +69,7 @@ public:
 private:
     SettingsBackend* settingsInUse = &settings;
     HttpTransport* httpInUse = &http;
+    ReplayStore* replaysInUse = &replays;
     DialogHost* dialogsInUse = &dialogs;
     MessageBoxHost* messageBoxesInUse = &messageBoxes;
     KeySource* keysInUse = &keys;
