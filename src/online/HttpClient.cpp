@@ -147,6 +147,7 @@ bool HttpClient::post(const std::string& path, const std::string& headers, const
     request.body = body;
     request.replyLimit = replyCapacity;
     request.timeouts = config.httpTimeouts;
+    request.abandoned = abandoned;
     HttpReply answer = Service<HttpTransport>::get().exchange(request);
     if (answer.failure == HttpFailure::libraryMissing)
     {

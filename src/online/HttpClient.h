@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +26,10 @@ public:
     // range -1..3 of the score server's answers (and of the missing library).
     static std::int32_t failureCode(HttpFailure failure);
 
+    HttpClient() = default;
+    // Every exchange of this client ends early once abandoned is raised.
+    explicit HttpClient(const std::atomic<bool>* abandoned) : abandoned(abandoned) {}
+
     // Makes sure the system's HTTP library is there: false with result -1 and a message naming
     // what is missing.
     bool connect(InternetResult& result);
@@ -37,4 +42,7 @@ public:
               std::string& reply);
     // The address in canonical form, or the address itself when it cannot be canonicalised.
     std::string canonicalizeUrl(const std::string& address);
+
+private:
+    const std::atomic<bool>* abandoned = nullptr;
 };

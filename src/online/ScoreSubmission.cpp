@@ -21,11 +21,11 @@ void clearRecord(RegistrationRecord& record)
 
 namespace
 {
-ScoreMeasurements measure()
+ScoreMeasurements measure(const std::atomic<bool>* abandoned)
 {
     SystemInfo& system = Service<SystemInfo>::get();
     ScoreMeasurements measured;
-    measured.speedCount = measureSpeedCount(system);
+    measured.speedCount = measureSpeedCount(system, abandoned);
     measured.systemDescription = systemDescription();
     const ProgramFileCheck program = ProgramFileCheck::of(system.programFilePath());
     measured.programIntegrity = program.integrity;
@@ -35,12 +35,12 @@ ScoreMeasurements measure()
 }
 }
 
-std::int32_t submitScore(RegistrationRecord& record)
+std::int32_t submitScore(RegistrationRecord& record, const std::atomic<bool>* abandoned)
 {
     ensureComputerId();
     record.problem = ExchangeProblem::none;
     record.refusalStatus = 0;
-    HttpClient http;
+    HttpClient http(abandoned);
     if (!http.connect(record))
     {
         return -1;
@@ -49,7 +49,7 @@ std::int32_t submitScore(RegistrationRecord& record)
     {
         record.submittedScore = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(record.submittedScore));
     }
-    const std::string body = buildScoreForm(record, measure(), OnlineConfig::current().scrambleKey);
+    const std::string body = buildScoreForm(record, measure(abandoned), OnlineConfig::current().scrambleKey);
     std::string reply;
     bool answered = false;
     if (http.postForm(scoreFormPath, body, record, reply))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "online/RegistrationRecord.h"
@@ -14,7 +15,9 @@ void clearRecord(RegistrationRecord& record);
 // totalPlayTime and tampered first; a tampered score is negated in the record before it is sent.
 // Returns 0 when the server answered 0, -1 when no connection could be opened, -2 otherwise.
 // Without an answer, resultCode and resultText say why and versionNotice is unchanged.
-std::int32_t submitScore(RegistrationRecord& record);
+// It may run on a thread of its own; raising abandoned (from another thread) ends it early, with
+// a failure.
+std::int32_t submitScore(RegistrationRecord& record, const std::atomic<bool>* abandoned = nullptr);
 
 // The path of the registration form on the score server.
 inline constexpr const char* scoreFormPath = "/r0005.asp";

@@ -5,15 +5,23 @@
 
 #include "platform/SystemInfo.h"
 
-std::int32_t measureSpeedCount(SystemInfo& system)
+namespace
+{
+bool stopped(const std::atomic<bool>* abandoned)
+{
+    return abandoned != nullptr && abandoned->load(std::memory_order_relaxed);
+}
+}
+
+std::int32_t measureSpeedCount(SystemInfo& system, const std::atomic<bool>* abandoned)
 {
     const std::int64_t t0 = system.calendarSeconds();
-    while (system.calendarSeconds() <= t0 + 1)
+    while (system.calendarSeconds() <= t0 + 1 && !stopped(abandoned))
     {
     }
     const std::int64_t t1 = system.calendarSeconds();
     std::int64_t count = 0;
-    while (system.calendarSeconds() <= t1 + 1)
+    while (system.calendarSeconds() <= t1 + 1 && !stopped(abandoned))
     {
         ++count;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <string>
 
 #include "platform/MessageBoxHost.h"
@@ -20,6 +22,20 @@ public:
     // A system message box owned by the dialog.
     virtual MessageBoxAnswer messageBox(const std::string& text, const std::string& caption,
                                         MessageBoxButtons buttons) = 0;
+
+    // Work that takes seconds (a score registration measures the machine and waits for the
+    // server). Carries it out while the dialog stays alive: it and the window behind it are
+    // painted, it can be moved, and its buttons reach the procedure, which may end the dialog
+    // meanwhile. Then abandoned is raised, the work is to stop as soon as it can, and the dialog
+    // goes at once. Returns once the work has returned: true when the dialog is still open. A
+    // platform without threads does the work at once (the browser's waits give way by themselves).
+    using Work = std::function<void(const std::atomic<bool>& abandoned)>;
+    virtual bool runAlive(const Work& work)
+    {
+        const std::atomic<bool> never{false};
+        work(never);
+        return true;
+    }
 };
 
 // The portable behaviour of one dialog: the platform calls it as its dialog opens and reacts.

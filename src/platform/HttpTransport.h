@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,6 +23,9 @@ struct HttpRequest
     // Bytes of the reply body kept; the rest is not received.
     std::size_t replyLimit = 0;
     HttpTimeouts timeouts;
+    // When set and raised (by another thread), nobody waits for the reply any more: the transport
+    // ends the exchange as soon as it can, well within a second, with any failure.
+    const std::atomic<bool>* abandoned = nullptr;
 };
 
 // Why an exchange brought no reply, in the program's terms. The portable HTTP client decides
@@ -62,7 +66,8 @@ struct HttpReply
 };
 
 // HTTP through the system's internet library, which the program loads by name at run time
-// instead of linking it. Everything blocks the calling thread until it is done.
+// instead of linking it. Everything blocks the calling thread until it is done, which need not be
+// the interface's thread: an exchange may run on a thread of its own while the interface waits.
 class HttpTransport
 {
 public:

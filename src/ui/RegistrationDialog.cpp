@@ -2,6 +2,7 @@
 
 #include "objects/GuardedCounter.h"
 #include "online/GameNumber.h"
+#include "online/MachineIdentity.h"
 #include "online/OnlineConfig.h"
 #include "online/RegistrationRecord.h"
 #include "online/ReplayFolder.h"
@@ -63,6 +64,9 @@ void RegistrationDialog::command(DialogWindow& dialog, int controlId)
 
 void RegistrationDialog::submit(DialogWindow& dialog)
 {
+    // The button stays usable while the submission runs; pressing it again sends nothing more.
+    if (sending)
+        return;
     RegistrationRecord& record = context.record;
     record.userName = dialog.controlText(controlId::userNameEdit, maxUserNameLength);
     record.password = dialog.controlText(controlId::passwordEdit, maxPasswordLength);
@@ -73,9 +77,22 @@ void RegistrationDialog::submit(DialogWindow& dialog)
     record.totalPlayTime = static_cast<std::int32_t>(context.storedPlayTime + context.game.runPlayTime());
     record.tampered = context.game.tampered();
     dialog.setControlText(controlId::ok, text("[reg_sending_btn]"));
-    submitScore(record);
-    registeredScore = record.submittedScore;
+    // The submission works on a copy, so that a dialog cancelled meanwhile leaves the record to
+    // the next one whatever the abandoned submission still does.
+    ensureComputerId();
+    RegistrationRecord sent = record;
+    sending = true;
+    const bool open = dialog.runAlive([&sent](const std::atomic<bool>& abandoned) { submitScore(sent, &abandoned); });
+    sending = false;
     record.submittedScore = 0;
+    if (!open)
+        return;
+    record.resultCode = sent.resultCode;
+    record.resultText = sent.resultText;
+    record.problem = sent.problem;
+    record.refusalStatus = sent.refusalStatus;
+    record.versionNotice = sent.versionNotice;
+    registeredScore = sent.submittedScore;
 
     if (record.versionNotice > 1)
     {

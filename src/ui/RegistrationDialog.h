@@ -29,4 +29,5 @@ private:
 
     // The score as the last submission sent it (negated when tampered).
     std::int32_t registeredScore = 0;
+    bool sending = false;
 };

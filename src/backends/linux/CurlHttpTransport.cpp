@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+#include <cstdint>
 #include <type_traits>
 
 #include "online/UrlCanonicalizer.h"
@@ -35,9 +37,22 @@ constexpr CurlOption optTimeoutMs = 155;
 constexpr CurlOption optConnectTimeoutMs = 156;
 constexpr CurlOption optWriteFunction = 20011;
 constexpr CurlOption optProtocolsStr = 10318;
+constexpr CurlOption optNoProgress = 43;
+constexpr CurlOption optXferInfoData = 10057;
+constexpr CurlOption optXferInfoFunction = 20219;
 constexpr CurlInfo infoResponseCode = 0x200000 + 2;
 
 using WriteCallback = std::size_t (*)(char*, std::size_t, std::size_t, void*);
+using CurlOffset = std::int64_t;
+using ProgressCallback = int (*)(void*, CurlOffset, CurlOffset, CurlOffset, CurlOffset);
+
+// libcurl asks at least once a second, also while it resolves or connects; a non-zero answer ends
+// the transfer.
+int stopWhenAbandoned(void* context, CurlOffset, CurlOffset, CurlOffset, CurlOffset)
+{
+    const auto* abandoned = static_cast<const std::atomic<bool>*>(context);
+    return abandoned->load() ? 1 : 0;
+}
 
 struct Collected
 {
@@ -186,6 +201,12 @@ HttpReply CurlHttpTransport::exchange(const HttpRequest& request)
     functions->easySetopt(curl, optNoSignal, 1L);
     functions->easySetopt(curl, optConnectTimeoutMs, request.timeouts.connectMilliseconds);
     functions->easySetopt(curl, optTimeoutMs, request.timeouts.exchangeMilliseconds);
+    if (request.abandoned != nullptr)
+    {
+        functions->easySetopt(curl, optXferInfoFunction, static_cast<ProgressCallback>(stopWhenAbandoned));
+        functions->easySetopt(curl, optXferInfoData, const_cast<void*>(static_cast<const void*>(request.abandoned)));
+        functions->easySetopt(curl, optNoProgress, 0L);
+    }
 
     const CurlCode code = functions->easyPerform(curl);
     long status = 0;

@@ -191,6 +191,24 @@ struct Exchange
     HINTERNET requestHandle = nullptr;
     LONG references = 2;
 };
+
+// True when the exchange's thread ended within the exchange's time-out and before its caller
+// gave up on it.
+bool waitForExchange(HANDLE worker, const HttpRequest& request)
+{
+    // How often the caller's giving up is looked at.
+    constexpr DWORD abandonedPollMs = 50;
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(request.timeouts.exchangeMilliseconds);
+    for (;;)
+    {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline || (request.abandoned != nullptr && request.abandoned->load()))
+            return false;
+        const DWORD slice = static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, abandonedPollMs));
+        if (WaitForSingleObject(worker, slice) == WAIT_OBJECT_0)
+            return true;
+    }
+}
 }
 
 Win32HttpTransport::Win32HttpTransport(std::string libraryName, std::string displayName)
@@ -246,16 +264,16 @@ HttpReply Win32HttpTransport::exchange(const HttpRequest& request)
         reply.failure = HttpFailure::other;
         return reply;
     }
-    if (WaitForSingleObject(worker, static_cast<DWORD>(request.timeouts.exchangeMilliseconds)) == WAIT_OBJECT_0)
+    if (waitForExchange(worker, request))
     {
         reply = shared->reply;
     }
     else
     {
         // Closing the handles ends the call in progress. A WinINet that does not end it at once
-        // still gives up at its own time-outs; until then the thread stays out of the way.
+        // still gives up at its own time-outs; the thread holds what it uses and frees it itself,
+        // so nobody waits for it: the exchange has ended for its caller now.
         shared->abandon();
-        WaitForSingleObject(worker, static_cast<DWORD>(request.timeouts.exchangeMilliseconds));
         reply.failure = HttpFailure::timedOut;
     }
     CloseHandle(worker);

@@ -1,6 +1,8 @@
 #include "backends/linux/desktop/DesktopDialog.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "backends/linux/desktop/DesktopKeyboard.h"
 #include "platform/ControlStyles.h"
@@ -283,8 +285,57 @@ MessageBoxAnswer DesktopDialog::messageBox(const std::string& text, const std::s
     return Service<MessageBoxHost>::get().show(dialog, text, caption, buttons);
 }
 
+bool DesktopDialog::runAlive(const Work& work)
+{
+    std::atomic<bool> abandoned{false};
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        work(abandoned);
+        finished.store(true);
+        // Ends the main loop's wait, which may have nothing else to wake it.
+        g_main_context_wakeup(nullptr);
+    });
+    // The command that started the work is still in progress, yet the dialog answers: Cancel,
+    // the close box, Escape and being moved all work meanwhile.
+    const bool commandInProgress = busy;
+    busy = false;
+    if (layout != nullptr)
+        gtk_widget_set_sensitive(layout, TRUE);
+    setCursor("progress");
+    while (!finished.load() && !ended)
+        gtk_main_iteration();
+    if (!finished.load())
+    {
+        abandoned.store(true);
+        if (dialog != nullptr)
+            gtk_widget_hide(dialog);
+        while (!finished.load())
+            gtk_main_iteration();
+    }
+    worker.join();
+    busy = commandInProgress;
+    if (busy && layout != nullptr && dialog != nullptr)
+    {
+        gtk_widget_set_sensitive(layout, FALSE);
+        setCursor("wait");
+    }
+    return !ended;
+}
+
+void DesktopDialog::setCursor(const char* name)
+{
+    GdkWindow* surface = dialog != nullptr ? gtk_widget_get_window(dialog) : nullptr;
+    if (surface == nullptr)
+        return;
+    GdkCursor* cursor = gdk_cursor_new_from_name(gdk_window_get_display(surface), name);
+    gdk_window_set_cursor(surface, cursor);
+    if (cursor != nullptr)
+        g_object_unref(cursor);
+}
+
 // A command may block for seconds (a score registration measures the machine and waits for the
-// server): the dialog shows that it is busy and takes no further command meanwhile.
+// server): the dialog shows that it is busy and takes no further command meanwhile, unless the
+// command lets it answer while it waits (runAlive).
 void DesktopDialog::command(int controlId)
 {
     if (busy || ended || dialog == nullptr)

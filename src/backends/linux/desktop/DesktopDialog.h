@@ -26,6 +26,8 @@ public:
     void end() override { ended = true; }
     MessageBoxAnswer messageBox(const std::string& text, const std::string& caption,
                                 MessageBoxButtons buttons) override;
+    // The work runs on a thread of its own while GTK's main loop goes on here.
+    bool runAlive(const Work& work) override;
 
 private:
     struct Control
@@ -39,6 +41,7 @@ private:
     GtkWidget* makeControl(const DialogControl& control, Control& made);
     // Carries out a command with the dialog shown busy until the procedure returns.
     void command(int controlId);
+    void setCursor(const char* name);
 
     static gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
