@@ -3,6 +3,7 @@
 #include "ui/DialogContext.h"
 
 class MenuHost;
+class PageOpenings;
 
 // What the menu and panel commands work with besides the dialogs' context; the main loop fills it.
 struct CommandContext
@@ -14,4 +15,6 @@ struct CommandContext
     const void* window;
     bool& musicOn;
     bool& soundEffectsOn;
+    // The web pages being opened.
+    PageOpenings& pages;
 };

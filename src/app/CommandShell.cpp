@@ -66,7 +66,8 @@ CommandContext CommandShell::context()
                           game,  bestScore,      storedTime};
     GameWideValues& values = attachedGame->values();
     return CommandContext{dialogs, window != nullptr ? window->menu() : nullptr,
-                          window != nullptr ? window->handle() : nullptr, values.musicOn, values.soundEffectsOn};
+                          window != nullptr ? window->handle() : nullptr, values.musicOn, values.soundEffectsOn,
+                          pages};
 }
 
 bool CommandShell::carryOut(std::uint16_t command)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/CommandGameAccess.h"
+#include "app/PageOpenings.h"
 #include "objects/GuardedCounter.h"
 #include "online/ProgramFileCheck.h"
 #include "online/RegistrationRecord.h"
@@ -69,6 +70,7 @@ private:
     GameWindow* window = nullptr;
     CommandGameAccess game;
     DialogRequests dialogRequests;
+    PageOpenings pages;
     std::uint32_t storedTime = 0;
     // The program file's check, made once, when the first game ends.
     std::optional<ProgramFileCheck> programCheck;

@@ -7,7 +7,7 @@
 #include "platform/DialogHost.h"
 #include "platform/MenuHost.h"
 #include "platform/MessageBoxHost.h"
-#include "platform/OpenUrl.h"
+#include "app/PageOpenings.h"
 #include "platform/Service.h"
 #include "ui/BuiltInTables.h"
 #include "ui/DialogRequests.h"
@@ -43,7 +43,7 @@ void askAboutCompetition(const CommandContext& context)
         context.window, dialogs.strings.lookup("[txt_info_compoinfo_body]"),
         dialogs.strings.lookup("[txt_info_compoinfo_head]"), MessageBoxButtons::YesNo);
     if (answer == MessageBoxAnswer::Yes)
-        openUrl(redirectPageAddress(dialogs.online.redirectHost, "competition"));
+        context.pages.open(redirectPageAddress(dialogs.online.redirectHost, "competition"));
     dialogs.game.resyncClock();
 }
 
@@ -89,10 +89,10 @@ bool carryOutCommand(const CommandContext& context, std::uint16_t command)
         return true;
     }
     case makerSite:
-        openUrl(redirectPageAddress(dialogs.online.redirectHost, "brimlo"));
+        context.pages.open(redirectPageAddress(dialogs.online.redirectHost, "brimlo"));
         return true;
     case clientSite:
-        openUrl(redirectPageAddress(dialogs.online.redirectHost, "client"));
+        context.pages.open(redirectPageAddress(dialogs.online.redirectHost, "client"));
         return true;
     case music:
         toggleCheckMark(context, music);
@@ -121,6 +121,9 @@ void runDialogChecks(const CommandContext& context)
     const DialogContext& dialogs = context.dialogs;
     DialogRequests& requests = dialogs.requests;
     GameAccess& game = dialogs.game;
+
+    if (context.pages.carryOn(context.window, dialogs.strings))
+        game.resyncClock();
 
     // Waiting for the end of the freeze lets the game-over screen show before the prompt.
     if (game.gameFinished() && game.score() > dialogs.bestScore.get() && !game.sceneFrozen())

@@ -14,16 +14,13 @@ std::string pageStart(const char* page, std::int32_t gameId)
            "&gameid=" + std::to_string(gameId);
 }
 
-void openCanonical(const std::string& address)
+bool openCanonical(const std::string& address)
 {
     InternetResult scratch;
     HttpClient http;
     if (http.connect(scratch))
-    {
-        openUrl(http.canonicalizeUrl(address));
-        return;
-    }
-    openUrl(address);
+        return openUrl(http.canonicalizeUrl(address));
+    return openUrl(address);
 }
 
 std::string sendGamePageAddress(std::int32_t gameId, const std::string& sender, const std::string& recipient)
@@ -39,14 +36,14 @@ std::string accountPageAddress(std::int32_t gameId, const std::string& userName,
 }
 }
 
-void openSendGamePage(std::int32_t gameId, const std::string& sender, const std::string& recipient)
+bool openSendGamePage(std::int32_t gameId, const std::string& sender, const std::string& recipient)
 {
     ensureComputerId();
-    openCanonical(sendGamePageAddress(gameId, sender, recipient));
+    return openCanonical(sendGamePageAddress(gameId, sender, recipient));
 }
 
-void openAccountPage(std::int32_t gameId, const std::string& userName, const std::string& password)
+bool openAccountPage(std::int32_t gameId, const std::string& userName, const std::string& password)
 {
     ensureComputerId();
-    openCanonical(accountPageAddress(gameId, userName, password));
+    return openCanonical(accountPageAddress(gameId, userName, password));
 }

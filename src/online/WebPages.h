@@ -8,7 +8,8 @@
 // the canonicalisation when the internet library is there.
 
 // The page that mails the game to a friend in the sender's name.
-void openSendGamePage(std::int32_t gameId, const std::string& sender, const std::string& recipient);
+// Both wait for the browser's start and are true when a browser took the page (OpenUrl.h).
+bool openSendGamePage(std::int32_t gameId, const std::string& sender, const std::string& recipient);
 
 // The user's account page, logged in through the address after an accepted registration.
-void openAccountPage(std::int32_t gameId, const std::string& userName, const std::string& password);
+bool openAccountPage(std::int32_t gameId, const std::string& userName, const std::string& password);

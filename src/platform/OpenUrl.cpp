@@ -1,23 +1,51 @@
 #include "platform/OpenUrl.h"
 
-#include "platform/MessageBoxHost.h"
+#include <utility>
+
 #include "platform/Service.h"
-#include "platform/UrlLauncher.h"
+#include "platform/SystemClock.h"
+
+namespace
+{
+// How often a waiting openUrl asks the default handler again.
+constexpr std::uint32_t verdictPollMs = 20;
+}
+
+UrlOpening::UrlOpening(std::string url) : address(std::move(url))
+{
+    defaultHandler = Service<UrlLauncher>::get().startDefaultHandler(address);
+}
+
+bool UrlOpening::step()
+{
+    if (over)
+        return true;
+    const UrlLauncher::Verdict verdict = defaultHandler->verdict();
+    if (verdict == UrlLauncher::Verdict::pending)
+        return false;
+    defaultHandler.reset();
+    over = true;
+    if (verdict == UrlLauncher::Verdict::opened)
+    {
+        wasOpened = true;
+        return true;
+    }
+    UrlLauncher& launcher = Service<UrlLauncher>::get();
+    for (const std::string& browser : launcher.fallbackBrowsers())
+    {
+        if (launcher.startBrowser(browser, address))
+        {
+            wasOpened = true;
+            break;
+        }
+    }
+    return true;
+}
 
 bool openUrl(const std::string& url)
 {
-    UrlLauncher& launcher = Service<UrlLauncher>::get();
-    if (launcher.openWithDefaultHandler(url))
-    {
-        return true;
-    }
-    for (const std::string& browser : launcher.fallbackBrowsers())
-    {
-        if (launcher.startBrowser(browser, url))
-        {
-            return true;
-        }
-    }
-    Service<MessageBoxHost>::get().show(nullptr, "Unable to open web browser window", "error", MessageBoxButtons::Ok);
-    return false;
+    UrlOpening opening(url);
+    while (!opening.step())
+        Service<SystemClock>::get().sleep(verdictPollMs);
+    return opening.opened();
 }

@@ -132,6 +132,14 @@ std::string englishTable(const TableNames& names)
               "Your friend's e-mail address (recipient):");
     table.add("[sendgame_send]",
               "Send");
+    table.add("[web_failed_head]",
+              "Web page not opened");
+    table.add("[web_failed_body]",
+              "The web page could not be opened: no web browser could be started. Please check that a web browser is installed.");
+    table.add("[sendgame_bad_sender]",
+              "Please type your own e-mail address in the first field, for example name@example.org.");
+    table.add("[sendgame_bad_recipient]",
+              "Please type your friend's e-mail address in the second field, for example name@example.org.");
     table.add("[sent_head]",
               "The game has been sent");
     table.add("[sent_body]",

@@ -133,6 +133,14 @@ std::string frenchTable(const TableNames& names)
               "L'adresse e-mail de ton ami (destinataire):");
     table.add("[sendgame_send]",
               "Envoi");
+    table.add("[web_failed_head]",
+              "Page web non ouverte");
+    table.add("[web_failed_body]",
+              "La page web n'a pas pu \xEAtre ouverte : aucun navigateur web n'a pu \xEAtre lanc\xE9. V\xE9rifie qu'un navigateur web est install\xE9.");
+    table.add("[sendgame_bad_sender]",
+              "Tape ta propre adresse e-mail dans le premier champ, par exemple nom@exemple.org.");
+    table.add("[sendgame_bad_recipient]",
+              "Tape l'adresse e-mail de ton ami dans le second champ, par exemple nom@exemple.org.");
     table.add("[sent_head]",
               "Le jeu a \xE9t\xE9 envoy\xE9");
     table.add("[sent_body]",

@@ -130,6 +130,14 @@ std::string germanTable(const TableNames& names)
               "Die E-Mail Adresse des Empf\xE4ngers");
     table.add("[sendgame_send]",
               "Abschicken");
+    table.add("[web_failed_head]",
+              "Webseite nicht ge\xF6" "ffnet");
+    table.add("[web_failed_body]",
+              "Die Webseite konnte nicht ge\xF6" "ffnet werden: Es lie\xDF sich kein Webbrowser starten. Bitte pr\xFC" "fen Sie, ob ein Webbrowser installiert ist.");
+    table.add("[sendgame_bad_sender]",
+              "Bitte geben Sie im ersten Feld Ihre eigene E-Mail Adresse ein, zum Beispiel name@beispiel.de.");
+    table.add("[sendgame_bad_recipient]",
+              "Bitte geben Sie im zweiten Feld die E-Mail Adresse Ihres Bekannten ein, zum Beispiel name@beispiel.de.");
     table.add("[sent_head]",
               "Das Spiel wurde verschickt");
     table.add("[sent_body]",

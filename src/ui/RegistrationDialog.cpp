@@ -11,12 +11,12 @@
 #include "online/SettingsStore.h"
 #include "online/UnregisteredScore.h"
 #include "online/WebPages.h"
-#include "platform/OpenUrl.h"
 #include "platform/ReplayStore.h"
 #include "platform/Service.h"
 #include "ui/DialogRequests.h"
 #include "ui/DialogTemplates.h"
 #include "ui/GameAccess.h"
+#include "ui/PageOpening.h"
 #include "ui/WebAddresses.h"
 
 namespace
@@ -59,7 +59,7 @@ void RegistrationDialog::command(DialogWindow& dialog, int controlId)
     else if (controlId == controlId::cancel)
         dialog.end();
     else if (controlId == controlId::newUserButton)
-        openUrl(redirectPageAddress(context.online.redirectHost, "new_user"));
+        openPageFrom(dialog, context.strings, redirectPageAddress(context.online.redirectHost, "new_user"));
 }
 
 void RegistrationDialog::submit(DialogWindow& dialog)
@@ -96,22 +96,22 @@ void RegistrationDialog::submit(DialogWindow& dialog)
 
     if (record.versionNotice > 1)
     {
-        openUrl(versionPageAddress(context.online.makerWebHost, record.versionNotice));
+        openPageFrom(dialog, context.strings, versionPageAddress(context.online.makerWebHost, record.versionNotice));
         dialog.end();
     }
     switch (record.resultCode)
     {
     case libraryMissing:
         dialog.setControlText(controlId::ok, text("[reg_again_btn]"));
-        openUrl(downloadPageAddress(context.online.makerWebHost));
+        openPageFrom(dialog, context.strings, downloadPageAddress(context.online.makerWebHost));
         break;
     case unknownUser:
         dialog.setControlText(controlId::ok, text("[reg_again_btn]"));
-        openUrl(redirectPageAddress(context.online.redirectHost, "new_user"));
+        openPageFrom(dialog, context.strings, redirectPageAddress(context.online.redirectHost, "new_user"));
         break;
     case wrongPassword:
         dialog.setControlText(controlId::ok, text("[reg_again_btn]"));
-        openUrl(passwordPageAddress(context.online.makerWebHost, record.userName));
+        openPageFrom(dialog, context.strings, passwordPageAddress(context.online.makerWebHost, record.userName));
         break;
     case acceptedNew:
     case acceptedAgain:
@@ -159,21 +159,22 @@ void RegistrationDialog::accepted(DialogWindow& dialog)
         dialog.messageBox(text("[regok_body]"), text("[regok_head]"), MessageBoxButtons::OkCancel);
     context.settings.writeText("lastLogin", record.userName);
     UnregisteredScore::forget(context.settings);
-    keepBestReplay();
+    keepBestReplay(dialog);
     if (answer == MessageBoxAnswer::Ok)
-        openAccountPage(gameNumber, record.userName, record.password);
+        openPageFrom(dialog, context.strings,
+                     [&record] { return openAccountPage(gameNumber, record.userName, record.password); });
     dialog.end();
 }
 
 // The accepted score's game goes beside the settings as this user's best, and to the server that
 // accepted it, which can prove the score by playing it again. Neither shows anything: an old
 // server without replays answers 404 and the registration stands as it was.
-void RegistrationDialog::keepBestReplay()
+void RegistrationDialog::keepBestReplay(DialogWindow& dialog)
 {
     const std::string& replay = context.requests.bestScoreReplay;
     if (replay.empty())
         return;
     if (Service<ReplayStore>::installed())
         Service<ReplayStore>::get().save(bestReplayName(context.record.userName), replay);
-    uploadReplay(context.record, registeredScore, replay);
+    dialog.runAlive([&](const std::atomic<bool>&) { uploadReplay(context.record, registeredScore, replay); });
 }

@@ -25,7 +25,7 @@ private:
     void failed(DialogWindow& dialog);
     // One line saying why the last submission was not taken.
     std::string reason() const;
-    void keepBestReplay();
+    void keepBestReplay(DialogWindow& dialog);
 
     // The score as the last submission sent it (negated when tampered).
     std::int32_t registeredScore = 0;

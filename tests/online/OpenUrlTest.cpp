@@ -41,7 +41,8 @@ public:
     MessageBoxButtons lastButtons = MessageBoxButtons::YesNo;
 };
 
-TEST(OpenUrl, TriesTheDefaultHandlerThenEachBrowserInOrderThenTellsTheUser)
+// Telling the user is the caller's, in the game's language: openUrl itself shows nothing.
+TEST(OpenUrl, TriesTheDefaultHandlerThenEachBrowserInOrderAndSaysWhetherOneStarted)
 {
     const struct
     {
@@ -66,15 +67,61 @@ TEST(OpenUrl, TriesTheDefaultHandlerThenEachBrowserInOrderThenTellsTheUser)
 
         EXPECT_EQ(openUrl("u"), c.opened);
         EXPECT_EQ(launcher.attempts, c.attempts);
-        if (c.opened)
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+}
+
+namespace
+{
+// A default handler whose answer comes only after the caller has asked a few times.
+class SlowLauncher : public ScriptedLauncher
+{
+public:
+    class Launch : public PendingLaunch
+    {
+    public:
+        Launch(SlowLauncher& owner) : owner(owner) {}
+        Verdict verdict() override
         {
-            EXPECT_TRUE(boxes.shown.empty());
+            if (++owner.asked < owner.answerAfter)
+                return Verdict::pending;
+            return owner.defaultWorks ? Verdict::opened : Verdict::failed;
         }
-        else
-        {
-            EXPECT_EQ(boxes.shown, std::vector<std::string>{"error: Unable to open web browser window"});
-            EXPECT_EQ(boxes.lastButtons, MessageBoxButtons::Ok);
-        }
+        SlowLauncher& owner;
+    };
+    std::unique_ptr<PendingLaunch> startDefaultHandler(const std::string& url) override
+    {
+        attempts.push_back("default " + url);
+        return std::make_unique<Launch>(*this);
+    }
+    int asked = 0;
+    int answerAfter = 3;
+};
+}
+
+// The caller comes back to an opening as often as it likes; nothing waits for the default
+// handler, and the fallbacks are tried only once it has failed.
+TEST(UrlOpening, CarriesOnUntilTheDefaultHandlerAnswers)
+{
+    for (bool defaultWorks : {true, false})
+    {
+        SlowLauncher launcher;
+        launcher.defaultWorks = defaultWorks;
+        launcher.working = "second";
+        ScopedService<UrlLauncher> installedLauncher{launcher};
+
+        UrlOpening opening("u");
+        EXPECT_FALSE(opening.step());
+        EXPECT_FALSE(opening.step());
+        EXPECT_EQ(launcher.attempts, std::vector<std::string>{"default u"});
+        EXPECT_TRUE(opening.step());
+        EXPECT_TRUE(opening.opened());
+        EXPECT_TRUE(opening.step()) << "an opening that is over stays over";
+        EXPECT_EQ(launcher.asked, 3);
+        const std::vector<std::string> expected =
+            defaultWorks ? std::vector<std::string>{"default u"}
+                         : std::vector<std::string>{"default u", "first u", "second u"};
+        EXPECT_EQ(launcher.attempts, expected);
     }
 }
 }

@@ -168,21 +168,44 @@ TEST(CommandScenario, ADialogOrMessageBoxWithoutAnAnswerStopsTheRun)
 
 TEST(CommandScenario, TheSendGameDialogStaysOpenAfterYesAndTakesTheNextAnswer)
 {
+    // A slip in an address (a space inside, an empty field) is said in the dialog and sends
+    // nothing; the mended address is sent.
     SimRecording run("10 command 40031\n"
                      "dialog 380 send \"ann@example.org\" \"bo b@example.org\"\n"
+                     "messagebox ok\n"
+                     "dialog 380 send \" ann@example.org\" \"bob+game@example.org \"\n"
                      "messagebox yes\n"
                      "dialog 380 send \"ann@example.org\" \"\"\n"
+                     "messagebox ok\n"
+                     "dialog 380 send \"ann@example.org\" \"cy@example.org\"\n"
                      "messagebox no\n",
                      runOf(20));
     run.run();
 
     EXPECT_FALSE(run.session.answersFailed()) << run.session.error();
     EXPECT_EQ(run.dialogs(), std::vector<int>{380});
+    EXPECT_EQ(run.messageBoxes(), (std::vector<std::string>{"Send the game to a friend", "The game has been sent",
+                                                             "Send the game to a friend", "The game has been sent"}));
     const std::vector<std::string> urls = run.urls();
     ASSERT_EQ(urls.size(), 2u);
-    // Without the internet library the addresses go out uncanonicalised; the typed values are escaped.
-    const std::string firstEnd = "&from=ann@example.org&to=bo%20b@example.org";
-    const std::string secondEnd = "&from=ann@example.org&to=";
+    // Without the internet library the addresses go out uncanonicalised; the typed values are
+    // escaped, without the spaces typed around them.
+    const std::string firstEnd = "&from=ann@example.org&to=bob%2Bgame@example.org";
+    const std::string secondEnd = "&from=ann@example.org&to=cy@example.org";
     EXPECT_EQ(urls[0].substr(urls[0].size() - firstEnd.size()), firstEnd);
     EXPECT_EQ(urls[1].substr(urls[1].size() - secondEnd.size()), secondEnd);
+}
+
+// On a machine without a browser, the maker's page from the panel is said not to open, in the
+// game's language, and the game runs on.
+TEST(CommandScenario, APageNoBrowserTookIsSaidInTheGamesLanguage)
+{
+    SimRecording run("5 command 40036\n10 command 40010\nmessagebox ok\n", runOf(20));
+    run.session.platform().urls.refusing = true;
+    run.run();
+
+    EXPECT_FALSE(run.session.answersFailed()) << run.session.error();
+    EXPECT_TRUE(run.urls().empty());
+    EXPECT_EQ(run.messageBoxes(), std::vector<std::string>{"Page web non ouverte"});
+    EXPECT_EQ(run.session.ticksRun(), 20u);
 }

@@ -173,6 +173,8 @@ TEST_F(CommandFlow, WebLinksGoThroughTheRedirectPage)
 TEST_F(CommandFlow, SendGameDialogRunsUntilCancelled)
 {
     answer("dialog 380 send ann@x.example \"bob smith@y.example\"");
+    answer("messagebox ok");
+    answer("dialog 380 send ann@x.example bob.smith@y.example");
     answer("messagebox yes");
     answer("dialog 380 cancel");
     pass(sendGame);
@@ -182,7 +184,7 @@ TEST_F(CommandFlow, SendGameDialogRunsUntilCancelled)
     EXPECT_EQ(shown.texts.at(controlId::recipientEdit), "");
     const std::vector<std::string> pages = opened();
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_NE(pages[0].find("&to=bob%20smith@y.example"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("&to=bob.smith@y.example"), std::string::npos) << pages[0];
     EXPECT_EQ(game.resyncs, 1);
 }
 

@@ -306,14 +306,70 @@ TEST_F(DialogProcedures, SendGameKeepsTheSenderForTheNextFriend)
     EXPECT_EQ(dialog.text(recipientEdit), "");
     EXPECT_EQ(dialog.text(senderEdit), "ann@x.example");
 
+    dialog.setControlText(recipientEdit, "cy@z.example");
     procedure.command(dialog, ok);
     EXPECT_TRUE(dialog.ended());
     const std::vector<std::string> pages = opened();
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_NE(pages[0].find("&from=ann@x.example&to=bob@y.example"), std::string::npos) << pages[0];
-    EXPECT_NE(pages[1].find("&from=ann@x.example&to="), std::string::npos) << pages[1];
-    EXPECT_EQ(pages[1].substr(pages[1].size() - 4), "&to=");
+    EXPECT_EQ(pages[1].substr(pages[1].size() - 16), "&to=cy@z.example");
     EXPECT_EQ(messageBoxes.shown()[0].caption, "The game has been sent");
+}
+
+// "Sent" is said only once the page is open: an address that is none is said in the dialog, with
+// the field to mend focused, and a page no browser took is said in the game's language; the
+// dialog stays open with what was typed in both cases.
+TEST_F(DialogProcedures, SendGameSaysSentOnlyOnceThePageIsOpen)
+{
+    const std::string badSender = "Please type your own e-mail address in the first field, for example name@example.org.";
+    const std::string badRecipient =
+        "Please type your friend's e-mail address in the second field, for example name@example.org.";
+    const std::string noBrowser = "The web page could not be opened: no web browser could be started. Please check "
+                                  "that a web browser is installed.";
+    const struct
+    {
+        const char* sender;
+        const char* recipient;
+        bool browser;
+        std::string said;
+        int focused;
+    } cases[] = {
+        {"ann@x.example", "", true, badRecipient, recipientEdit},
+        {"ann@x.example", "   ", true, badRecipient, recipientEdit},
+        {"ann@x.example", "bob", true, badRecipient, recipientEdit},
+        {"ann@x.example", "bob@localhost", true, badRecipient, recipientEdit},
+        {"ann@x.example", "bob@@y.example", true, badRecipient, recipientEdit},
+        {"ann@x.example", "bob@y..example", true, badRecipient, recipientEdit},
+        {"ann@x.example", "<bob@y.example>", true, badRecipient, recipientEdit},
+        {"", "bob@y.example", true, badSender, senderEdit},
+        {"ann x@example", "bob@y.example", true, badSender, senderEdit},
+        {"ann@x.example", "bob@y.example", false, noBrowser, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.sender) + " to " + c.recipient);
+        browser.refusing = !c.browser;
+        answer("messagebox ok");
+        const std::size_t boxesBefore = messageBoxes.shown().size();
+        SendGameDialog procedure(dialogContext);
+        HeadlessDialog dialog = open(procedure, dialogId::sendGame);
+        dialog.setControlText(senderEdit, c.sender);
+        dialog.setControlText(recipientEdit, c.recipient);
+        procedure.command(dialog, ok);
+
+        EXPECT_FALSE(dialog.ended());
+        EXPECT_TRUE(opened().empty());
+        ASSERT_EQ(messageBoxes.shown().size(), boxesBefore + 1);
+        EXPECT_EQ(messageBoxes.shown().back().text, c.said);
+        EXPECT_EQ(messageBoxes.shown().back().owner, &dialog);
+        EXPECT_EQ(dialog.text(recipientEdit), c.recipient);
+        if (c.focused != 0)
+        {
+            EXPECT_EQ(dialog.focus(), c.focused);
+        }
+        EXPECT_FALSE(answers.failed()) << answers.failure();
+    }
+    browser.refusing = false;
 }
 
 TEST_F(DialogProcedures, RepaintTheGameWhileDragged)

@@ -9,6 +9,7 @@
 #include "SimAnswerLine.h"
 #include "app/CommandContext.h"
 #include "app/CommandPanel.h"
+#include "app/PageOpenings.h"
 #include "app/StartupSettings.h"
 #include "backends/headless/HeadlessAnswers.h"
 #include "backends/headless/HeadlessButtonHost.h"
@@ -128,5 +129,6 @@ protected:
     bool soundEffectsOn = true;
 
     DialogContext dialogContext{strings, requests, record, settings, online, game, bestScore, storedPlayTime};
-    CommandContext commands{dialogContext, &menu, &menu, musicOn, soundEffectsOn};
+    PageOpenings pages;
+    CommandContext commands{dialogContext, &menu, &menu, musicOn, soundEffectsOn, pages};
 };

@@ -4,6 +4,8 @@
 
 bool HeadlessUrlLauncher::openWithDefaultHandler(const std::string& url)
 {
+    if (refusing)
+        return false;
     opened.push_back(url);
     return true;
 }

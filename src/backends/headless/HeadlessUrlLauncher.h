@@ -5,8 +5,9 @@
 
 #include "platform/UrlLauncher.h"
 
-// Opens no browser: the default handler always takes the address, and the addresses are kept
-// so that tests and the automation tool can report them.
+// Opens no browser: the default handler takes the address (unless a test makes it refuse, as on
+// a machine without a browser), and the addresses taken are kept so that tests and the
+// automation tool can report them.
 class HeadlessUrlLauncher : public UrlLauncher
 {
 public:
@@ -16,6 +17,8 @@ public:
 
     // The addresses opened since the previous call, in order.
     std::vector<std::string> takeOpened();
+
+    bool refusing = false;
 
 private:
     std::vector<std::string> opened;

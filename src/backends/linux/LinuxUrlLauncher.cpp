@@ -40,32 +40,70 @@ void reapLater(pid_t child)
         }
     }).detach();
 }
+
+class XdgOpenLaunch : public UrlLauncher::PendingLaunch
+{
+public:
+    explicit XdgOpenLaunch(pid_t child) : child(child), deadline(std::chrono::steady_clock::now() + defaultHandlerVerdictTime)
+    {
+    }
+    ~XdgOpenLaunch() override
+    {
+        if (child != 0)
+            reapLater(child);
+    }
+    XdgOpenLaunch(const XdgOpenLaunch&) = delete;
+    XdgOpenLaunch& operator=(const XdgOpenLaunch&) = delete;
+
+    UrlLauncher::Verdict verdict() override
+    {
+        if (child == 0)
+            return answer;
+        int status = 0;
+        pid_t finished = 0;
+        do
+            finished = waitpid(child, &status, WNOHANG);
+        while (finished < 0 && errno == EINTR);
+        if (finished != 0)
+        {
+            const bool endedWell = finished == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            child = 0;
+            answer = endedWell ? UrlLauncher::Verdict::opened : UrlLauncher::Verdict::failed;
+            return answer;
+        }
+        if (std::chrono::steady_clock::now() < deadline)
+            return UrlLauncher::Verdict::pending;
+        // Still running: a handler that took the address (a browser that stays open).
+        reapLater(child);
+        child = 0;
+        answer = UrlLauncher::Verdict::opened;
+        return answer;
+    }
+
+private:
+    pid_t child;
+    std::chrono::steady_clock::time_point deadline;
+    UrlLauncher::Verdict answer = UrlLauncher::Verdict::failed;
+};
+}
+
+std::unique_ptr<UrlLauncher::PendingLaunch> LinuxUrlLauncher::startDefaultHandler(const std::string& url)
+{
+    const pid_t child = spawn("xdg-open", url);
+    // A child of 0 (xdg-open could not start) answers failed at once.
+    return std::make_unique<XdgOpenLaunch>(child);
 }
 
 bool LinuxUrlLauncher::openWithDefaultHandler(const std::string& url)
 {
-    const pid_t child = spawn("xdg-open", url);
-    if (child == 0)
+    std::unique_ptr<PendingLaunch> launch = startDefaultHandler(url);
+    UrlLauncher::Verdict verdict = launch->verdict();
+    while (verdict == UrlLauncher::Verdict::pending)
     {
-        return false;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + defaultHandlerVerdictTime;
-    while (std::chrono::steady_clock::now() < deadline)
-    {
-        int status = 0;
-        const pid_t finished = waitpid(child, &status, WNOHANG);
-        if (finished == child)
-        {
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        }
-        if (finished < 0 && errno != EINTR)
-        {
-            return false;
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        verdict = launch->verdict();
     }
-    reapLater(child);
-    return true;
+    return verdict == UrlLauncher::Verdict::opened;
 }
 
 std::vector<std::string> LinuxUrlLauncher::fallbackBrowsers()
