@@ -82,7 +82,7 @@ void CommandShell::runDialogChecks()
 
 void CommandShell::savePlayTime()
 {
-    ::savePlayTime(settings, storedTime, game.runPlayTime());
+    ::savePlayTime(settings, game.runPlayTime());
 }
 
 void CommandShell::keepFinishedGame()

@@ -69,7 +69,7 @@ void loadStoredLanguage(StringTable& strings, MenuHost* windowMenu, ButtonBar* p
     markLanguage(windowMenu, language);
 }
 
-void savePlayTime(SettingsStore& settings, std::uint32_t storedPlayTime, std::uint32_t runPlayTime)
+void savePlayTime(SettingsStore& settings, std::uint32_t runPlayTime)
 {
-    settings.writeNumber("time", storedPlayTime + runPlayTime);
+    settings.writeNumber("time", settings.readNumber("time") + runPlayTime);
 }

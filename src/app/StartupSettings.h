@@ -31,5 +31,6 @@ void prepareRegistration(RegistrationRecord& record, GuardedCounter& bestScore, 
 void loadStoredLanguage(StringTable& strings, MenuHost* windowMenu, ButtonBar* panel, SettingsStore& settings,
                         const OnlineConfig& online);
 
-// At exit: the total play time becomes the earlier runs' plus this run's (wrapping at 2^32).
-void savePlayTime(SettingsStore& settings, std::uint32_t storedPlayTime, std::uint32_t runPlayTime);
+// At exit: this run's play time is added to the stored total (wrapping at 2^32). The total is read
+// again first, so that another instance that ended meanwhile keeps its own play time in it.
+void savePlayTime(SettingsStore& settings, std::uint32_t runPlayTime);

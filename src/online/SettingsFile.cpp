@@ -182,10 +182,14 @@ std::optional<Contents> parse(std::string_view text)
         const std::string_view whole = text.substr(0, length);
         text.remove_prefix(length);
         const bool wasFirst = std::exchange(first, false);
-        // A line cut short may have lost the end of its value.
-        const bool complete = end != std::string_view::npos;
-        const std::string_view line = whole.substr(0, complete ? whole.size() - 1 : whole.size());
-        if (wasFirst && complete && line == headerLine)
+        // The last line may lack its line feed, and an editor may have ended the lines with
+        // CR LF: neither is part of a value (a value's own CR is written escaped).
+        std::string_view line = whole;
+        if (!line.empty() && line.back() == '\n')
+            line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (wasFirst && line == headerLine)
         {
             continue;
         }
@@ -193,7 +197,7 @@ std::optional<Contents> parse(std::string_view text)
         const std::size_t secondTab = firstTab == std::string_view::npos ? firstTab : line.find('\t', firstTab + 1);
         std::optional<std::string> name;
         std::optional<SettingsValue> value;
-        if (complete && secondTab != std::string_view::npos)
+        if (secondTab != std::string_view::npos)
         {
             name = unescaped(line.substr(0, firstTab));
             value = parseValue(line.substr(firstTab + 1, secondTab - firstTab - 1), line.substr(secondTab + 1));

@@ -18,7 +18,8 @@
 //
 // one value a line, each line ended by a line feed. Names and strings escape backslash, tab,
 // line feed, carriage return and the other control bytes (\\, \t, \n, \r, \xHH); other bytes
-// stand as they are.
+// stand as they are. Read back, lines may also end in CR LF and the last one may lack its line
+// feed, as a file edited by hand may.
 using SettingsValues = std::map<std::string, SettingsValue>;
 
 namespace SettingsFile
@@ -27,8 +28,8 @@ namespace SettingsFile
 inline constexpr std::size_t maximumSize = 1 << 20;
 
 // What a settings file holds: the value of every line that reads well, and every other line
-// (a wrong first line, an unknown type, a bad number or escape, a name given again, a last line
-// without its line feed) as it stands, line feed included, so that what a user or a later version
+// (a wrong first line, an unknown type, a bad number or escape, a name given again) as it
+// stands, line end included, so that what a user or a later version
 // of the program wrote is written back unchanged.
 struct Contents
 {

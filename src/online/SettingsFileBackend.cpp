@@ -26,6 +26,36 @@ bool equalsIgnoringCase(const std::string& a, const char* b)
     return i == a.size() && !b[i];
 }
 
+// A settings file that is a link (into a folder of the user's own settings, say) stays one: the
+// file it leads to is the one replaced.
+std::filesystem::path linkTarget(std::filesystem::path path)
+{
+    // Beyond this many links in a row there is a loop.
+    constexpr int maximumLinks = 40;
+    for (int links = 0; links < maximumLinks; ++links)
+    {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(path, error))
+            return path;
+        const std::filesystem::path next = std::filesystem::read_symlink(path, error);
+        if (error)
+            return path;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
+// The file holds the player's e-mail address: a new one is for its owner alone, an existing one
+// keeps the mode it was given.
+std::filesystem::perms modeFor(const std::filesystem::path& target)
+{
+    std::error_code error;
+    const std::filesystem::file_status existing = std::filesystem::status(target, error);
+    if (!error && std::filesystem::is_regular_file(existing))
+        return existing.permissions() & std::filesystem::perms::mask;
+    return std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+}
+
 class SettingsFileKey : public SettingsKey
 {
 public:
@@ -94,13 +124,21 @@ private:
 
     bool replaceFile(const std::string& text) const
     {
-        std::filesystem::path temporary = file;
+        const std::filesystem::path target = linkTarget(file);
+        std::filesystem::path temporary = target;
         temporary += ".tmp" + std::to_string(std::random_device{}());
         {
             std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            out.flush();
-            if (!out)
+            // The mode is the file's before anything of the text is in it.
+            std::error_code modeError;
+            if (out)
+                std::filesystem::permissions(temporary, modeFor(target), modeError);
+            if (!modeError)
+            {
+                out.write(text.data(), static_cast<std::streamsize>(text.size()));
+                out.flush();
+            }
+            if (!out || modeError)
             {
                 out.close();
                 std::error_code ignored;
@@ -109,7 +147,7 @@ private:
             }
         }
         std::error_code error;
-        std::filesystem::rename(temporary, file, error);
+        std::filesystem::rename(temporary, target, error);
         if (error)
         {
             std::filesystem::remove(temporary, error);

@@ -63,7 +63,7 @@ TEST(SettingsFileFormat, SkipsEachLineItCannotReadAndKeepsItAsItStands)
                              "b\n"},
         {"name given again", "language\tnumber\t2\n"},
         {"empty name", "\tnumber\t1\n"},
-        {"cut before the final line feed", "time\tnumber\t1"},
+        {"bad line without the final line feed", "time\tnumber\tx"},
     };
     for (const auto& file : damaged)
     {
@@ -79,6 +79,31 @@ TEST(SettingsFileFormat, SkipsEachLineItCannotReadAndKeepsItAsItStands)
     EXPECT_FALSE(SettingsFile::parse(head + "x\tstring\t" + std::string(SettingsFile::maximumSize, 'a') + "\n"))
         << "too large to be a settings file";
     EXPECT_TRUE(SettingsFile::parse("")->values.empty());
+}
+
+// A file written by hand or carried over from another system: its last line may lack the line
+// feed and its lines may end in CR LF. Every value is read, and nothing is left unread.
+TEST(SettingsFileFormat, ReadsALastLineWithoutItsLineFeedAndCrLfLines)
+{
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } files[] = {
+        {"no final line feed", "sandolin-settings 1\nlastLogin\tstring\tann@x.example\nlanguage\tnumber\t2"},
+        {"CR LF", "sandolin-settings 1\r\nlastLogin\tstring\tann@x.example\r\nlanguage\tnumber\t2\r\n"},
+        {"CR LF, no final line end", "sandolin-settings 1\r\nlastLogin\tstring\tann@x.example\r\nlanguage\tnumber\t2"},
+        {"no header", "language\tnumber\t2\r\nlastLogin\tstring\tann@x.example"},
+    };
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.what);
+        const std::optional<SettingsFile::Contents> contents = SettingsFile::parse(file.text);
+        ASSERT_TRUE(contents);
+        EXPECT_EQ(contents->values, (SettingsValues{{"language", SettingsValue::ofNumber(2)},
+                                                    {"lastLogin", SettingsValue::ofString("ann@x.example")}}));
+        EXPECT_TRUE(contents->unreadLines.empty());
+    }
 }
 
 // The file the program found in use: the language, the user, a server, the play time, and one
@@ -105,7 +130,6 @@ TEST(SettingsFileBackend, ADamagedLineCostsOnlyItselfAndTheNextWriteKeepsIt)
         {"bad line first", head + spaced + lines[0] + lines[1] + lines[2] + lines[3], spaced, nullptr},
         {"bad line in the middle", head + lines[0] + lines[1] + spaced + lines[2] + lines[3], spaced, nullptr},
         {"bad line last", head + lines[0] + lines[1] + lines[2] + lines[3] + spaced, spaced, nullptr},
-        {"truncated last line", head + lines[0] + lines[1] + lines[2] + "time\tnumber\t50", "time\tnumber\t50", "time"},
         {"name given twice", head + lines[0] + lines[1] + lines[2] + lines[3] + "language\tnumber\t1\n",
          "language\tnumber\t1\n", nullptr},
         {"number that is none", head + lines[0] + lines[1] + lines[2] + "time\tnumber\tlots\n", "time\tnumber\tlots\n",
@@ -194,5 +218,41 @@ TEST(SettingsFileBackend, UnusableRootOpensNoKey)
     replaceContents(root.path / "file", "not a directory");
     EXPECT_EQ(SettingsFileBackend(root.path / "file").openKey(settingsPath, "REG_DWORD"), nullptr);
     EXPECT_EQ(SettingsFileBackend({}).openKey(settingsPath, "REG_DWORD"), nullptr);
+}
+
+// The file holds the player's e-mail address: a new one is readable by its owner alone, one the
+// user gave another mode keeps it, and one that is a link stays a link, its target rewritten.
+TEST(SettingsFileBackend, AWriteKeepsTheFilesModeAndWritesThroughALink)
+{
+    using std::filesystem::perms;
+    TemporaryDirectory root;
+    SettingsFileBackend backend(root.path);
+    std::unique_ptr<SettingsKey> key = backend.openKey(settingsPath, "REG_DWORD");
+    ASSERT_TRUE(key);
+    const std::filesystem::path file = backend.fileOfKey(settingsPath);
+    const perms everyone = perms::owner_all | perms::group_all | perms::others_all;
+
+    ASSERT_TRUE(key->write("lastLogin", SettingsValue::ofString("ann@x.example")));
+    EXPECT_EQ(std::filesystem::status(file).permissions() & everyone, perms::owner_read | perms::owner_write);
+
+    const perms chosen = perms::owner_read | perms::owner_write | perms::group_read;
+    std::filesystem::permissions(file, chosen);
+    ASSERT_TRUE(key->write("language", SettingsValue::ofNumber(1)));
+    EXPECT_EQ(std::filesystem::status(file).permissions() & everyone, chosen);
+
+    const std::filesystem::path kept = root.path / "dotfiles" / "sandolin-values";
+    std::filesystem::create_directories(kept.parent_path());
+    std::filesystem::rename(file, kept);
+    std::filesystem::create_symlink(std::filesystem::relative(kept, file.parent_path()), file);
+    ASSERT_TRUE(key->write("time", SettingsValue::ofNumber(42)));
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(std::filesystem::status(kept).permissions() & everyone, chosen);
+    const std::optional<SettingsFile::Contents> target = SettingsFile::parse(contentsOf(kept));
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->values.at("time"), SettingsValue::ofNumber(42));
+    EXPECT_EQ(target->values.at("lastLogin"), SettingsValue::ofString("ann@x.example"));
+    EXPECT_EQ(key->read("language"), SettingsValue::ofNumber(1));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept.parent_path()), {}), 1)
+        << "no temporary file is left beside the target";
 }
 }

@@ -25,7 +25,7 @@ TEST_F(StartupSettings, AFirstRunStartsInEnglishWithNothingRemembered)
     EXPECT_EQ(record.gameId, 33);
     EXPECT_EQ(record.versionNotice, 1);
     EXPECT_EQ(storedPlayTime, 0u);
-    savePlayTime(settings, storedPlayTime, 4321);
+    savePlayTime(settings, 4321);
     EXPECT_EQ(settings.readNumber("time"), 4321u);
 }
 
@@ -47,7 +47,7 @@ TEST_F(StartupSettings, RemembersTheUserAndPlayTimeAndKeepsTheBestScoreInTheReco
     EXPECT_EQ(record.bestValueCell, 1234);
     EXPECT_EQ(record.bestCheckCell, GuardedCounter::checkFor(1234));
 
-    savePlayTime(settings, storedPlayTime, 1000);
+    savePlayTime(settings, 1000);
     EXPECT_EQ(settings.readNumber("time"), 704u);
 }
 
@@ -84,7 +84,7 @@ TEST_F(StartupSettings, RunsOnDefaultsWhenTheSettingsCannotBeOpened)
     EXPECT_EQ(menu.itemText(0), "Game");
     EXPECT_EQ(storedPlayTime, 0u);
     EXPECT_EQ(record.userName, "");
-    savePlayTime(closed, storedPlayTime, 10);
+    savePlayTime(closed, 10);
 }
 
 TEST_F(StartupSettings, KeepsTheSettingsAcrossRuns)
@@ -96,7 +96,7 @@ TEST_F(StartupSettings, KeepsTheSettingsAcrossRuns)
         prepareRegistration(record, bestScore, firstRun, requests, storedPlayTime);
         firstRun.writeNumber("language", 2);
         firstRun.writeString("lastLogin", "ann@x.example");
-        savePlayTime(firstRun, storedPlayTime, 60000);
+        savePlayTime(firstRun, 60000);
     }
     const std::string firstComputer = computerIdText();
     computerId() = {};
@@ -114,7 +114,24 @@ TEST_F(StartupSettings, KeepsTheSettingsAcrossRuns)
     EXPECT_EQ(nextRecord.userName, "ann@x.example");
     EXPECT_EQ(nextStored, 60000u);
     EXPECT_EQ(computerIdText(), firstComputer);
-    savePlayTime(secondRun, nextStored, 1500);
+    savePlayTime(secondRun, 1500);
     EXPECT_EQ(secondRun.readNumber("time"), 61500u);
+}
+
+// Two instances with the same settings, each ending after its own play: the total holds both.
+TEST_F(StartupSettings, TwoInstancesAddTheirPlayTimes)
+{
+    settings.writeNumber("time", 60000);
+    std::uint32_t firstStored = 0;
+    std::uint32_t secondStored = 0;
+    prepareRegistration(record, bestScore, settings, requests, firstStored);
+    RegistrationRecord otherRecord;
+    GuardedCounter otherBest;
+    prepareRegistration(otherRecord, otherBest, settings, requests, secondStored);
+    ASSERT_EQ(firstStored, 60000u);
+    ASSERT_EQ(secondStored, 60000u);
+    savePlayTime(settings, 1000);
+    savePlayTime(settings, 2000);
+    EXPECT_EQ(settings.readNumber("time"), 63000u);
 }
 }
