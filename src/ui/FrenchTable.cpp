@@ -62,13 +62,13 @@ std::string frenchTable(const TableNames& names)
     table.add("[reg_failed_body]",
               "Ton r\xE9sultat n'a pas pu \xEAtre enregistr\xE9.");
     table.add("[reg_failed_noconnection]",
-              "Pas de connexion avec le serveur des r\xE9sultats : v\xE9rifie ta connexion Internet.");
+              "Pas de connexion avec le serveur des r\xE9sultats\xA0: v\xE9rifie ta connexion Internet.");
     table.add("[reg_failed_noanswer]",
               "Le serveur des r\xE9sultats n'a pas r\xE9pondu.");
     table.add("[reg_failed_refused]",
               "Le serveur des r\xE9sultats a refus\xE9 le r\xE9sultat");
     table.add("[reg_failed_later]",
-              "Ton r\xE9sultat est gard\xE9 : r\xE9" "essaie maintenant, ou plus tard avec \xAB Enregistrement r\xE9sultat \xBB.");
+              "Ton r\xE9sultat est gard\xE9\xA0: r\xE9" "essaie maintenant, ou plus tard avec \xAB\xA0" "Enregistrement r\xE9sultat\xA0\xBB.");
     table.add("[regok_body]",
               std::string("Ton r\xE9sultat a \xE9t\xE9 enregistr\xE9. Tu vas maintenant \xEAtre conduit sur ") + names.makerWebHost + ", o\xF9 tu pourras voir le tableau des meilleurs scores de ce jeu, t\xE9l\xE9" "charger d'autres jeux, d\xE9" "fier tes amis et cr\xE9" "er tes propres tableaux des meilleurs scores.");
     table.add("[mnu_game]",
@@ -136,7 +136,7 @@ std::string frenchTable(const TableNames& names)
     table.add("[web_failed_head]",
               "Page web non ouverte");
     table.add("[web_failed_body]",
-              "La page web n'a pas pu \xEAtre ouverte : aucun navigateur web n'a pu \xEAtre lanc\xE9. V\xE9rifie qu'un navigateur web est install\xE9.");
+              "La page web n'a pas pu \xEAtre ouverte\xA0: aucun navigateur web n'a pu \xEAtre lanc\xE9. V\xE9rifie qu'un navigateur web est install\xE9.");
     table.add("[sendgame_bad_sender]",
               "Tape ta propre adresse e-mail dans le premier champ, par exemple nom@exemple.org.");
     table.add("[sendgame_bad_recipient]",

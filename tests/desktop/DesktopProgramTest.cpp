@@ -314,6 +314,72 @@ TEST_F(DesktopProgram, RegistersABestScoreThroughTheDialogsWithTheLoopbackServer
     EXPECT_EQ(lastLogin->bytes, "ann@example.org");
 }
 
+namespace
+{
+constexpr int internetMenu = 2;
+constexpr int registerScoreItem = 0;
+
+// A best score an earlier run could not register, which this run offers through Register score
+// from the start.
+void startWithAnUnregisteredScore(DesktopSession& desktop, std::uint16_t serverPort)
+{
+    desktop.writeSetting("scoreServerHost", SettingsValue::ofString("127.0.0.1:" + std::to_string(serverPort)));
+    desktop.writeSetting("unregisteredScore", SettingsValue::ofNumber(65));
+    desktop.writeSetting("lastLogin", SettingsValue::ofString("ann@example.org"));
+}
+
+bool registrationDialogActive(DesktopSession& desktop)
+{
+    return activeWindowName(desktop) == "Register your score (65)\n";
+}
+}
+
+// The server answers with an error page: the player is told that the score was not registered
+// and why, and the dialog is there again for another try, which the next run would still offer.
+TEST_F(DesktopProgram, ARefusedRegistrationSaysWhyAndLeavesTheDialogForAnotherTry)
+{
+    LoopbackHttpServer server({LoopbackHttpServer::errorPage("0")});
+    startWithAnUnregisteredScore(desktop, server.port());
+    ASSERT_TRUE(desktop.startProgram());
+    ASSERT_TRUE(showsOneOf(desktop, headlessFrames(introCycle)));
+    chooseFromMenu(desktop, internetMenu, registerScoreItem);
+    ASSERT_TRUE(waitUntil([&] { return registrationDialogActive(desktop); })) << activeWindowName(desktop);
+    desktop.xdotool({"type", "--delay", "30", "secret"});
+    desktop.keys({"Return"});
+    EXPECT_TRUE(waitUntil([&] { return activeWindowName(desktop) == "Score not registered\n"; }, 2 * patience))
+        << activeWindowName(desktop);
+    desktop.keys({"Return"});
+    EXPECT_TRUE(waitUntil([&] { return registrationDialogActive(desktop); })) << activeWindowName(desktop);
+    desktop.keys({"Escape"});
+    EXPECT_TRUE(waitUntil([&] { return activeWindowName(desktop) == "Sandolin\n"; })) << activeWindowName(desktop);
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(desktop.readSetting("unregisteredScore"), SettingsValue::ofNumber(65));
+}
+
+// The server takes the form and never answers: meanwhile the dialog answers, and Cancel closes it
+// long before the exchange's time-out (20 s) would have ended the wait.
+TEST_F(DesktopProgram, CancelClosesTheRegistrationDialogWhileTheServerKeepsItWaiting)
+{
+    LoopbackHttpServer server({LoopbackHttpServer::silent()});
+    startWithAnUnregisteredScore(desktop, server.port());
+    ASSERT_TRUE(desktop.startProgram());
+    ASSERT_TRUE(showsOneOf(desktop, headlessFrames(introCycle)));
+    chooseFromMenu(desktop, internetMenu, registerScoreItem);
+    ASSERT_TRUE(waitUntil([&] { return registrationDialogActive(desktop); })) << activeWindowName(desktop);
+    desktop.xdotool({"type", "--delay", "30", "secret"});
+    desktop.keys({"Return"});
+    ASSERT_TRUE(waitUntil([&] { return !server.requests().empty(); }, 2 * patience)) << "the form reached the server";
+    const auto cancelled = std::chrono::steady_clock::now();
+    desktop.keys({"Escape"});
+    EXPECT_TRUE(waitUntil([&] { return activeWindowName(desktop) == "Sandolin\n"; }, 10s)) << activeWindowName(desktop);
+    const auto closedAfter =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelled);
+    std::printf("the dialog closed %lld ms after Cancel\n", static_cast<long long>(closedAfter.count()));
+    // The game runs on: the intro still cycles.
+    EXPECT_TRUE(showsOneOf(desktop, headlessFrames(introCycle)));
+    EXPECT_EQ(desktop.readSetting("unregisteredScore"), SettingsValue::ofNumber(65));
+}
+
 TEST_F(DesktopProgram, AfterAPanelClickTheArrowKeysStillMoveTheBartender)
 {
     const std::vector<Picture> intro = headlessFrames(introCycle);
