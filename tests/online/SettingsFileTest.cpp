@@ -224,6 +224,9 @@ TEST(SettingsFileBackend, UnusableRootOpensNoKey)
 // user gave another mode keeps it, and one that is a link stays a link, its target rewritten.
 TEST(SettingsFileBackend, AWriteKeepsTheFilesModeAndWritesThroughALink)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps the settings in the registry; its files have no such modes or links";
+#endif
     using std::filesystem::perms;
     TemporaryDirectory root;
     SettingsFileBackend backend(root.path);

@@ -116,12 +116,28 @@ struct Exchange
         return over;
     }
 
+    // Closing the handles ends the call in progress, though WinINet (wine's, at least) may hold
+    // the closing until that call's own time-out: a thread of its own closes them, so that the
+    // caller that gives up never waits.
     void abandon()
     {
         EnterCriticalSection(&lock);
         abandoned = true;
         LeaveCriticalSection(&lock);
-        closeHandles();
+        InterlockedIncrement(&references);
+        HANDLE closer = CreateThread(nullptr, 0, &Exchange::closeThread, this, 0, nullptr);
+        if (closer != nullptr)
+            CloseHandle(closer);
+        else
+            release();
+    }
+
+    static DWORD WINAPI closeThread(void* context)
+    {
+        auto* exchange = static_cast<Exchange*>(context);
+        exchange->closeHandles();
+        exchange->release();
+        return 0;
     }
 
     // Uses its own copies of the handles: the slots belong to whoever closes them.
@@ -270,9 +286,8 @@ HttpReply Win32HttpTransport::exchange(const HttpRequest& request)
     }
     else
     {
-        // Closing the handles ends the call in progress. A WinINet that does not end it at once
-        // still gives up at its own time-outs; the thread holds what it uses and frees it itself,
-        // so nobody waits for it: the exchange has ended for its caller now.
+        // The thread holds what it uses and frees it itself, so nobody waits for it: the exchange
+        // has ended for its caller now.
         shared->abandon();
         reply.failure = HttpFailure::timedOut;
     }
