@@ -421,45 +421,30 @@ close_game
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 
 # ---------------------------------------------------------------------------------------------
-section "a registration the server refuses or never answers"
+section "a registration the server refuses"
 # A best score an earlier run could not register is offered by Register score from the start.
-# A refusal is said and leaves the dialog for another try; while a server keeps the exchange
-# waiting, the dialog answers and Cancel closes it long before the exchange's 20 s are over.
+# A refusal is said and leaves the dialog for another try; the score stays kept.
 offered_dialog_open() { caption_is "Register your score (65)"; }
-no_dialog_open() { ! probe dialog >/dev/null; }
-register_the_kept_score() {
-  wine reg add "$settings" /v scoreServerHost /t REG_SZ /d "127.0.0.1:$(cat "$1")" /f >/dev/null 2>&1
-  wine reg add "$settings" /v unregisteredScore /t REG_DWORD /d 65 /f >/dev/null 2>&1
-  wine reg add "$settings" /v lastLogin /t REG_SZ /d "player@example.org" /f >/dev/null 2>&1
-  start_game
-  wait_for "$patience" shows_intro || true
-  menu_keys Right Right Return Return
-  check_soon "Register score offers the best score an earlier run kept" offered_dialog_open
-  focus_game
-  xdotool type --delay 60 "secret7"; xdotool key Return
-}
-for reply in refuse silent; do
-  rm -f "$work/$reply.port" "$work/$reply.jsonl"
-  python3 "$here/score_server.py" "$work/$reply.port" "$work/$reply.jsonl" "$reply" &
-  failing_server_pid=$!
-  wait_for "$patience" test -s "$work/$reply.port" || fail "the loopback score server did not start"
-  register_the_kept_score "$work/$reply.port"
-  if [ "$reply" = refuse ]; then
-    check "a refused registration is said" within 60 caption_is "Score not registered"
-    keys Return
-    check_soon "and the registration dialog is there for another try" offered_dialog_open
-    keys Escape
-  else
-    wait_for 60 test -s "$work/$reply.jsonl" || true
-    cancelled_at=$(date +%s%N)
-    keys Escape
-    check "Cancel closes the dialog while the server keeps the exchange waiting" within 10 no_dialog_open
-    echo "   the dialog closed $(( ($(date +%s%N) - cancelled_at) / 1000000 )) ms after Cancel"
-  fi
-  check_soon "the score is still kept for a later run" value_is unregisteredScore 0x41
-  close_game
-  kill "$failing_server_pid" 2>/dev/null || true
-done
+rm -f "$work/refusing.port" "$work/refusing.jsonl"
+python3 "$here/score_server.py" "$work/refusing.port" "$work/refusing.jsonl" refuse &
+refusing_server_pid=$!
+wait_for "$patience" test -s "$work/refusing.port" || fail "the loopback score server did not start"
+wine reg add "$settings" /v scoreServerHost /t REG_SZ /d "127.0.0.1:$(cat "$work/refusing.port")" /f >/dev/null 2>&1
+wine reg add "$settings" /v unregisteredScore /t REG_DWORD /d 65 /f >/dev/null 2>&1
+wine reg add "$settings" /v lastLogin /t REG_SZ /d "player@example.org" /f >/dev/null 2>&1
+start_game
+wait_for "$patience" shows_intro || true
+menu_keys Right Right Return Return
+check_soon "Register score offers the best score an earlier run kept" offered_dialog_open
+focus_game
+xdotool type --delay 60 "secret7"; xdotool key Return
+check "a refused registration is said" within 60 caption_is "Score not registered"
+keys Return
+check_soon "and the registration dialog is there for another try" offered_dialog_open
+keys Escape
+check_soon "the score is still kept for a later run" value_is unregisteredScore 0x41
+close_game
+kill "$refusing_server_pid" 2>/dev/null || true
 
 printf '\n'
 if [ "$failures" -ne 0 ]; then

@@ -6,13 +6,12 @@ a file.
 
 usage: score_server.py PORT_FILE REQUEST_FILE [REPLY]
 The port it listens on (on 127.0.0.1, chosen by the system) is written to PORT_FILE. The REPLY
-"silent" takes each request and never answers it; "refuse" answers it with status 500."""
+"refuse" answers each registration with status 500."""
 
 import http.server
 import json
 import os
 import sys
-import threading
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -26,8 +25,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not self.path.startswith("/r0005.asp"):
             self.send_error(404)
             return
-        if self.server.reply == "silent":
-            threading.Event().wait()
         if self.server.reply == "refuse":
             self.send_error(500)
             return
@@ -44,9 +41,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 def main():
     port_file, request_file = sys.argv[1], sys.argv[2]
-    # A silent answer holds its own thread, not the server.
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
+    server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
     server.request_file = request_file
     server.reply = sys.argv[3] if len(sys.argv) > 3 else "0"
     with open(port_file + ".new", "w") as out:

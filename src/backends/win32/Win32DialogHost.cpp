@@ -1,6 +1,5 @@
 #include "backends/win32/Win32DialogHost.h"
 
-#include <atomic>
 #include <vector>
 
 #include <windows.h>
@@ -42,74 +41,9 @@ public:
         return showWin32MessageBox(dialog, text, caption, buttons);
     }
 
-    // The work runs on a thread of its own while this thread goes on dispatching the messages of
-    // the dialog and of the window behind it.
-    bool runAlive(const Work& work) override
-    {
-        Running running{work};
-        HANDLE worker = CreateThread(nullptr, 0, &Running::thread, &running, 0, nullptr);
-        if (worker == nullptr)
-        {
-            work(running.abandoned);
-            return !ended;
-        }
-        dispatchUntilDone(worker, true);
-        if (WaitForSingleObject(worker, 0) != WAIT_OBJECT_0)
-        {
-            running.abandoned.store(true);
-            ShowWindow(dialog, SW_HIDE);
-            dispatchUntilDone(worker, false);
-        }
-        CloseHandle(worker);
-        return !ended;
-    }
-
     static INT_PTR CALLBACK procedureOf(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    struct Running
-    {
-        const Work& work;
-        std::atomic<bool> abandoned{false};
-
-        static DWORD WINAPI thread(void* context)
-        {
-            auto* running = static_cast<Running*>(context);
-            running->work(running->abandoned);
-            return 0;
-        }
-    };
-
-    // Until the worker has ended, or (when asked) the procedure has ended the dialog.
-    void dispatchUntilDone(HANDLE worker, bool stopWhenEnded)
-    {
-        bool quitting = false;
-        while (!(stopWhenEnded && ended))
-        {
-            const DWORD woke =
-                quitting ? WaitForSingleObject(worker, INFINITE)
-                         : MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT);
-            if (woke != WAIT_OBJECT_0 + 1)
-                return;
-            MSG message;
-            while (!quitting && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            {
-                if (message.message == WM_QUIT)
-                {
-                    // Left for the loop that waits for it, once the work is over.
-                    PostQuitMessage(static_cast<int>(message.wParam));
-                    quitting = true;
-                    break;
-                }
-                if (!IsDialogMessageW(dialog, &message))
-                {
-                    TranslateMessage(&message);
-                    DispatchMessageW(&message);
-                }
-            }
-        }
-    }
-
     INT_PTR onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool isReadOnlyEdit(HWND control) const;
     void endIfAsked()

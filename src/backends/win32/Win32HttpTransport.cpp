@@ -116,28 +116,14 @@ struct Exchange
         return over;
     }
 
-    // Closing the handles ends the call in progress, though WinINet (wine's, at least) may hold
-    // the closing until that call's own time-out: a thread of its own closes them, so that the
-    // caller that gives up never waits.
+    // The caller gives up: the thread starts nothing new, and closes its handles once the call
+    // in progress has ended at WinINet's own time-outs. Nobody closes them meanwhile, as WinINet
+    // (wine's, at least) may make whoever closes a handle in use wait for that call's end.
     void abandon()
     {
         EnterCriticalSection(&lock);
         abandoned = true;
         LeaveCriticalSection(&lock);
-        InterlockedIncrement(&references);
-        HANDLE closer = CreateThread(nullptr, 0, &Exchange::closeThread, this, 0, nullptr);
-        if (closer != nullptr)
-            CloseHandle(closer);
-        else
-            release();
-    }
-
-    static DWORD WINAPI closeThread(void* context)
-    {
-        auto* exchange = static_cast<Exchange*>(context);
-        exchange->closeHandles();
-        exchange->release();
-        return 0;
     }
 
     // Uses its own copies of the handles: the slots belong to whoever closes them.
