@@ -59,9 +59,7 @@ describe('the score server gone', () => {
     await context.close();
   });
 
-  test('a registration that finds no server tells the player what went wrong', {
-    todo: 'the portable registration flow does not yet report a failed connection to the player',
-  }, async () => {
+  test('a registration that finds no server tells the player what went wrong', async () => {
     const gone = await new ScoreServer().start();
     const context = await browser.newContext();
     const { page, user, password } = await registrationDialog(context, gone.origin);
@@ -71,7 +69,9 @@ describe('the score server gone', () => {
     await password.press('Enter');
     const box = page.locator('dialog.box[open]');
     await box.waitFor({ timeout: 20000 });
-    assert.notEqual((await box.locator('.text').innerText()).trim(), '');
+    const said = await box.locator('.text').innerText();
+    assert.match(said, /could not be registered/, said);
+    assert.match(said, /Your score is kept/, said);
     await box.locator('button').first().click();
     await waitFor(async () => (await page.locator('dialog[open] [data-control="1"]').innerText()) !== 'Sending...',
       'the OK button to be offered again');
