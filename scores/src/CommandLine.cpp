@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <climits>
+
 #include "AccountRules.h"
 #include "ClientAddress.h"
 #include "ScoreFormReader.h"
@@ -52,7 +54,8 @@ const std::vector<CommandOption> options = {
          return false;
      }},
     {"--database",
-     {Kind::Serve, Kind::AddUser, Kind::Top, Kind::Outbox, Kind::Backup, Kind::Verify},
+     {Kind::Serve, Kind::AddUser, Kind::Top, Kind::Outbox, Kind::Backup, Kind::Verify, Kind::HideScore, Kind::BanUser,
+      Kind::UnbanUser, Kind::ListUsers, Kind::ShowUser},
      "URL",
      "an SQLite file path, or postgresql://USER@HOST:PORT/DATABASE",
      false,
@@ -260,7 +263,8 @@ const std::vector<CommandOption> options = {
      "core; 0 for none, when other processes verify)",
      false,
      [](Command& command, const std::string& value, std::string& error) {
-         const std::optional<std::int64_t> count = value == "0" ? std::optional<std::int64_t>(0) : positive(value, 1024);
+         const std::optional<std::int64_t> count =
+             value == "0" ? std::optional<std::int64_t>(0) : positive(value, 1024);
          if (!count)
          {
              error = "--verifiers takes a number from 0 to 1024";
@@ -302,9 +306,9 @@ const std::vector<CommandOption> options = {
          return true;
      }},
     {"--count",
-     {Kind::Top},
+     {Kind::Top, Kind::ListUsers, Kind::ShowUser},
      "N",
-     "how many places to list (default 10)",
+     "how many places, accounts or (show-user) registrations to list (default 10)",
      false,
      [](Command& command, const std::string& value, std::string& error) {
          const std::optional<std::int64_t> count = positive(value, 100000);
@@ -314,6 +318,55 @@ const std::vector<CommandOption> options = {
              return false;
          }
          command.count = *count;
+         return true;
+     }},
+    {"--after",
+     {Kind::ListUsers},
+     "ID",
+     "list the accounts whose number follows ID (default 0: from the first)",
+     false,
+     [](Command& command, const std::string& value, std::string& error) {
+         const std::optional<std::int64_t> after =
+             value == "0" ? std::optional<std::int64_t>(0) : positive(value, INT32_MAX);
+         if (!after)
+         {
+             error = "--after takes an account's number";
+             return false;
+         }
+         command.after = *after;
+         return true;
+     }},
+    {"--user",
+     {Kind::BanUser, Kind::UnbanUser, Kind::ShowUser},
+     "EMAIL|NAME",
+     "the account, by its e-mail address or its display name",
+     false,
+     [](Command& command, const std::string& value, std::string&) {
+         command.user = value;
+         return true;
+     }},
+    {"--registration",
+     {Kind::HideScore},
+     "ID",
+     "the registration to take out of every ranking (show-user lists them)",
+     false,
+     [](Command& command, const std::string& value, std::string& error) {
+         const std::optional<std::int64_t> id = positive(value, INT32_MAX);
+         if (!id)
+         {
+             error = "--registration takes a registration's number";
+             return false;
+         }
+         command.registration = *id;
+         return true;
+     }},
+    {"--reason",
+     {Kind::HideScore, Kind::BanUser, Kind::UnbanUser},
+     "TEXT",
+     "why, as the audit keeps it",
+     false,
+     [](Command& command, const std::string& value, std::string&) {
+         command.reason = value;
          return true;
      }},
 };
@@ -380,6 +433,16 @@ std::optional<Command::Kind> commandOfVerb(const std::string& verb)
         return Kind::Verify;
     if (verb == "describe-build")
         return Kind::DescribeBuild;
+    if (verb == "hide-score")
+        return Kind::HideScore;
+    if (verb == "ban-user")
+        return Kind::BanUser;
+    if (verb == "unban-user")
+        return Kind::UnbanUser;
+    if (verb == "list-users")
+        return Kind::ListUsers;
+    if (verb == "show-user")
+        return Kind::ShowUser;
     return std::nullopt;
 }
 
@@ -436,6 +499,24 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& argument
         error = "backup needs the FILE to write the copy to";
         return std::nullopt;
     }
+    if ((command.kind == Kind::BanUser || command.kind == Kind::UnbanUser || command.kind == Kind::ShowUser) &&
+        command.user.empty())
+    {
+        error = verb + " needs --user with the account's e-mail address or display name";
+        return std::nullopt;
+    }
+    if (command.kind == Kind::HideScore && command.registration == 0)
+    {
+        error = "hide-score needs --registration with the registration's number";
+        return std::nullopt;
+    }
+    // Every change is audited with its reason, kept on one line.
+    if ((command.kind == Kind::HideScore || command.kind == Kind::BanUser || command.kind == Kind::UnbanUser) &&
+        (command.reason.empty() || command.reason.find_first_of("\r\n") != std::string::npos))
+    {
+        error = verb + " needs --reason with a one-line text";
+        return std::nullopt;
+    }
     if (command.kind == Kind::AddUser)
     {
         if (!AccountRules::isEmailAddress(command.email))
@@ -462,6 +543,10 @@ std::string usageText()
         "       sandolin-scores backup --database FILE COPY   (an SQLite database, while it serves)\n"
         "       sandolin-scores verify --database URL [--verifiers N] [OPTION VALUE]...   (workers alone)\n"
         "       sandolin-scores describe-build --game-version VERSION FILE [NAME]   (its known builds line)\n"
+        "       sandolin-scores list-users --database URL [--after ID] [--count N]\n"
+        "       sandolin-scores show-user --database URL --user EMAIL|NAME [--count N]\n"
+        "       sandolin-scores hide-score --database URL --registration ID --reason TEXT\n"
+        "       sandolin-scores ban-user|unban-user --database URL --user EMAIL|NAME --reason TEXT\n"
         "The score server of Sandolin: the game's score registrations and the pages it opens.\n";
     for (const CommandOption& option : options)
     {
@@ -472,5 +557,6 @@ std::string usageText()
     return text + "Every command also takes --config FILE: options from FILE, one \"key = value\" a line, the key\n"
                   "  an option's name without its dashes; each command takes the keys of its own options, and\n"
                   "  options given on the command line win.\n"
-                  "Exit codes: 0 done, 1 the database or the listening address cannot be used, 2 bad options.\n";
+                  "Exit codes: 0 done, 1 the database or the listening address cannot be used (or the account or\n"
+                  "  registration named does not exist), 2 bad options.\n";
 }

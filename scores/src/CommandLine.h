@@ -19,20 +19,29 @@ struct Command
         Outbox,
         Backup,
         Verify,
-        DescribeBuild
+        DescribeBuild,
+        HideScore,
+        BanUser,
+        UnbanUser,
+        ListUsers,
+        ShowUser
     };
     Kind kind = Kind::Help;
     ServerConfig server; // serve; databaseUrl for every command
     std::vector<std::string> knownBuildFiles;
     std::vector<std::string> knownBuildLists;
-    bool verifierGiven = false; // serve, verify: --verifier named one (or none, with an empty value)
-    std::string gameVersion;    // describe-build
-    std::string buildFile;      // describe-build
-    std::string buildName;      // describe-build
-    std::string email;          // add-user
-    std::string displayName;    // add-user
-    std::int64_t count = 10;    // top
-    std::string backupFile;     // backup: the copy to write
+    bool verifierGiven = false;    // serve, verify: --verifier named one (or none, with an empty value)
+    std::string gameVersion;       // describe-build
+    std::string buildFile;         // describe-build
+    std::string buildName;         // describe-build
+    std::string email;             // add-user
+    std::string displayName;       // add-user
+    std::int64_t count = 10;       // top, list-users, show-user (its registrations)
+    std::int64_t after = 0;        // list-users: the accounts after this number
+    std::string user;              // ban-user, unban-user, show-user: an e-mail address or a display name
+    std::int64_t registration = 0; // hide-score
+    std::string reason;            // hide-score, ban-user, unban-user: written to the audit
+    std::string backupFile;        // backup: the copy to write
 };
 
 // One option that takes a value: the one table of them, so that whatever else reads options

@@ -120,6 +120,20 @@ const std::vector<std::vector<std::string>> steps = {
         refoldStep,
         "CREATE INDEX users_by_display_skeleton ON users (display_skeleton)",
     },
+    {
+        // Moderation: a banned account's registrations are stored and never ranked, a hidden
+        // registration ranks nowhere; both are lifted by the operator alone.
+        "ALTER TABLE users ADD COLUMN banned INTEGER NOT NULL DEFAULT 0",
+        "ALTER TABLE registrations ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0",
+        // A player's scores from the highest, so that his kept bests are found again in one
+        // index read when one of them leaves the rankings.
+        "CREATE INDEX registrations_by_user_score ON registrations (user_id, score DESC, received_at, id)",
+        // Every change the operator made, with its reason, kept for the account it concerns.
+        "CREATE TABLE moderation_log (id {key}, user_id BIGINT NOT NULL REFERENCES users(id), "
+        "registration_id BIGINT NOT NULL DEFAULT 0, action TEXT NOT NULL, reason TEXT NOT NULL, "
+        "done_at BIGINT NOT NULL)",
+        "CREATE INDEX moderation_log_by_user ON moderation_log (user_id, done_at)",
+    },
 };
 
 std::string withTypes(std::string sql, const SqlConnection& connection)

@@ -83,7 +83,7 @@ RankingColumns columnsOf(Ranking ranking)
 void keepVerifiedBest(SqlConnection& sql, std::int64_t registration)
 {
     const auto rows = sql.run("SELECT user_id, score, received_at FROM registrations WHERE id = $1 AND "
-                              "verification = 'verified' AND ranked = 1 AND score > 0",
+                              "verification = 'verified' AND ranked = 1 AND hidden = 0 AND score > 0",
                               {registration});
     if (rows.empty())
         return;
@@ -93,19 +93,52 @@ void keepVerifiedBest(SqlConnection& sql, std::int64_t registration)
     // The first proven score enters the player in the proven ranking. Under a row lock, so that
     // of two verdicts landing at once only one counts him.
     if (!sql.run("UPDATE users SET verified_score = $1, verified_at = $2, verified_registration = $3 "
-                 "WHERE id = $4 AND verified_score = 0 RETURNING id",
+                 "WHERE id = $4 AND verified_score = 0 AND banned = 0 RETURNING id",
                  {score, at, registration, user})
              .empty())
     {
         sql.run("UPDATE competition SET verified_players = verified_players + 1 WHERE id = 1");
         raiseRankingVersion(sql);
     }
-    else if (!sql.run("UPDATE users SET verified_score = $1, verified_at = $2, verified_registration = $3 "
-                      "WHERE id = $4 AND (verified_score < $1 OR (verified_score = $1 AND (verified_at > $2 OR "
-                      "(verified_at = $2 AND verified_registration > $3)))) RETURNING id",
-                      {score, at, registration, user})
-                  .empty())
+    else if (
+        !sql.run(
+                "UPDATE users SET verified_score = $1, verified_at = $2, verified_registration = $3 "
+                "WHERE id = $4 AND banned = 0 AND (verified_score < $1 OR (verified_score = $1 AND (verified_at > $2 OR "
+                "(verified_at = $2 AND verified_registration > $3)))) RETURNING id",
+                {score, at, registration, user})
+             .empty())
         raiseRankingVersion(sql);
+}
+
+void keepBestsAgain(SqlConnection& sql, std::int64_t user)
+{
+    const auto before = sql.run("SELECT best_score, verified_score, banned FROM users WHERE id = $1", {user});
+    if (before.empty())
+        return;
+    const bool banned = before[0][2] == "1";
+    // The highest ranked score, the earliest of equals (as registrations raise it), and the same
+    // among the verified ones: one range of the player's scores index each.
+    const std::string eligible = "FROM registrations WHERE user_id = $1 AND ranked = 1 AND hidden = 0 AND score > 0";
+    const auto best =
+        banned ? std::vector<SqlRow>{}
+               : sql.run("SELECT score, received_at " + eligible + " ORDER BY score DESC, received_at, id LIMIT 1",
+                         {user});
+    const auto verified = banned ? std::vector<SqlRow>{}
+                                 : sql.run("SELECT score, received_at, id " + eligible +
+                                               " AND verification = 'verified' ORDER BY score DESC, received_at, id "
+                                               "LIMIT 1",
+                                           {user});
+    sql.run("UPDATE users SET best_score = $1, best_at = $2, verified_score = $3, verified_at = $4, "
+            "verified_registration = $5 WHERE id = $6",
+            {best.empty() ? 0 : number(best[0][0]), best.empty() ? 0 : number(best[0][1]),
+             verified.empty() ? 0 : number(verified[0][0]), verified.empty() ? 0 : number(verified[0][1]),
+             verified.empty() ? 0 : number(verified[0][2]), user});
+    const std::int64_t ranked = (best.empty() ? 0 : 1) - (number(before[0][0]) > 0 ? 1 : 0);
+    const std::int64_t proven = (verified.empty() ? 0 : 1) - (number(before[0][1]) > 0 ? 1 : 0);
+    sql.run("UPDATE competition SET ranked_players = ranked_players + $1, verified_players = verified_players + $2, "
+            "best_score = COALESCE((SELECT best_score FROM users ORDER BY best_score DESC LIMIT 1), 0) WHERE id = 1",
+            {ranked, proven});
+    raiseRankingVersion(sql);
 }
 
 std::int64_t wallClockMs()
@@ -251,24 +284,30 @@ Recorded ScoreStore::recordRegistration(std::int64_t userId, const SubmittedScor
         bool competitionBest = false;
         if (ranked && form.score > 0)
         {
-            // As with proven scores: the first enters the player in the ranking, counted once.
+            // As with proven scores: the first enters the player in the ranking, counted once. A
+            // banned player's scores are stored and never ranked.
+            bool raised = false;
             if (!sql.run("UPDATE users SET best_score = $1, best_at = $2 WHERE id = $3 AND best_score = 0 "
-                         "RETURNING id",
+                         "AND banned = 0 RETURNING id",
                          {std::int64_t{form.score}, now, userId})
                      .empty())
             {
                 sql.run("UPDATE competition SET ranked_players = ranked_players + 1 WHERE id = 1");
-                raiseRankingVersion(sql);
+                raised = true;
             }
-            else if (!sql.run("UPDATE users SET best_score = $1, best_at = $2 WHERE id = $3 AND best_score < $1 "
-                              "RETURNING id",
-                              {std::int64_t{form.score}, now, userId})
-                          .empty())
+            else
+                raised = !sql.run("UPDATE users SET best_score = $1, best_at = $2 WHERE id = $3 AND best_score < $1 "
+                                  "AND banned = 0 RETURNING id",
+                                  {std::int64_t{form.score}, now, userId})
+                              .empty();
+            if (raised)
                 raiseRankingVersion(sql);
-            competitionBest = !sql.run("UPDATE competition SET best_score = $1 WHERE id = 1 AND best_score < $1 "
-                                       "RETURNING best_score",
-                                       {std::int64_t{form.score}})
-                                   .empty();
+            // Below his own best a score cannot be the competition's.
+            competitionBest =
+                raised && !sql.run("UPDATE competition SET best_score = $1 WHERE id = 1 AND best_score < $1 "
+                                   "RETURNING best_score",
+                                   {std::int64_t{form.score}})
+                               .empty();
         }
         transaction.commit();
         return competitionBest ? Recorded::competitionBest : Recorded::stored;
@@ -377,7 +416,8 @@ std::optional<AccountSummary> ScoreStore::summary(std::int64_t userId, std::int6
                                                " FROM competition WHERE id = 1")
                                            .at(0)
                                            .at(0));
-        for (const SqlRow& row : sql.run("SELECT score, ranked, received_at FROM registrations WHERE user_id = $1 "
+        for (const SqlRow& row : sql.run("SELECT score, ranked * (1 - hidden), received_at FROM registrations "
+                                         "WHERE user_id = $1 "
                                          "ORDER BY received_at DESC, id DESC LIMIT $2",
                                          {userId, registrationCount}))
             summary.registrations.push_back({number(row[0]), row[1] == "1", number(row[2])});

@@ -200,5 +200,11 @@ private:
 // in a transaction of its own.
 void keepVerifiedBest(SqlConnection& sql, std::int64_t registration);
 
+// Inside the caller's transaction, which holds the player's row (e.g. by having changed it): his
+// best and best proven scores found again among his ranked registrations that are not hidden
+// (none while he is banned), the rankings' counts and the competition's best with them. For
+// whoever takes a score out of the rankings or puts one back.
+void keepBestsAgain(SqlConnection& sql, std::int64_t user);
+
 // Milliseconds since 1970 on the wall clock.
 std::int64_t wallClockMs();

@@ -100,15 +100,15 @@ bool VerificationQueue::finish(const std::string& worker, std::int64_t registrat
         else if (verdict == Verification::verified)
         {
             // Only the proof of the player's best verified score is kept: the earliest of the
-            // highest.
+            // highest. A hidden one's stays, as what the operator judged.
             const auto owner = sql.run("SELECT user_id, score FROM registrations WHERE id = $1", {registration});
             const std::int64_t user = number(owner.at(0).at(0));
             const auto best = sql.run("SELECT id FROM registrations WHERE user_id = $1 AND verification = 'verified' "
-                                      "ORDER BY score DESC, id LIMIT 1",
+                                      "AND hidden = 0 ORDER BY score DESC, id LIMIT 1",
                                       {user});
             const std::int64_t kept = best.empty() ? registration : number(best[0][0]);
             sql.run("DELETE FROM replays WHERE user_id = $1 AND registration_id <> $2 AND registration_id IN "
-                    "(SELECT id FROM registrations WHERE user_id = $1 AND verification = 'verified')",
+                    "(SELECT id FROM registrations WHERE user_id = $1 AND verification = 'verified' AND hidden = 0)",
                     {user, kept});
         }
         transaction.commit();

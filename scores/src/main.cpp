@@ -14,6 +14,7 @@
 #include "CommandLine.h"
 #include "ConfigFile.h"
 #include "DatabaseBackup.h"
+#include "ModerationCommands.h"
 #include "PasswordHasher.h"
 #include "ScoreServer.h"
 #include "WebRoot.h"
@@ -292,6 +293,12 @@ int main(int argc, char** argv)
             return outbox(store);
         case Command::Kind::Verify:
             return verify(*command, database);
+        case Command::Kind::HideScore:
+        case Command::Kind::BanUser:
+        case Command::Kind::UnbanUser:
+        case Command::Kind::ListUsers:
+        case Command::Kind::ShowUser:
+            return runModerationCommand(*command, database, std::cout, std::cerr);
         default:
             return exitUsage;
         }
