@@ -97,8 +97,12 @@ HttpResponse ScoreServer::accountPage(const HttpRequest& request)
     const std::string token = Replies::cookieValue(request, sessionCookie);
     if (PasswordHasher::isToken(token))
         if (const std::optional<std::int64_t> user = store.sessionUser(PasswordHasher::tokenHash(token), wallClockMs()))
-            if (const std::optional<AccountSummary> summary = store.summary(*user, 50, ranking()))
+            if (std::optional<AccountSummary> summary = store.summary(*user, 50, ranking()))
             {
+                // His place is in the all-time ranking, which is not the page shown by default
+                // when the competition has rounds.
+                if (config.rounds.any())
+                    summary->rankingRound = "all";
                 const Form form = formFor(request, ServerForms::logout);
                 return formPage(200, Pages::account(language, *summary, form.token), form);
             }

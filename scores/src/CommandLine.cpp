@@ -287,6 +287,16 @@ const std::vector<CommandOption> options = {
          command.server.rankVerifiedOnly = value == "verified-only";
          return true;
      }},
+    {"--round",
+     {Kind::Serve},
+     "weekly|monthly|NAME=START/END",
+     "the competition's rounds, each ranked apart beside the all-time ranking: every ISO week or calendar "
+     "month in UTC, or named rounds with their bounds in UTC (e.g. spring=2027-03-01T00:00Z/2027-04-01T00:00Z; "
+     "default none)",
+     true,
+     [](Command& command, const std::string& value, std::string& error) {
+         return command.server.rounds.add(value, error);
+     }},
     {"--email",
      {Kind::AddUser},
      "ADDRESS",

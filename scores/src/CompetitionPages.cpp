@@ -12,8 +12,77 @@ namespace
 {
 // Pages beyond this would be read by an offset too long to be cheap; no competition has so many.
 constexpr std::uint32_t maximumPage = 100000;
+// The places of a round whose winners are final only once no score that could still take one of
+// them waits for its verdict.
+constexpr std::int64_t winningPlaces = 3;
+// The rounds before the current one that a page links to.
+constexpr std::int64_t pastRoundLinks = 12;
 
 using Replies::languageOf;
+}
+
+std::optional<ScoreServer::RankingRequest> ScoreServer::rankingRequest(const UrlQuery& query, int& refusal)
+{
+    RankingRequest asked;
+    if (query.value("page"))
+    {
+        const std::optional<std::uint32_t> page = parseUnsigned32(query.text("page"));
+        if (!page || *page < 1 || *page > maximumPage)
+        {
+            refusal = 400;
+            return std::nullopt;
+        }
+        asked.page = *page;
+    }
+    // Which ranking: a round by its key, "all" for all time, by default the current round (or
+    // all time when there is none).
+    const std::int64_t now = wallClockMs();
+    Pages::RoundView& rounds = asked.rounds;
+    rounds.now = now;
+    rounds.current = store.roundAt(now);
+    const std::string round = query.text("round");
+    if (!round.empty() && round != "all")
+    {
+        rounds.round = rounds.current && rounds.current->key == round ? rounds.current : store.storedRound(round);
+        if (!rounds.round)
+        {
+            refusal = 404;
+            return std::nullopt;
+        }
+        rounds.address = round;
+    }
+    else if (round.empty() && rounds.current)
+        rounds.round = rounds.current;
+    else
+        rounds.address = round;
+    if (rounds.round)
+    {
+        rounds.running = rounds.round->start <= now && now < rounds.round->end;
+        rounds.provisional =
+            !rounds.running && config.rankVerifiedOnly && store.roundUndecided(rounds.round->key, winningPlaces);
+    }
+    if (config.rounds.any() || rounds.round)
+        rounds.past = store.roundsBefore(rounds.current ? rounds.current->start : now + 1, pastRoundLinks);
+    // The page changes with the ranking, with the round shown by default, and, while its round
+    // runs, with the minutes it has left.
+    asked.tag = std::to_string(store.rankingVersion()) + "-" + (config.rankVerifiedOnly ? "verified" : "best") + "-" +
+                std::to_string(asked.page) + "-" + (rounds.round ? rounds.round->key : "all") + "-" +
+                (rounds.current ? rounds.current->key : "") + "-" +
+                (rounds.running ? std::to_string((rounds.round->end - now + 59999) / 60000) : "") +
+                (rounds.provisional ? "-provisional" : "");
+    return asked;
+}
+
+std::vector<RankedPlayer> ScoreServer::rankingPlayers(const RankingRequest& asked, bool& hasNext)
+{
+    // One more than a page shows tells whether a next page exists.
+    std::vector<RankedPlayer> players =
+        store.ranking(ranking(), (asked.page - 1) * Pages::playersPerPage, Pages::playersPerPage + 1,
+                      asked.rounds.round ? asked.rounds.round->key : std::string());
+    hasNext = players.size() > static_cast<std::size_t>(Pages::playersPerPage);
+    if (hasNext)
+        players.pop_back();
+    return players;
 }
 
 HttpResponse ScoreServer::competition(const HttpRequest& request)
@@ -22,29 +91,20 @@ HttpResponse ScoreServer::competition(const HttpRequest& request)
     const std::optional<UrlQuery> query = RequestParameters::ofQuery(request, refusal);
     if (!query)
         return refusal;
-    std::int64_t page = 1;
-    if (query->value("page"))
-    {
-        const std::optional<std::uint32_t> asked = parseUnsigned32(query->text("page"));
-        if (!asked || *asked < 1 || *asked > maximumPage)
-            return Replies::message(request, 400, "bad_request_title", "bad_request_body");
-        page = *asked;
-    }
+    int status = 0;
+    const std::optional<RankingRequest> asked = rankingRequest(*query, status);
+    if (!asked)
+        return status == 400 ? Replies::message(request, 400, "bad_request_title", "bad_request_body")
+                             : Replies::message(request, 404, "not_found_title", "not_found_body");
     const PageLanguage language = languageOf(request);
-    const std::string tag = "ranking-" + std::to_string(store.rankingVersion()) + "-" +
-                            (config.rankVerifiedOnly ? "verified" : "best") + "-" + languageCode(language) + "-" +
-                            std::to_string(page);
     bool beyondTheLast = false;
-    HttpResponse response = Replies::validatedPage(request, tag, [&] {
-        // One more than a page shows tells whether a next page exists.
-        std::vector<RankedPlayer> players =
-            store.ranking(ranking(), (page - 1) * Pages::playersPerPage, Pages::playersPerPage + 1);
-        const bool hasNext = players.size() > static_cast<std::size_t>(Pages::playersPerPage);
-        if (hasNext)
-            players.pop_back();
-        beyondTheLast = page > 1 && players.empty();
-        return Pages::competition(language, players, page, hasNext);
-    });
+    HttpResponse response =
+        Replies::validatedPage(request, "ranking-" + asked->tag + "-" + languageCode(language), [&] {
+            bool hasNext = false;
+            const std::vector<RankedPlayer> players = rankingPlayers(*asked, hasNext);
+            beyondTheLast = asked->page > 1 && players.empty();
+            return Pages::competition(language, players, asked->page, hasNext, asked->rounds);
+        });
     if (beyondTheLast)
         return Replies::message(request, 404, "not_found_title", "not_found_body");
     return response;

@@ -134,6 +134,22 @@ const std::vector<std::vector<std::string>> steps = {
         "done_at BIGINT NOT NULL)",
         "CREATE INDEX moderation_log_by_user ON moderation_log (user_id, done_at)",
     },
+    {
+        // Rounds: each registration names the round it arrived in ('' for none), and each
+        // player's best and best proven score of a round are kept as in the all-time ranking,
+        // with the round's own counts, so that a round's pages are index reads too.
+        "ALTER TABLE registrations ADD COLUMN round_key TEXT NOT NULL DEFAULT ''",
+        "CREATE INDEX registrations_by_round_user ON registrations (round_key, user_id, score DESC, received_at, id)",
+        "CREATE TABLE rounds (round_key TEXT PRIMARY KEY, starts_at BIGINT NOT NULL, ends_at BIGINT NOT NULL, "
+        "ranked_players BIGINT NOT NULL DEFAULT 0, verified_players BIGINT NOT NULL DEFAULT 0)",
+        "CREATE INDEX rounds_by_start ON rounds (starts_at)",
+        "CREATE TABLE round_bests (round_key TEXT NOT NULL, user_id BIGINT NOT NULL REFERENCES users(id), "
+        "best_score BIGINT NOT NULL DEFAULT 0, best_at BIGINT NOT NULL DEFAULT 0, verified_score BIGINT NOT NULL "
+        "DEFAULT 0, verified_at BIGINT NOT NULL DEFAULT 0, verified_registration BIGINT NOT NULL DEFAULT 0, "
+        "PRIMARY KEY (round_key, user_id))",
+        "CREATE INDEX round_bests_by_best ON round_bests (round_key, best_score DESC, best_at, user_id)",
+        "CREATE INDEX round_bests_by_verified ON round_bests (round_key, verified_score DESC, verified_at, user_id)",
+    },
 };
 
 std::string withTypes(std::string sql, const SqlConnection& connection)

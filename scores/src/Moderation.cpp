@@ -55,7 +55,7 @@ Moderation::Change Moderation::hideScore(std::int64_t registration, const std::s
 {
     return withConnection(database, [&](SqlConnection& sql) {
         SqlTransaction transaction(sql);
-        const auto rows = sql.run("SELECT user_id, hidden FROM registrations WHERE id = $1", {registration});
+        const auto rows = sql.run("SELECT user_id, hidden, round_key FROM registrations WHERE id = $1", {registration});
         if (rows.empty())
             return Change::notFound;
         if (rows[0][1] == "1")
@@ -65,7 +65,7 @@ Moderation::Change Moderation::hideScore(std::int64_t registration, const std::s
         // raises what is kept below.
         sql.run("UPDATE users SET banned = banned WHERE id = $1", {user});
         sql.run("UPDATE registrations SET hidden = 1 WHERE id = $1", {registration});
-        keepBestsAgain(sql, user);
+        keepBestsAgain(sql, user, rows[0][2].empty() ? std::vector<std::string>{} : std::vector{rows[0][2]});
         audit(sql, user, registration, "hide score", reason, now);
         transaction.commit();
         return Change::done;
@@ -82,7 +82,12 @@ Moderation::Change Moderation::setBanned(std::int64_t user, bool banned, const s
         if ((rows[0][0] == "1") == banned)
             return Change::unchanged;
         sql.run("UPDATE users SET banned = $1 WHERE id = $2", {std::int64_t{banned ? 1 : 0}, user});
-        keepBestsAgain(sql, user);
+        std::vector<std::string> rounds;
+        for (const SqlRow& row : sql.run("SELECT DISTINCT round_key FROM registrations WHERE user_id = $1 AND "
+                                         "round_key <> ''",
+                                         {user}))
+            rounds.push_back(row[0]);
+        keepBestsAgain(sql, user, rounds);
         audit(sql, user, 0, banned ? "ban" : "unban", reason, now);
         transaction.commit();
         return Change::done;

@@ -90,9 +90,13 @@ std::int64_t Pages::pageOfPlace(std::int64_t place)
     return place < 1 ? 1 : (place - 1) / playersPerPage + 1;
 }
 
-std::string Pages::competitionAddress(std::int64_t page, std::int64_t place)
+std::string Pages::competitionAddress(std::int64_t page, std::int64_t place, const std::string& round)
 {
-    std::string address = page > 1 ? "/competition?page=" + std::to_string(page) : std::string("/competition");
+    std::string address = "/competition";
+    if (!round.empty())
+        address += "?round=" + round; // a round's key is letters, digits, '-' and '_' only
+    if (page > 1)
+        address += (round.empty() ? "?page=" : "&page=") + std::to_string(page);
     if (place > 0)
         address += "#place-" + std::to_string(place);
     return address;
@@ -132,18 +136,70 @@ std::string Pages::placeName(PageLanguage language, std::int64_t place)
     return number + (last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th");
 }
 
-std::string Pages::competition(PageLanguage language, const std::vector<RankedPlayer>& players, std::int64_t pageNumber,
-                               bool hasNextPage)
+namespace
 {
-    std::string body;
+// "2 days 3 hours" / "5 hours 12 minutes" / "4 minutes": what is left of a round, in whole minutes.
+std::string timeLeft(PageLanguage language, std::int64_t ms)
+{
+    const std::int64_t minutes = (ms + 59999) / 60000;
+    const std::int64_t days = minutes / (24 * 60);
+    const std::int64_t hours = minutes / 60 % 24;
+    if (days > 0)
+        return pageText(language, "time_days_hours", std::to_string(days), std::to_string(hours));
+    if (hours > 0)
+        return pageText(language, "time_hours_minutes", std::to_string(hours), std::to_string(minutes % 60));
+    return pageText(language, "time_minutes", std::to_string(minutes));
+}
+
+std::string roundName(PageLanguage language, const Round& round)
+{
+    return pageText(language, "round_name", round.key);
+}
+
+// What the competition's rounds add to its page: the round shown, its bounds, and links to the
+// others.
+std::string roundPart(PageLanguage language, const Pages::RoundView& view)
+{
+    std::string html;
+    if (view.round)
+    {
+        const Round& round = *view.round;
+        std::string state = view.running       ? pageText(language, "round_running", utcMinute(round.end),
+                                                          timeLeft(language, round.end - view.now))
+                            : view.provisional ? pageText(language, "round_provisional", utcMinute(round.end))
+                                               : pageText(language, "round_final", utcMinute(round.end));
+        html += "<p class=\"round\"><strong>" + escapeHtml(roundName(language, round)) + "</strong> (" +
+                escapeHtml(utcMinute(round.start)) + " – " + escapeHtml(utcMinute(round.end)) +
+                "): " + escapeHtml(state) + "</p>\n";
+    }
+    std::string links;
+    if (view.round)
+        links += anchor(Pages::competitionAddress(1, 0, "all"), pageText(language, "round_all_time"));
+    if (view.current && (!view.round || view.round->key != view.current->key))
+        links += (links.empty() ? "" : " · ") +
+                 anchor(Pages::competitionAddress(1, 0, view.current->key), roundName(language, *view.current));
+    for (const Round& round : view.past)
+        if (!view.round || view.round->key != round.key)
+            links += (links.empty() ? "" : " · ") +
+                     anchor(Pages::competitionAddress(1, 0, round.key), roundName(language, round));
+    if (!links.empty())
+        html += "<p class=\"rounds\">" + links + "</p>\n";
+    return html;
+}
+}
+
+std::string Pages::competition(PageLanguage language, const std::vector<RankedPlayer>& players, std::int64_t pageNumber,
+                               bool hasNextPage, const RoundView& rounds)
+{
+    std::string body = roundPart(language, rounds);
     if (players.empty())
-        body = paragraph(pageText(language, "competition_empty"));
+        body += paragraph(pageText(language, "competition_empty"));
     else
     {
-        body = "<table>\n<tr><th>" + escapeHtml(pageText(language, "column_rank")) + "</th><th>" +
-               escapeHtml(pageText(language, "column_player")) + "</th><th>" +
-               escapeHtml(pageText(language, "column_score")) + "</th><th>" +
-               escapeHtml(pageText(language, "column_proof")) + "</th></tr>\n";
+        body += "<table>\n<tr><th>" + escapeHtml(pageText(language, "column_rank")) + "</th><th>" +
+                escapeHtml(pageText(language, "column_player")) + "</th><th>" +
+                escapeHtml(pageText(language, "column_score")) + "</th><th>" +
+                escapeHtml(pageText(language, "column_proof")) + "</th></tr>\n";
         for (const RankedPlayer& player : players)
         {
             // A proven score links to its game, shown by the game in the browser from its replay.
@@ -160,10 +216,10 @@ std::string Pages::competition(PageLanguage language, const std::vector<RankedPl
     }
     std::string links;
     if (pageNumber > 1)
-        links += "<a rel=\"prev\" href=\"" + escapeHtml(competitionAddress(pageNumber - 1)) + "\">" +
+        links += "<a rel=\"prev\" href=\"" + escapeHtml(competitionAddress(pageNumber - 1, 0, rounds.address)) + "\">" +
                  escapeHtml(pageText(language, "page_previous")) + "</a> ";
     if (hasNextPage)
-        links += "<a rel=\"next\" href=\"" + escapeHtml(competitionAddress(pageNumber + 1)) + "\">" +
+        links += "<a rel=\"next\" href=\"" + escapeHtml(competitionAddress(pageNumber + 1, 0, rounds.address)) + "\">" +
                  escapeHtml(pageText(language, "page_next")) + "</a>";
     if (!links.empty())
         body += "<p class=\"pages\">" + links + "</p>\n";
@@ -259,7 +315,7 @@ std::string Pages::account(PageLanguage language, const AccountSummary& summary,
                 escapeHtml(pageText(language, "account_place", placeName(language, summary.rank),
                                     groupedNumber(language, summary.rankedPlayers))) +
                 " " +
-                anchor(competitionAddress(pageOfPlace(summary.rank), summary.rank),
+                anchor(competitionAddress(pageOfPlace(summary.rank), summary.rank, summary.rankingRound),
                        pageText(language, "account_place_link")) +
                 "</p>\n";
     body += "<h2>" + escapeHtml(pageText(language, "account_registrations")) + "</h2>\n";

@@ -23,12 +23,25 @@ std::string home(PageLanguage language);
 // The ranking's places per page, and the page (from 1) that shows a place.
 inline constexpr std::int64_t playersPerPage = 100;
 std::int64_t pageOfPlace(std::int64_t place);
-// The address of a ranking's page, at the row of a place when one is given.
-std::string competitionAddress(std::int64_t page, std::int64_t place = 0);
+// The address of a ranking's page, at the row of a place when one is given; round is a round's
+// key, "all" for the all-time ranking, or empty for the page shown by default.
+std::string competitionAddress(std::int64_t page, std::int64_t place = 0, const std::string& round = {});
+
+// Which ranking a competition page shows, among the competition's rounds.
+struct RoundView
+{
+    std::string address;        // the round parameter of its pages' addresses (see competitionAddress)
+    std::optional<Round> round; // the round shown; none for the all-time ranking
+    bool running = false;       // the round shown is the current one
+    bool provisional = false;   // closed, but its winners still wait for verdicts
+    std::int64_t now = 0;
+    std::optional<Round> current; // the schedule's current round, if any
+    std::vector<Round> past;      // the latest rounds before the current one
+};
 // One page of the ranking, with links to the previous page (unless it is the first) and the next
-// (when there is one).
+// (when there is one), and, when the competition has rounds, to its rounds and all-time ranking.
 std::string competition(PageLanguage language, const std::vector<RankedPlayer>& players, std::int64_t page,
-                        bool hasNextPage);
+                        bool hasNextPage, const RoundView& rounds = {});
 // A number with the language's digit groups: 50,000 / 50 000 / 50.000.
 std::string groupedNumber(PageLanguage language, std::int64_t number);
 // A place as the language writes it: 1,234th / 1 234e / 1.234.

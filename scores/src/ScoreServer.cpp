@@ -49,7 +49,7 @@ std::string timestamp()
 }
 
 ScoreServer::ScoreServer(ServerConfig serverConfig, ScoreDatabase& database, std::ostream& logStream)
-    : config(std::move(serverConfig)), store(database), log(logStream),
+    : config(std::move(serverConfig)), store(database, config.rounds), log(logStream),
       tokens(store.sharedSecret("form key", PasswordHasher::newToken())),
       http(
           config.limits, config.workers, config.trustedProxy,

@@ -8,6 +8,7 @@
 #include "FormTokens.h"
 #include "HttpServer.h"
 #include "Metrics.h"
+#include "Pages.h"
 #include "ReplayVerifier.h"
 #include "VerificationQueue.h"
 #include "Router.h"
@@ -46,6 +47,18 @@ private:
     HttpResponse registration(const HttpRequest& request);
     HttpResponse redirect(const HttpRequest& request);
     HttpResponse competition(const HttpRequest& request);
+    // The ranking a competition page or the read API asks for by its round and page, and its
+    // validator's tag without the language: both read it through the same store queries.
+    struct RankingRequest
+    {
+        Pages::RoundView rounds;
+        std::int64_t page = 1;
+        std::string tag;
+    };
+    // Nothing, with the answer's status (400 or 404), for a page or round that is none.
+    std::optional<RankingRequest> rankingRequest(const UrlQuery& query, int& refusal);
+    // The request's page of players; hasNext tells whether another page follows.
+    std::vector<RankedPlayer> rankingPlayers(const RankingRequest& asked, bool& hasNext);
     HttpResponse signUpForm(const HttpRequest& request);
     HttpResponse signUp(const HttpRequest& request, const UrlQuery& fields);
     HttpResponse passwordReminder(const HttpRequest& request);

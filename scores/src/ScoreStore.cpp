@@ -66,6 +66,53 @@ void raiseRankingVersion(SqlConnection& sql)
     sql.run("UPDATE competition SET ranking_version = ranking_version + 1 WHERE id = 1");
 }
 
+// A ranked registration of the round raises the player's best of it; true when it did.
+bool keepRoundBest(SqlConnection& sql, const std::string& round, std::int64_t user, std::int64_t score, std::int64_t at)
+{
+    if (!sql.run("INSERT INTO round_bests (round_key, user_id, best_score, best_at) VALUES ($1, $2, $3, $4) "
+                 "ON CONFLICT (round_key, user_id) DO NOTHING RETURNING user_id",
+                 {round, user, score, at})
+             .empty())
+    {
+        sql.run("UPDATE rounds SET ranked_players = ranked_players + 1 WHERE round_key = $1", {round});
+        return true;
+    }
+    return !sql.run("UPDATE round_bests SET best_score = $3, best_at = $4 WHERE round_key = $1 AND user_id = $2 AND "
+                    "best_score < $3 RETURNING user_id",
+                    {round, user, score, at})
+                .empty();
+}
+
+// The player's best and best proven score of one round found again (see keepBestsAgain).
+void keepRoundBestsAgain(SqlConnection& sql, std::int64_t user, const std::string& round, bool banned)
+{
+    const std::string eligible = "FROM registrations WHERE round_key = $1 AND user_id = $2 AND ranked = 1 AND "
+                                 "hidden = 0 AND score > 0";
+    const auto best =
+        banned ? std::vector<SqlRow>{}
+               : sql.run("SELECT score, received_at " + eligible + " ORDER BY score DESC, received_at, id LIMIT 1",
+                         {round, user});
+    const auto verified = banned ? std::vector<SqlRow>{}
+                                 : sql.run("SELECT score, received_at, id " + eligible +
+                                               " AND verification = 'verified' ORDER BY score DESC, received_at, id "
+                                               "LIMIT 1",
+                                           {round, user});
+    const auto before = sql.run(
+        "SELECT best_score, verified_score FROM round_bests WHERE round_key = $1 AND user_id = $2", {round, user});
+    sql.run("DELETE FROM round_bests WHERE round_key = $1 AND user_id = $2", {round, user});
+    if (!best.empty())
+        sql.run("INSERT INTO round_bests (round_key, user_id, best_score, best_at, verified_score, verified_at, "
+                "verified_registration) VALUES ($1, $2, $3, $4, $5, $6, $7)",
+                {round, user, number(best[0][0]), number(best[0][1]), verified.empty() ? 0 : number(verified[0][0]),
+                 verified.empty() ? 0 : number(verified[0][1]), verified.empty() ? 0 : number(verified[0][2])});
+    const bool wasRanked = !before.empty() && number(before[0][0]) > 0;
+    const bool wasProven = !before.empty() && number(before[0][1]) > 0;
+    sql.run("UPDATE rounds SET ranked_players = ranked_players + $1, verified_players = verified_players + $2 "
+            "WHERE round_key = $3",
+            {std::int64_t{(best.empty() ? 0 : 1) - (wasRanked ? 1 : 0)},
+             std::int64_t{(verified.empty() ? 0 : 1) - (wasProven ? 1 : 0)}, round});
+}
+
 // The ranking's column names; never text from outside.
 struct RankingColumns
 {
@@ -82,14 +129,35 @@ RankingColumns columnsOf(Ranking ranking)
 
 void keepVerifiedBest(SqlConnection& sql, std::int64_t registration)
 {
-    const auto rows = sql.run("SELECT user_id, score, received_at FROM registrations WHERE id = $1 AND "
-                              "verification = 'verified' AND ranked = 1 AND hidden = 0 AND score > 0",
+    const auto rows = sql.run("SELECT r.user_id, r.score, r.received_at, r.round_key FROM registrations r JOIN users u "
+                              "ON u.id = r.user_id WHERE r.id = $1 AND r.verification = 'verified' AND r.ranked = 1 "
+                              "AND r.hidden = 0 AND r.score > 0 AND u.banned = 0",
                               {registration});
     if (rows.empty())
         return;
     const std::int64_t score = number(rows[0][1]);
     const std::int64_t at = number(rows[0][2]);
     const std::int64_t user = number(rows[0][0]);
+    const std::string& round = rows[0][3];
+    // The round's best proven score, as the all-time one below.
+    if (!round.empty())
+    {
+        if (!sql.run("UPDATE round_bests SET verified_score = $1, verified_at = $2, verified_registration = $3 "
+                     "WHERE round_key = $4 AND user_id = $5 AND verified_score = 0 RETURNING user_id",
+                     {score, at, registration, round, user})
+                 .empty())
+        {
+            sql.run("UPDATE rounds SET verified_players = verified_players + 1 WHERE round_key = $1", {round});
+            raiseRankingVersion(sql);
+        }
+        else if (!sql.run("UPDATE round_bests SET verified_score = $1, verified_at = $2, verified_registration = $3 "
+                          "WHERE round_key = $4 AND user_id = $5 AND (verified_score < $1 OR (verified_score = $1 "
+                          "AND (verified_at > $2 OR (verified_at = $2 AND verified_registration > $3)))) "
+                          "RETURNING user_id",
+                          {score, at, registration, round, user})
+                      .empty())
+            raiseRankingVersion(sql);
+    }
     // The first proven score enters the player in the proven ranking. Under a row lock, so that
     // of two verdicts landing at once only one counts him.
     if (!sql.run("UPDATE users SET verified_score = $1, verified_at = $2, verified_registration = $3 "
@@ -110,7 +178,7 @@ void keepVerifiedBest(SqlConnection& sql, std::int64_t registration)
         raiseRankingVersion(sql);
 }
 
-void keepBestsAgain(SqlConnection& sql, std::int64_t user)
+void keepBestsAgain(SqlConnection& sql, std::int64_t user, const std::vector<std::string>& rounds)
 {
     const auto before = sql.run("SELECT best_score, verified_score, banned FROM users WHERE id = $1", {user});
     if (before.empty())
@@ -138,6 +206,8 @@ void keepBestsAgain(SqlConnection& sql, std::int64_t user)
     sql.run("UPDATE competition SET ranked_players = ranked_players + $1, verified_players = verified_players + $2, "
             "best_score = COALESCE((SELECT best_score FROM users ORDER BY best_score DESC LIMIT 1), 0) WHERE id = 1",
             {ranked, proven});
+    for (const std::string& round : rounds)
+        keepRoundBestsAgain(sql, user, round, banned);
     raiseRankingVersion(sql);
 }
 
@@ -274,16 +344,29 @@ Recorded ScoreStore::recordRegistration(std::int64_t userId, const SubmittedScor
             transaction.commit();
             return Recorded::limited;
         }
+        // The round of the moment it arrives, by the clock of the instance that takes it: the
+        // same for every instance, with no timer to close a round.
+        const std::optional<Round> round = schedule.at(now);
+        const std::string roundKey = round ? round->key : std::string();
+        if (round)
+            sql.run("INSERT INTO rounds (round_key, starts_at, ends_at) VALUES ($1, $2, $3) "
+                    "ON CONFLICT (round_key) DO NOTHING",
+                    {round->key, round->start, round->end});
         sql.run("INSERT INTO registrations (user_id, score, ranked, score_play_ms, total_play_ms, speed_count, "
                 "system_description, program_integrity, program_length, computer_id, value_cell, check_cell, "
-                "received_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)",
+                "received_at, round_key) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14)",
                 {userId, std::int64_t{form.score}, std::int64_t{ranked ? 1 : 0}, std::int64_t{form.scorePlayTime},
                  std::int64_t{form.totalPlayTime}, std::int64_t{form.speedCount}, form.systemDescription,
                  std::int64_t{form.programIntegrity}, std::int64_t{form.programLength}, form.computerId,
-                 std::int64_t{form.valueCell}, std::int64_t{form.checkCell}, now});
+                 std::int64_t{form.valueCell}, std::int64_t{form.checkCell}, now, roundKey});
         bool competitionBest = false;
-        if (ranked && form.score > 0)
+        // The player's row is held from here, so that a ban landing meanwhile waits for this
+        // registration or is seen by it.
+        if (ranked && form.score > 0 &&
+            sql.run("UPDATE users SET banned = banned WHERE id = $1 RETURNING banned", {userId}).at(0).at(0) == "0")
         {
+            if (round && keepRoundBest(sql, roundKey, userId, form.score, now))
+                raiseRankingVersion(sql);
             // As with proven scores: the first enters the player in the ranking, counted once. A
             // banned player's scores are stored and never ranked.
             bool raised = false;
@@ -333,22 +416,72 @@ void ScoreStore::addKnownDevices(std::int64_t userId, const std::vector<std::str
     });
 }
 
-std::vector<RankedPlayer> ScoreStore::ranking(Ranking ranking, std::int64_t offset, std::int64_t count)
+std::vector<RankedPlayer> ScoreStore::ranking(Ranking ranking, std::int64_t offset, std::int64_t count,
+                                              const std::string& round)
 {
     const RankingColumns columns = columnsOf(ranking);
+    const std::string score = std::string("b.") + columns.score;
+    const std::string at = std::string("b.") + columns.at;
     // The proof link of a player's best: his best proven registration when it has that score.
     const std::string proof = ranking == Ranking::verified
-                                  ? "verified_registration"
-                                  : "CASE WHEN verified_score = best_score THEN verified_registration ELSE 0 END";
-    const std::string query = "SELECT display_name, " + std::string(columns.score) + ", " + proof +
-                              " FROM users WHERE " + columns.score + " > 0 ORDER BY " + columns.score + " DESC, " +
-                              columns.at + ", id LIMIT $1 OFFSET $2";
+                                  ? "b.verified_registration"
+                                  : "CASE WHEN b.verified_score = b.best_score THEN b.verified_registration ELSE 0 END";
+    // A round's bests are read in its own index, each name from the players' rows.
+    const std::string query =
+        round.empty() ? "SELECT b.display_name, " + score + ", " + proof + " FROM users b WHERE " + score +
+                            " > 0 ORDER BY " + score + " DESC, " + at + ", b.id LIMIT $1 OFFSET $2"
+                      : "SELECT u.display_name, " + score + ", " + proof +
+                            " FROM round_bests b JOIN users u ON u.id = b.user_id WHERE b.round_key = $3 AND " + score +
+                            " > 0 ORDER BY " + score + " DESC, " + at + ", b.user_id LIMIT $1 OFFSET $2";
+    std::vector<SqlValue> values{count, offset};
+    if (!round.empty())
+        values.emplace_back(round);
     return withConnection(database, [&](SqlConnection& sql) {
         std::vector<RankedPlayer> players;
-        for (const SqlRow& row : sql.run(query, {count, offset}))
+        for (const SqlRow& row : sql.run(query, values))
             players.push_back(
                 {offset + static_cast<std::int64_t>(players.size() + 1), row[0], number(row[1]), number(row[2])});
         return players;
+    });
+}
+
+std::optional<Round> ScoreStore::storedRound(const std::string& key)
+{
+    return withConnection(database, [&](SqlConnection& sql) -> std::optional<Round> {
+        const auto rows = sql.run("SELECT starts_at, ends_at FROM rounds WHERE round_key = $1", {key});
+        if (rows.empty())
+            return std::nullopt;
+        return Round{key, number(rows[0][0]), number(rows[0][1])};
+    });
+}
+
+std::vector<Round> ScoreStore::roundsBefore(std::int64_t before, std::int64_t count)
+{
+    return withConnection(database, [&](SqlConnection& sql) {
+        std::vector<Round> rounds;
+        for (const SqlRow& row : sql.run("SELECT round_key, starts_at, ends_at FROM rounds WHERE starts_at < $1 "
+                                         "ORDER BY starts_at DESC LIMIT $2",
+                                         {before, count}))
+            rounds.push_back({row[0], number(row[1]), number(row[2])});
+        return rounds;
+    });
+}
+
+bool ScoreStore::roundUndecided(const std::string& round, std::int64_t places)
+{
+    return withConnection(database, [&](SqlConnection& sql) {
+        // The proven score a newcomer must reach to take one of the places (an equal one
+        // could arrive earlier); none while the places are not all taken.
+        const auto last = sql.run("SELECT verified_score FROM round_bests WHERE round_key = $1 AND verified_score > 0 "
+                                  "ORDER BY verified_score DESC, verified_at, user_id LIMIT 1 OFFSET $2",
+                                  {round, places - 1});
+        const std::int64_t reach = last.empty() ? 1 : number(last[0][0]);
+        // Pending verdicts are few (the queue's rows), whatever the number of registrations.
+        return !sql.run("SELECT 1 FROM registrations r JOIN users u ON u.id = r.user_id WHERE r.verification = "
+                        "'pending' AND r.round_key = $1 AND r.ranked = 1 AND r.hidden = 0 AND r.score >= $2 AND "
+                        "u.banned = 0 LIMIT 1",
+                        {round, reach})
+                    .empty();
     });
 }
 

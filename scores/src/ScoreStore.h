@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RoundSchedule.h"
 #include "ScoreDatabase.h"
 #include "SubmittedScore.h"
 
@@ -51,6 +52,8 @@ struct AccountSummary
     std::int64_t rank = 0;                         // 0 while the player has no ranked score
     std::int64_t rankedPlayers = 0;                // how many players the ranking holds
     std::vector<StoredRegistration> registrations; // newest first
+    // The ranking's round as its page address names it: "all" when the competition has rounds.
+    std::string rankingRound;
 };
 
 // Which of each player's scores ranks him: his best, or his best proven by its replay.
@@ -106,7 +109,11 @@ enum class SignUpClash
 class ScoreStore
 {
 public:
-    explicit ScoreStore(ScoreDatabase& database) : database(database) {}
+    // Registrations count in the round of the schedule they arrive in, as well as for all time.
+    explicit ScoreStore(ScoreDatabase& database, RoundSchedule rounds = {})
+        : database(database), schedule(std::move(rounds))
+    {
+    }
 
     // Whether the database stores a write now (committed as a registration would be).
     bool writes();
@@ -148,7 +155,18 @@ public:
 
     // The players in the ranking's order from place offset + 1 on, at most count of them. One
     // index read as long as offset + count, however many registrations there are.
-    std::vector<RankedPlayer> ranking(Ranking ranking, std::int64_t offset, std::int64_t count);
+    // With a round's key, that round's ranking.
+    std::vector<RankedPlayer> ranking(Ranking ranking, std::int64_t offset, std::int64_t count,
+                                      const std::string& round = {});
+    // The round a moment falls in under the schedule, if any.
+    std::optional<Round> roundAt(std::int64_t ms) const { return schedule.at(ms); }
+    // A round registrations have arrived in, by its key.
+    std::optional<Round> storedRound(const std::string& key);
+    // The rounds registrations arrived in that began before `before`, the latest first.
+    std::vector<Round> roundsBefore(std::int64_t before, std::int64_t count);
+    // Whether a registration of the round still waits for its verdict with a score that could
+    // take one of its first `places` in the proven ranking.
+    bool roundUndecided(const std::string& round, std::int64_t places);
     // The best scores; with verifiedOnly, each player's best proven score instead.
     std::vector<RankedPlayer> top(std::int64_t count, bool verifiedOnly = false);
     // A number that changes whenever a ranking or a proof link in it changes.
@@ -192,6 +210,7 @@ public:
 
 private:
     ScoreDatabase& database;
+    RoundSchedule schedule;
     std::atomic<unsigned> attemptsTaken{0};
 };
 
@@ -204,7 +223,8 @@ void keepVerifiedBest(SqlConnection& sql, std::int64_t registration);
 // best and best proven scores found again among his ranked registrations that are not hidden
 // (none while he is banned), the rankings' counts and the competition's best with them. For
 // whoever takes a score out of the rankings or puts one back.
-void keepBestsAgain(SqlConnection& sql, std::int64_t user);
+// Likewise his bests of each round named.
+void keepBestsAgain(SqlConnection& sql, std::int64_t user, const std::vector<std::string>& rounds);
 
 // Milliseconds since 1970 on the wall clock.
 std::int64_t wallClockMs();

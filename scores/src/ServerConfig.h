@@ -8,6 +8,7 @@
 
 #include "HttpLimits.h"
 #include "KnownBuilds.h"
+#include "RoundSchedule.h"
 #include "online/OnlineConfig.h"
 
 // How one score server runs.
@@ -51,4 +52,6 @@ struct ServerConfig
     unsigned verifiers = std::max(1u, std::thread::hardware_concurrency());
     // Whether the competition ranks proven scores only.
     bool rankVerifiedOnly = false;
+    // The competition's rounds, each ranked apart beside the all-time ranking.
+    RoundSchedule rounds;
 };
