@@ -75,6 +75,34 @@ HttpResponse Replies::message(const HttpRequest& request, int status, PageTextKe
     return page(status, Pages::message(language, titleKey, pageText(language, textKey)));
 }
 
+HttpResponse Replies::json(int status, std::string json)
+{
+    HttpResponse response;
+    response.status = status;
+    response.headers.add("X-Content-Type-Options", "nosniff");
+    response.headers.add("Content-Type", "application/json; charset=utf-8");
+    // Reading only: the API answers GET alone, and a simple GET needs no preflight.
+    response.headers.add("Access-Control-Allow-Origin", "*");
+    response.headers.add("Access-Control-Expose-Headers", "ETag");
+    // A few seconds in a shared cache spare the database a busy site's readers.
+    response.headers.add("Cache-Control", status == 200 ? "public, max-age=5" : "no-store");
+    response.body = std::move(json);
+    return response;
+}
+
+HttpResponse Replies::validatedJson(const HttpRequest& request, const std::string& tag,
+                                    const std::function<std::string()>& json)
+{
+    const std::string quoted = "\"" + tag + "\"";
+    HttpResponse response = Replies::json(200, {});
+    if (namesTag(request.header("If-None-Match"), quoted))
+        response.status = 304;
+    else
+        response.body = json();
+    response.headers.add("ETag", quoted);
+    return response;
+}
+
 HttpResponse Replies::text(int status, std::string text)
 {
     HttpResponse response;

@@ -21,6 +21,12 @@ HttpResponse validatedPage(const HttpRequest& request, const std::string& tag,
 // A page with one message from the page texts, in the browser's language.
 HttpResponse message(const HttpRequest& request, int status, PageTextKey titleKey, PageTextKey textKey);
 HttpResponse text(int status, std::string text);
+// An answer of the read API: JSON that any site's scripts may read (never post), kept by caches
+// for a few seconds.
+HttpResponse json(int status, std::string json);
+// Likewise, validated by its tag as validatedPage is.
+HttpResponse validatedJson(const HttpRequest& request, const std::string& tag,
+                           const std::function<std::string()>& json);
 // 302 or 303 to location.
 HttpResponse redirect(int status, const std::string& location);
 // The value of one cookie of the request, or empty.

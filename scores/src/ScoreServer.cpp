@@ -160,6 +160,8 @@ void ScoreServer::addRoutes()
     routes.add("GET", "/",
                [](const HttpRequest& request) { return Replies::page(200, Pages::home(languageOf(request))); });
     routes.add("GET", "/competition", route(&ScoreServer::competition));
+    routes.add("GET", "/api/competition", route(&ScoreServer::apiCompetition, true));
+    routes.addPrefix("GET", "/api/players/", route(&ScoreServer::apiPlayer, true));
     routes.add("GET", "/healthz", [this](const HttpRequest& request) { return health(request); });
     routes.add("GET", "/newuser", route(&ScoreServer::signUpForm));
     addFormRoute(ServerForms::signUp, &ScoreServer::signUp);

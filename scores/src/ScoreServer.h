@@ -59,6 +59,9 @@ private:
     std::optional<RankingRequest> rankingRequest(const UrlQuery& query, int& refusal);
     // The request's page of players; hasNext tells whether another page follows.
     std::vector<RankedPlayer> rankingPlayers(const RankingRequest& asked, bool& hasNext);
+    // The read API (ReadApi.cpp): the ranking's pages and one player's place, as JSON.
+    HttpResponse apiCompetition(const HttpRequest& request);
+    HttpResponse apiPlayer(const HttpRequest& request);
     HttpResponse signUpForm(const HttpRequest& request);
     HttpResponse signUp(const HttpRequest& request, const UrlQuery& fields);
     HttpResponse passwordReminder(const HttpRequest& request);

@@ -236,6 +236,16 @@ bool ScoreStore::writes()
     }
 }
 
+std::optional<std::int64_t> ScoreStore::findDisplayName(const std::string& name)
+{
+    return withConnection(database, [&](SqlConnection& sql) -> std::optional<std::int64_t> {
+        const auto rows = sql.run("SELECT id FROM users WHERE display_key = $1", {AccountRules::displayNameKey(name)});
+        if (rows.empty())
+            return std::nullopt;
+        return number(rows[0][0]);
+    });
+}
+
 std::optional<Account> ScoreStore::findAccount(const std::string& email)
 {
     return withConnection(database, [&](SqlConnection& sql) -> std::optional<Account> {
@@ -525,14 +535,17 @@ std::optional<AccountSummary> ScoreStore::summary(std::int64_t userId, std::int6
     const std::string score = columns.score;
     const std::string at = columns.at;
     return withConnection(database, [&](SqlConnection& sql) -> std::optional<AccountSummary> {
-        const auto rows =
-            sql.run("SELECT id, email, display_name, password_hash, " + score + ", " + at + " FROM users WHERE id = $1",
-                    {userId});
+        const auto rows = sql.run("SELECT id, email, display_name, password_hash, " + score + ", " + at +
+                                      ", CASE WHEN verified_score = " + score +
+                                      " THEN verified_registration ELSE 0 END "
+                                      "FROM users WHERE id = $1",
+                                  {userId});
         if (rows.empty())
             return std::nullopt;
         AccountSummary summary;
         summary.account = accountOf(rows[0]);
         summary.bestScore = number(rows[0][4]);
+        summary.verifiedRegistration = summary.bestScore > 0 ? number(rows[0][6]) : 0;
         if (summary.bestScore > 0)
         {
             // Counted in two ranges of the ranking's index (the higher scores, then the earlier

@@ -52,6 +52,8 @@ struct AccountSummary
     std::int64_t rank = 0;                         // 0 while the player has no ranked score
     std::int64_t rankedPlayers = 0;                // how many players the ranking holds
     std::vector<StoredRegistration> registrations; // newest first
+    // The registration whose replay proves bestScore, 0 when none does.
+    std::int64_t verifiedRegistration = 0;
     // The ranking's round as its page address names it: "all" when the competition has rounds.
     std::string rankingRound;
 };
@@ -118,6 +120,8 @@ public:
     // Whether the database stores a write now (committed as a registration would be).
     bool writes();
 
+    // The account of a display name, without regard to case.
+    std::optional<std::int64_t> findDisplayName(const std::string& name);
     // The e-mail address is compared in lower case.
     std::optional<Account> findAccount(const std::string& email);
     // Whether the address or the display name (without regard to case) is taken already, or the
