@@ -186,3 +186,43 @@ ScoreServer::LoginCheck ScoreServer::checkLogin(const HttpRequest& request, cons
     check.account = *found;
     return check;
 }
+std::optional<std::int64_t> ScoreServer::sessionPlayer(const HttpRequest& request)
+{
+    const std::string token = Replies::cookieValue(request, sessionCookie);
+    if (!PasswordHasher::isToken(token))
+        return std::nullopt;
+    return store.sessionUser(PasswordHasher::tokenHash(token), wallClockMs());
+}
+HttpResponse ScoreServer::playerData(const HttpRequest& request)
+{
+    const std::optional<std::int64_t> user = sessionPlayer(request);
+    if (!user)
+        return Replies::redirect(303, "/user/default.asp");
+    HttpResponse response;
+    response.body = store.playerData(*user);
+    response.headers.add("Content-Type", "application/json; charset=utf-8");
+    response.headers.add("X-Content-Type-Options", "nosniff");
+    response.headers.add("Content-Disposition", "attachment; filename=\"sandolin-player-data.json\"");
+    response.headers.add("Cache-Control", "no-store");
+    return response;
+}
+HttpResponse ScoreServer::eraseForm(const HttpRequest& request)
+{
+    if (!sessionPlayer(request))
+        return Replies::redirect(303, "/user/default.asp");
+    const Form form = formFor(request, ServerForms::erase);
+    return formPage(200, Pages::eraseForm(Replies::languageOf(request), form.token), form);
+}
+HttpResponse ScoreServer::eraseAccount(const HttpRequest& request, const UrlQuery&)
+{
+    const std::optional<std::int64_t> user = sessionPlayer(request);
+    if (!user)
+        return Replies::redirect(303, "/user/default.asp");
+    store.erasePlayer(*user, "asked for by the player", wallClockMs());
+    const PageLanguage language = Replies::languageOf(request);
+    HttpResponse response =
+        Replies::page(200, Pages::message(language, "erase_title", pageText(language, "erase_done")));
+    response.headers.add("Set-Cookie",
+                         std::string(sessionCookie) + "=; Path=/user/; Max-Age=0" + cookieAttributes(request));
+    return response;
+}

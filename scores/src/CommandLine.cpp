@@ -55,7 +55,7 @@ const std::vector<CommandOption> options = {
      }},
     {"--database",
      {Kind::Serve, Kind::AddUser, Kind::Top, Kind::Outbox, Kind::Backup, Kind::Verify, Kind::HideScore, Kind::BanUser,
-      Kind::UnbanUser, Kind::ListUsers, Kind::ShowUser},
+      Kind::UnbanUser, Kind::ListUsers, Kind::ShowUser, Kind::EraseUser},
      "URL",
      "an SQLite file path, or postgresql://USER@HOST:PORT/DATABASE",
      false,
@@ -347,7 +347,7 @@ const std::vector<CommandOption> options = {
          return true;
      }},
     {"--user",
-     {Kind::BanUser, Kind::UnbanUser, Kind::ShowUser},
+     {Kind::BanUser, Kind::UnbanUser, Kind::ShowUser, Kind::EraseUser},
      "EMAIL|NAME",
      "the account, by its e-mail address or its display name",
      false,
@@ -371,7 +371,7 @@ const std::vector<CommandOption> options = {
          return true;
      }},
     {"--reason",
-     {Kind::HideScore, Kind::BanUser, Kind::UnbanUser},
+     {Kind::HideScore, Kind::BanUser, Kind::UnbanUser, Kind::EraseUser},
      "TEXT",
      "why, as the audit keeps it",
      false,
@@ -453,6 +453,8 @@ std::optional<Command::Kind> commandOfVerb(const std::string& verb)
         return Kind::ListUsers;
     if (verb == "show-user")
         return Kind::ShowUser;
+    if (verb == "erase-user")
+        return Kind::EraseUser;
     return std::nullopt;
 }
 
@@ -509,7 +511,8 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& argument
         error = "backup needs the FILE to write the copy to";
         return std::nullopt;
     }
-    if ((command.kind == Kind::BanUser || command.kind == Kind::UnbanUser || command.kind == Kind::ShowUser) &&
+    if ((command.kind == Kind::BanUser || command.kind == Kind::UnbanUser || command.kind == Kind::ShowUser ||
+         command.kind == Kind::EraseUser) &&
         command.user.empty())
     {
         error = verb + " needs --user with the account's e-mail address or display name";
@@ -521,7 +524,8 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& argument
         return std::nullopt;
     }
     // Every change is audited with its reason, kept on one line.
-    if ((command.kind == Kind::HideScore || command.kind == Kind::BanUser || command.kind == Kind::UnbanUser) &&
+    if ((command.kind == Kind::HideScore || command.kind == Kind::BanUser || command.kind == Kind::UnbanUser ||
+         command.kind == Kind::EraseUser) &&
         (command.reason.empty() || command.reason.find_first_of("\r\n") != std::string::npos))
     {
         error = verb + " needs --reason with a one-line text";
@@ -557,6 +561,7 @@ std::string usageText()
         "       sandolin-scores show-user --database URL --user EMAIL|NAME [--count N]\n"
         "       sandolin-scores hide-score --database URL --registration ID --reason TEXT\n"
         "       sandolin-scores ban-user|unban-user --database URL --user EMAIL|NAME --reason TEXT\n"
+        "       sandolin-scores erase-user --database URL --user EMAIL|NAME --reason TEXT   (a player's data)\n"
         "The score server of Sandolin: the game's score registrations and the pages it opens.\n";
     for (const CommandOption& option : options)
     {

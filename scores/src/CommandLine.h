@@ -24,7 +24,8 @@ struct Command
         BanUser,
         UnbanUser,
         ListUsers,
-        ShowUser
+        ShowUser,
+        EraseUser
     };
     Kind kind = Kind::Help;
     ServerConfig server; // serve; databaseUrl for every command

@@ -150,6 +150,13 @@ const std::vector<std::vector<std::string>> steps = {
         "CREATE INDEX round_bests_by_best ON round_bests (round_key, best_score DESC, best_at, user_id)",
         "CREATE INDEX round_bests_by_verified ON round_bests (round_key, verified_score DESC, verified_at, user_id)",
     },
+    {
+        // An account erased at its owner's request: only its scores in closed rounds and the
+        // audit remain, under the name "erased player".
+        "ALTER TABLE users ADD COLUMN erased INTEGER NOT NULL DEFAULT 0",
+        "CREATE INDEX invitations_by_sender ON invitations (sender)",
+        "CREATE INDEX invitations_by_computer ON invitations (computer_id)",
+    },
 };
 
 std::string withTypes(std::string sql, const SqlConnection& connection)

@@ -76,7 +76,8 @@ Moderation::Change Moderation::setBanned(std::int64_t user, bool banned, const s
 {
     return withConnection(database, [&](SqlConnection& sql) {
         SqlTransaction transaction(sql);
-        const auto rows = sql.run("SELECT banned FROM users WHERE id = $1", {user});
+        // An erased account has no scores left to rank but those of closed rounds.
+        const auto rows = sql.run("SELECT banned FROM users WHERE id = $1 AND erased = 0", {user});
         if (rows.empty())
             return Change::notFound;
         if ((rows[0][0] == "1") == banned)

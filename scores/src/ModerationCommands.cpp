@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "Moderation.h"
+#include "PlayerData.h"
 #include "ScoreStore.h"
 
 namespace
@@ -82,6 +83,16 @@ int runModerationCommand(const Command& command, ScoreDatabase& database, std::o
     {
         if (const std::optional<UserReport> report = moderation.report(*user, command.count))
             printReport(out, *report);
+        return 0;
+    }
+    if (command.kind == Command::Kind::EraseUser)
+    {
+        if (!PlayerData::erase(database, *user, command.reason, wallClockMs()))
+        {
+            err << "sandolin-scores: " << command.user << " was erased already\n";
+            return 1;
+        }
+        out << "erased " << command.user << "\n";
         return 0;
     }
     const bool ban = command.kind == Command::Kind::BanUser;

@@ -264,6 +264,15 @@ std::string Pages::passwordReset(PageLanguage language, const std::string& reset
     return page(language, pageText(language, "reset_title"), body);
 }
 
+std::string Pages::eraseForm(PageLanguage language, const std::string& formToken)
+{
+    const std::string body = paragraph(pageText(language, "erase_body")) + formStart(ServerForms::erase) +
+                             tokenField(formToken) + "<p><button type=\"submit\">" +
+                             escapeHtml(pageText(language, "button_erase")) + "</button></p>\n</form>\n<p>" +
+                             anchor("/user/default.asp", pageText(language, "nav_account")) + "</p>\n";
+    return page(language, pageText(language, "erase_title"), body);
+}
+
 std::string Pages::version(PageLanguage language, std::int32_t version)
 {
     return page(language, pageText(language, "version_title"),
@@ -336,6 +345,8 @@ std::string Pages::account(PageLanguage language, const AccountSummary& summary,
     }
     body += formStart(ServerForms::logout) + tokenField(formToken) + "<p><button type=\"submit\">" +
             escapeHtml(pageText(language, "button_log_out")) + "</button></p>\n</form>\n";
+    body += "<p>" + anchor("/user/data", pageText(language, "account_data")) + " · " +
+            anchor("/user/erase", pageText(language, "account_erase")) + "</p>\n";
     return page(language, pageText(language, "account_title"), body);
 }
 

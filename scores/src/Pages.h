@@ -78,6 +78,8 @@ std::string invitationSent(PageLanguage language, const Mail& mail);
 // The account, with its place in the ranking and a link to the page that shows it, and a logout
 // button.
 std::string account(PageLanguage language, const AccountSummary& summary, const std::string& formToken);
+// The confirmation of an account's erasure, a form that erases it.
+std::string eraseForm(PageLanguage language, const std::string& formToken);
 // The login form; error is empty or a message.
 std::string login(PageLanguage language, const std::string& error, const std::string& formToken);
 }

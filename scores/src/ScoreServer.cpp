@@ -178,6 +178,9 @@ void ScoreServer::addRoutes()
     routes.add("GET", "/user/default.asp", route(&ScoreServer::accountPage));
     addFormRoute(ServerForms::login, &ScoreServer::login);
     addFormRoute(ServerForms::logout, &ScoreServer::logout);
+    routes.add("GET", "/user/data", route(&ScoreServer::playerData));
+    routes.add("GET", "/user/erase", route(&ScoreServer::eraseForm));
+    addFormRoute(ServerForms::erase, &ScoreServer::eraseAccount);
     routes.add("POST", replayUploadPath, route(&ScoreServer::replayUpload, true));
     routes.addPrefix("GET", "/replays/", route(&ScoreServer::replayFile));
     routes.add("GET", "/play", [](const HttpRequest&) { return Replies::redirect(302, "/play/"); });

@@ -74,6 +74,12 @@ private:
     HttpResponse invite(const HttpRequest& request, const UrlQuery& fields);
     HttpResponse login(const HttpRequest& request, const UrlQuery& fields);
     HttpResponse logout(const HttpRequest& request, const UrlQuery& fields);
+    // A player's data (AccountPages.cpp): its download and the account's erasure, for the
+    // session's player.
+    std::optional<std::int64_t> sessionPlayer(const HttpRequest& request);
+    HttpResponse playerData(const HttpRequest& request);
+    HttpResponse eraseForm(const HttpRequest& request);
+    HttpResponse eraseAccount(const HttpRequest& request, const UrlQuery& fields);
     // The account check shared by the account page's address and the login form.
     HttpResponse logIn(const HttpRequest& request, const std::string& name, const std::string& password);
     HttpResponse health(const HttpRequest& request);

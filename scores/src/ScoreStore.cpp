@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "AccountRules.h"
+#include "PlayerData.h"
 #include "TextChecks.h"
 
 namespace
@@ -675,6 +676,16 @@ bool ScoreStore::recordInvitation(const std::vector<AttemptRule>& rules, const s
         transaction.commit();
         return true;
     });
+}
+
+std::string ScoreStore::playerData(std::int64_t user)
+{
+    return PlayerData::exportJson(database, user);
+}
+
+bool ScoreStore::erasePlayer(std::int64_t user, const std::string& reason, std::int64_t now)
+{
+    return PlayerData::erase(database, user, reason, now);
 }
 
 std::vector<OutboxMail> ScoreStore::outbox()

@@ -212,6 +212,10 @@ public:
                           const std::string& body, std::int64_t now);
     std::vector<OutboxMail> outbox();
 
+    // Everything held about a player as JSON, and his account's erasure (see PlayerData).
+    std::string playerData(std::int64_t user);
+    bool erasePlayer(std::int64_t user, const std::string& reason, std::int64_t now);
+
 private:
     ScoreDatabase& database;
     RoundSchedule schedule;

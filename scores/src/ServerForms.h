@@ -18,4 +18,5 @@ inline constexpr FormDescription passwordReset{"reset", "/resetpass"};
 inline constexpr FormDescription invitation{"invite", "/sendgamefromgame.asp"};
 inline constexpr FormDescription login{"login", "/user/login"};
 inline constexpr FormDescription logout{"logout", "/user/logout"};
+inline constexpr FormDescription erase{"erase", "/user/erase"};
 }

@@ -298,6 +298,7 @@ int main(int argc, char** argv)
         case Command::Kind::UnbanUser:
         case Command::Kind::ListUsers:
         case Command::Kind::ShowUser:
+        case Command::Kind::EraseUser:
             return runModerationCommand(*command, database, std::cout, std::cerr);
         default:
             return exitUsage;
