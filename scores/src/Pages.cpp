@@ -142,7 +142,7 @@ namespace
 std::string timeLeft(PageLanguage language, std::int64_t ms)
 {
     const std::int64_t minutes = (ms + 59999) / 60000;
-    const std::int64_t days = minutes / (24 * 60);
+    const std::int64_t days = minutes / (std::int64_t{24} * 60);
     const std::int64_t hours = minutes / 60 % 24;
     if (days > 0)
         return pageText(language, "time_days_hours", std::to_string(days), std::to_string(hours));

@@ -59,9 +59,10 @@ Round weekOf(std::int64_t ms)
         const std::int64_t january4 = daysOf(thursday.year, 1, 4);
         return january4 - ((january4 + 3) % 7 + 7) % 7;
     }();
+    const std::int64_t week = (monday - firstMonday) / 7 + 1;
     char key[64];
     std::snprintf(key, sizeof key, "%04lld-W%02lld", static_cast<long long>(thursday.year),
-                  static_cast<long long>((monday - firstMonday) / 7 + 1));
+                  static_cast<long long>(week));
     return {key, monday * dayMs, (monday + 7) * dayMs};
 }
 
