@@ -11,6 +11,7 @@ inline constexpr int up = 0x26;
 inline constexpr int right = 0x27;
 inline constexpr int down = 0x28;
 inline constexpr int f1 = 0x70;
+inline constexpr int f11 = 0x7A;
 }
 
 // The keyboard as the program polls it. A sample of a key reports it down when it is down now or

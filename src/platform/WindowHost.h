@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class MenuHost;
@@ -9,6 +10,12 @@ struct WindowSize
 {
     int width = 0;
     int height = 0;
+};
+
+struct WindowPoint
+{
+    int x = 0;
+    int y = 0;
 };
 
 // How the screen shows the program: in the desktop's own mode with the window among the others,
@@ -60,6 +67,10 @@ public:
     // or the screen's scale was changed); (x, y) is where the system suggests its outer rectangle
     // to begin.
     virtual void dpiChanged(int dpi, int x, int y) = 0;
+    // A key went down in the window itself (not a repeat of a key held, not in a menu or dialog);
+    // withAlt when an Alt key was held with it. The program's own keys are polled (KeySource); this
+    // is for the window's keys, such as the full-screen switch.
+    virtual void keyPressed(int virtualKey, bool withAlt) = 0;
 };
 
 // What the game window needs of a platform: one top-level window with the program's menu and
@@ -105,6 +116,9 @@ public:
     virtual WindowSize screenSize() const = 0;
     // Moves and sizes the window by its outer rectangle; toTop also raises it above the others.
     virtual void placeWindow(int x, int y, int outerWidth, int outerHeight, bool toTop) = 0;
+    // Where the window's outer rectangle begins now, as placeWindow takes it; nothing where the
+    // system does not tell a window where it is.
+    virtual std::optional<WindowPoint> windowPosition() const { return std::nullopt; }
     // Asks for the screen in the wanted mode and tells what it got: full screen when the screen now
     // shows the program's full-screen mode, windowed when it stays in (or is back in) the mode the
     // user configured.

@@ -5,6 +5,7 @@
 
 #include "gfx/FrameBuffer.h"
 #include "platform/InputState.h"
+#include "platform/KeySource.h"
 #include "platform/Service.h"
 #include "platform/SystemClock.h"
 
@@ -62,25 +63,39 @@ void GameWindow::create()
     if (!host.create(description, *this))
         return;
     created = true;
+    windowedAt = host.windowPosition().value_or(WindowPoint{createdX, createdY});
     bar.createWindows(host.handle());
     // The buttons are made at their 96-dpi places; the first paint puts them where the scale says.
-    shownScale = DisplayScale();
+    shownPicture = shownPanel = DisplayScale();
     // A window that appeared on a screen of another DPI than the one asked before takes its scale.
     if (host.dotsPerInch() != scale.dpi())
         dpiChanged(host.dotsPerInch(), createdX, createdY);
 }
 
-void GameWindow::placeWindowed(int x, int y)
+void GameWindow::placeWindowed(WindowPoint at)
 {
-    host.placeWindow(x, y, scale.position(clientWidth) + frameWidth, scale.position(clientHeight) + frameHeight, false);
+    windowedAt = at;
+    host.placeWindow(at.x, at.y, scale.position(clientWidth) + frameWidth, scale.position(clientHeight) + frameHeight,
+                     false);
 }
 
 void GameWindow::dpiChanged(int dpi, int x, int y)
 {
     scale = DisplayScale(dpi);
     // Covering the screen, the window stays as it is; the next paint centres the picture anew.
-    if (!fullscreen && !enlarged)
-        placeWindowed(x, y);
+    if (!fullscreen)
+        placeWindowed({x, y});
+}
+
+// Out of full screen the window keeps its size: it has no border to size it by, and where a
+// window manager still gives it more (or hands back a size it had a moment before, answering an
+// earlier request after a later one), it is put back to its size where it was. A system that keeps
+// the window smaller (a screen too small for its DPI) is left alone.
+void GameWindow::keepWindowedSize()
+{
+    const WindowSize client = host.clientSize();
+    if (client.width > scale.position(clientWidth) || client.height > scale.position(clientHeight))
+        placeWindowed(windowedAt);
 }
 
 void GameWindow::pumpMessages()
@@ -104,35 +119,24 @@ void GameWindow::present()
     if (fullscreenWanted && !fullscreen)
         enterFullscreen();
     if (!fullscreenWanted && fullscreen)
-    {
         leaveFullscreen();
-        bar.moveControls(0, 0, scale);
-    }
-    if (!fullscreenWanted && enlarged)
-        returnFromEnlarged();
+    if (!fullscreen)
+        keepWindowedSize();
     host.repaint();
 }
 
+// The screen is asked for the full-screen mode once. Where it keeps the desktop's mode (no
+// 640 x 480 mode, or a system that answers with the desktop's own), the window covering the
+// desktop is the full screen, and the picture is enlarged by the paint.
 void GameWindow::enterFullscreen()
 {
+    if (const std::optional<WindowPoint> at = host.windowPosition())
+        windowedAt = *at;
     coverScreen(desktop);
-    if (host.requestScreenMode(ScreenMode::fullScreen) != ScreenMode::fullScreen)
-    {
-        enlarged = true;
-        return;
-    }
-    enlarged = false;
-    coverScreen(host.screenSize());
+    modeSwitched = host.requestScreenMode(ScreenMode::fullScreen) == ScreenMode::fullScreen;
+    if (modeSwitched)
+        coverScreen(host.screenSize());
     fullscreen = true;
-}
-
-// No mode could be set, so the window only covers the screen; when full screen is no longer wanted
-// it goes back to its windowed size as it does when it leaves full screen.
-void GameWindow::returnFromEnlarged()
-{
-    enlarged = false;
-    placeWindowed(windowedX, windowedY);
-    bar.moveControls(0, 0, scale);
 }
 
 void GameWindow::coverScreen(WindowSize screen)
@@ -141,16 +145,18 @@ void GameWindow::coverScreen(WindowSize screen)
                      screen.height + 2 * offscreenBorder, true);
 }
 
+// The window comes back where it was before full screen, at its size.
 void GameWindow::leaveFullscreen()
 {
     if (!fullscreen)
         return;
-    enlarged = false;
     fullscreen = false;
     fullscreenWanted = false;
-    coverScreen(desktop);
+    if (modeSwitched)
+        coverScreen(desktop);
+    modeSwitched = false;
     host.requestScreenMode(ScreenMode::windowed);
-    placeWindowed(windowedX, windowedY);
+    placeWindowed(windowedAt);
 }
 
 std::uint16_t GameWindow::takeCommand()
@@ -190,34 +196,74 @@ void GameWindow::paintRequested()
     const FrameBuffer& frame = FrameBuffer::instance();
     if (frame.pixels == nullptr || frame.pixelCount == 0)
         return;
-    const DisplayScale shown = fullscreen ? DisplayScale() : scale;
-    WindowSize client = host.clientSize();
-    const int width = shown.position(frame.width);
-    const int height = shown.position(frame.height);
+    const WindowSize client = host.clientSize();
+    const DisplayScale panel = panelScale();
+    const int panelWidth = panel.length(frame.width, bar.reportedWidth());
+    const DisplayScale picture = pictureScale(client, panelWidth);
+    const int width = picture.position(frame.width);
+    const int height = picture.position(frame.height);
     // Centred in a larger client area (full screen); a client area that the system kept smaller
     // than the scaled window (a screen too small for its DPI) shows the picture from its top left.
-    int x = std::max(0, (client.width - shown.position(frame.width + bar.reportedWidth())) / 2);
+    int x = std::max(0, (client.width - width - panelWidth) / 2);
     int y = std::max(0, (client.height - height) / 2);
-    if (shown.isUnscaled())
+    if (picture.isUnscaled())
     {
         host.drawFrame(frame.pixels, frame.width, frame.height, x, y);
     }
     else
     {
         const std::vector<std::uint32_t>& pixels =
-            scaler.scale(frame.pixels, frame.width, frame.height, shown.replication(), width, height);
+            scaler.scale(frame.pixels, frame.width, frame.height, picture.replication(), width, height);
         host.drawFrame(pixels.data(), width, height, x, y);
     }
-    if (x != imageLeft || y != imageTop || shown != shownScale)
-        bar.moveControls(x, y, shown);
+    if (x != imageLeft || y != imageTop || picture != shownPicture || panel != shownPanel)
+        // The panel begins where the picture ends, however much larger than the panel's scale the
+        // picture is shown.
+        bar.moveControls(x + width - panel.position(frame.width), y, panel);
     imageLeft = x;
     imageTop = y;
-    shownScale = shown;
+    shownPicture = picture;
+    shownPanel = panel;
+}
+
+// Out of full screen both at the screen's scale; in a switched mode both 1:1, as the mode itself
+// enlarges them.
+DisplayScale GameWindow::panelScale() const
+{
+    return fullscreen && modeSwitched ? DisplayScale() : scale;
+}
+
+// Covering the desktop in its own mode, the picture grows by the largest whole factor that leaves
+// room for the panel beside it, and at least to the screen's scale.
+DisplayScale GameWindow::pictureScale(WindowSize client, int panelWidth) const
+{
+    if (!fullscreen || modeSwitched)
+        return panelScale();
+    const FrameBuffer& frame = FrameBuffer::instance();
+    const int factor = std::min((client.width - panelWidth) / frame.width, client.height / frame.height);
+    if (factor * DisplayScale::baseDpi <= scale.dpi())
+        return scale;
+    return DisplayScale(factor * DisplayScale::baseDpi);
 }
 
 void GameWindow::maximizeClicked()
 {
     fullscreenWanted = !fullscreenWanted;
+}
+
+void GameWindow::keyPressed(int virtualKey, bool withAlt)
+{
+    if (virtualKey == VirtualKey::f11 || (virtualKey == VirtualKey::enter && withAlt))
+    {
+        fullscreenWanted = !fullscreenWanted;
+        // The Enter of Alt+Enter is the switch's, not the game's start key.
+        if (input != nullptr)
+            input->keyboardController.holdBackDownKeys();
+    }
+    else if (virtualKey == VirtualKey::escape && !withAlt)
+    {
+        fullscreenWanted = false;
+    }
 }
 
 void GameWindow::minimizing()
@@ -286,6 +332,6 @@ void GameWindow::pointerMoved(int x, int y, unsigned buttons)
     else if (buttons == PointerButton::right)
         pointer.startHeld = 1;
     // Positions left of or above the picture wrap round, as 16-bit values do.
-    pointer.pointerX = static_cast<std::uint16_t>(shownScale.unscaled(x - imageLeft));
-    pointer.pointerY = static_cast<std::uint16_t>(shownScale.unscaled(y - imageTop));
+    pointer.pointerX = static_cast<std::uint16_t>(shownPicture.unscaled(x - imageLeft));
+    pointer.pointerY = static_cast<std::uint16_t>(shownPicture.unscaled(y - imageTop));
 }

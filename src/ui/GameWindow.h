@@ -15,7 +15,9 @@ struct InputState;
 // The program's one top-level window: the frame buffer shown beside the button bar at the screen's
 // scale (1:1 at 96 dots per inch, enlarged without blur on high-DPI screens), a
 // full-screen mode, a one-slot store for the command of the last menu item or button
-// clicked, and the message pump. The platform's WindowHost does the drawing and the window work;
+// clicked, and the message pump. Full screen is switched by the maximize command, F11 and Alt+Enter
+// and left with Escape too; where the screen keeps the desktop's mode, the window covers it and
+// the picture is shown at the largest whole factor that fits, centred with the panel. The platform's WindowHost does the drawing and the window work;
 // the rules for full screen, placement and commands live here, so every platform behaves alike.
 class GameWindow : private WindowEvents
 {
@@ -60,13 +62,13 @@ public:
     ButtonBar& buttonBar() { return bar; }
 
     bool isFullscreenWanted() const { return fullscreenWanted; }
+    // The window covers the screen, whether the screen's mode was switched for it or not.
     bool isFullscreen() const { return fullscreen; }
     int imageX() const { return imageLeft; }
     int imageY() const { return imageTop; }
-
-    // Where the window goes when it leaves full screen.
-    static constexpr int windowedX = 10;
-    static constexpr int windowedY = 10;
+    // The whole factor the picture is shown at beyond the screen's own scale (1 but in full
+    // screen without a mode switch).
+    int pictureFactor() const { return shownPicture.replication(); }
     // Borders, caption and menu bar around the client area.
     static constexpr int frameWidth = 6;
     static constexpr int frameHeight = 44;
@@ -86,11 +88,15 @@ private:
     void pointerButton(unsigned button, bool down) override;
     void pointerMoved(int x, int y, unsigned buttons) override;
     void dpiChanged(int dpi, int x, int y) override;
+    void keyPressed(int virtualKey, bool withAlt) override;
 
     void enterFullscreen();
-    void returnFromEnlarged();
     void coverScreen(WindowSize screen);
-    void placeWindowed(int x, int y);
+    void placeWindowed(WindowPoint at);
+    void keepWindowedSize();
+    // The scales of the picture and of the panel as they are shown now.
+    DisplayScale pictureScale(WindowSize client, int panelWidth) const;
+    DisplayScale panelScale() const;
 
     WindowHost& host;
     InputState* input = nullptr;
@@ -103,9 +109,11 @@ private:
     int clientWidth = 0;
     int clientHeight = 0;
     DisplayScale scale;
-    // The scale the picture and the panel were last shown at: in full screen the mode switch itself
-    // enlarges the picture, so there it is shown unscaled.
-    DisplayScale shownScale;
+    // The scales the picture and the panel were last shown at: in full screen the mode switch itself
+    // enlarges the picture, so there both are shown unscaled; without a mode switch the picture is
+    // enlarged by the window.
+    DisplayScale shownPicture;
+    DisplayScale shownPanel;
     FrameScaler scaler;
     int imageLeft = 0;
     int imageTop = 0;
@@ -113,8 +121,10 @@ private:
     bool fullscreenWanted = false;
     bool fullscreen = false;
     bool fullscreenBeforeMinimize = false;
-    // The window covers the screen while full screen is wanted but the screen stayed windowed.
-    bool enlarged = false;
+    // Full screen switched the screen's mode (rather than only covering the screen).
+    bool modeSwitched = false;
+    // Where the window is when not in full screen: where it was last placed or seen.
+    WindowPoint windowedAt;
     std::uint16_t pendingCommand = 0;
     bool closed = false;
     bool menuOpen = false;

@@ -1,6 +1,8 @@
 #include "ui/StringTable.h"
 
 #include "platform/MenuHost.h"
+#include "platform/MessageBoxHost.h"
+#include "platform/Service.h"
 #include "platform/TextEncoding.h"
 #include "ui/BarButton.h"
 #include "ui/ButtonBar.h"
@@ -75,6 +77,8 @@ void StringTable::load(std::string_view tableText)
     parse(tableText);
     translateMenu();
     translateButtons();
+    if (Service<MessageBoxHost>::installed())
+        Service<MessageBoxHost>::get().useWords({lookup("[ok]"), lookup("[cancel]"), lookup("[yes]"), lookup("[no]")});
     if (hasMenu())
         menu->redrawBar();
 }

@@ -48,7 +48,33 @@ const DialogTexts dialogs[] = {
       {controlId::recipientGroup, "[sendgame_recipient]"}}},
 };
 
-// Fills the dialog in, and once it is on the screen measures its window and ends it.
+// The texts of the dialog's labels (buttons', group boxes' and static ones) that are cut short, and
+// of its text views that need scrolling.
+void collectCut(GtkWidget* widget, std::vector<std::string>& cut)
+{
+    if (GTK_IS_LABEL(widget) && gtk_widget_get_mapped(widget) &&
+        pango_layout_is_ellipsized(gtk_label_get_layout(GTK_LABEL(widget))))
+        cut.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
+    if (GTK_IS_SCROLLED_WINDOW(widget))
+    {
+        GtkAdjustment* down = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(widget));
+        if (gtk_adjustment_get_upper(down) > gtk_adjustment_get_page_size(down) + 0.5)
+            cut.emplace_back("(a text that scrolls)");
+    }
+    if (GTK_IS_FRAME(widget))
+        if (GtkWidget* label = gtk_frame_get_label_widget(GTK_FRAME(widget)))
+            collectCut(label, cut);
+    if (GTK_IS_CONTAINER(widget))
+    {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* at = children; at != nullptr; at = at->next)
+            collectCut(GTK_WIDGET(at->data), cut);
+        g_list_free(children);
+    }
+}
+
+// Fills the dialog in, and once it is on the screen and has settled, measures its window, notes
+// the texts that do not show whole, and ends it.
 class MeasuringProcedure : public DialogProcedure
 {
 public:
@@ -67,6 +93,7 @@ public:
 
     int width = 0;
     int height = 0;
+    std::vector<std::string> cut;
 
 private:
     static gboolean measure(gpointer self)
@@ -79,10 +106,16 @@ private:
             if (!GTK_IS_DIALOG(window) || !gtk_widget_get_mapped(window))
                 continue;
             GdkWindow* surface = gtk_widget_get_window(window);
-            procedure->width = gdk_window_get_width(surface);
-            procedure->height = gdk_window_get_height(surface);
+            const int width = gdk_window_get_width(surface);
+            const int height = gdk_window_get_height(surface);
+            // Settled: the same size twice in a row.
+            procedure->settled = width == procedure->width && height == procedure->height && width > 0;
+            procedure->width = width;
+            procedure->height = height;
+            procedure->cut.clear();
+            collectCut(window, procedure->cut);
         }
-        if (procedure->width == 0 && ++procedure->attempts < 100)
+        if (!procedure->settled && ++procedure->attempts < 100)
             return G_SOURCE_CONTINUE;
         procedure->shown->end();
         return G_SOURCE_REMOVE;
@@ -92,6 +125,7 @@ private:
     const StringTable& table;
     DialogWindow* shown = nullptr;
     int attempts = 0;
+    bool settled = false;
 };
 
 // GTK opens its display once per process: the dialogs of every test go to one desktop, a German
@@ -127,8 +161,8 @@ bool DesktopDialogs::displayOpen = false;
 }
 
 // The dialogs' controls sit in a layout of the template's size, in dialog units of the 8-point
-// font: the dialog has exactly that size, whatever the language's texts.
-TEST_F(DesktopDialogs, EveryDialogIsTheSizeOfItsTemplateInEveryLanguage)
+// font, grown where a language's texts need more: no caption, label or text is cut in any of them.
+TEST_F(DesktopDialogs, EveryDialogShowsItsWholeTextsInEveryLanguage)
 {
     const TableNames names = tableNamesOf(OnlineConfig{});
     for (Language language : {Language::english, Language::french, Language::german})
@@ -143,24 +177,26 @@ TEST_F(DesktopDialogs, EveryDialogIsTheSizeOfItsTemplateInEveryLanguage)
             ASSERT_NE(shape, nullptr);
             MeasuringProcedure procedure(texts, table);
             DesktopDialog(nullptr, *shape, procedure).runModal();
-            EXPECT_EQ(procedure.width, shape->width * 3 / 2);
-            EXPECT_EQ(procedure.height, shape->height * 13 / 8);
+            EXPECT_GE(procedure.width, shape->width * 3 / 2);
+            EXPECT_GE(procedure.height, shape->height * 13 / 8);
+            EXPECT_EQ(procedure.cut, std::vector<std::string>{});
         }
     }
 }
 
-// The desktop's own labels on a message box's buttons, as the system's message boxes have them on
-// Windows: German ones on a German desktop.
-TEST_F(DesktopDialogs, MessageBoxButtonsCarryTheDesktopsTranslatedLabels)
+// The game's words on a message box's buttons, whatever the desktop's language (the tests' desktop
+// speaks German): the game's French ones here.
+TEST_F(DesktopDialogs, MessageBoxButtonsCarryTheGamesWordsNotTheDesktops)
 {
+    const MessageBoxWords french{"OK", "Annuler", "Oui", "Non"};
     const struct
     {
         MessageBoxButtons buttons;
         std::vector<std::pair<GtkResponseType, const char*>> labels;
     } boxes[] = {
-        {MessageBoxButtons::YesNo, {{GTK_RESPONSE_YES, "_Ja"}, {GTK_RESPONSE_NO, "_Nein"}}},
-        {MessageBoxButtons::OkCancel, {{GTK_RESPONSE_OK, "_OK"}, {GTK_RESPONSE_CANCEL, "_Abbrechen"}}},
-        {MessageBoxButtons::Ok, {{GTK_RESPONSE_OK, "_OK"}}},
+        {MessageBoxButtons::YesNo, {{GTK_RESPONSE_YES, "Oui"}, {GTK_RESPONSE_NO, "Non"}}},
+        {MessageBoxButtons::OkCancel, {{GTK_RESPONSE_OK, "OK"}, {GTK_RESPONSE_CANCEL, "Annuler"}}},
+        {MessageBoxButtons::Ok, {{GTK_RESPONSE_OK, "OK"}}},
     };
     for (const auto& box : boxes)
     {
@@ -189,10 +225,42 @@ TEST_F(DesktopDialogs, MessageBoxButtonsCarryTheDesktopsTranslatedLabels)
                 return G_SOURCE_CONTINUE;
             },
             &seen);
-        DesktopMessageBox().show(nullptr, "text", "caption", box.buttons);
+        DesktopMessageBox messageBox;
+        messageBox.useWords(french);
+        messageBox.show(nullptr, "text", "caption", box.buttons);
         std::vector<std::string> expected;
         for (const auto& [response, label] : box.labels)
             expected.emplace_back(label);
         EXPECT_EQ(seen.labels, expected);
+    }
+}
+
+// A box closed without one of its buttons (Escape, its close box) answers what changes nothing:
+// "No" sends the game to no further friend, "Cancel" opens no account page.
+TEST_F(DesktopDialogs, AMessageBoxClosedWithoutAButtonAnswersWhatChangesNothing)
+{
+    const std::pair<MessageBoxButtons, MessageBoxAnswer> cases[] = {
+        {MessageBoxButtons::YesNo, MessageBoxAnswer::No},
+        {MessageBoxButtons::OkCancel, MessageBoxAnswer::Cancel},
+        {MessageBoxButtons::Ok, MessageBoxAnswer::Ok},
+    };
+    for (const auto& [buttons, expected] : cases)
+    {
+        g_timeout_add(
+            100,
+            +[](gpointer) -> gboolean {
+                for (GList *list = gtk_window_list_toplevels(), *at = list; at != nullptr; at = at->next)
+                {
+                    if (!GTK_IS_MESSAGE_DIALOG(at->data) || !gtk_widget_get_mapped(GTK_WIDGET(at->data)))
+                        continue;
+                    gtk_dialog_response(GTK_DIALOG(at->data), GTK_RESPONSE_DELETE_EVENT);
+                    g_list_free(list);
+                    return G_SOURCE_REMOVE;
+                }
+                return G_SOURCE_CONTINUE;
+            },
+            nullptr);
+        EXPECT_EQ(DesktopMessageBox().show(nullptr, "text", "caption", buttons), expected)
+            << static_cast<unsigned>(buttons);
     }
 }

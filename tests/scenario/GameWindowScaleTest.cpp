@@ -7,6 +7,7 @@
 #include "backends/headless/HeadlessWindow.h"
 #include "gfx/FrameBuffer.h"
 #include "platform/InputState.h"
+#include "platform/KeySource.h"
 #include "platform/Service.h"
 #include "ui/BarButton.h"
 #include "ui/GameWindow.h"
@@ -117,7 +118,26 @@ TEST_F(GameWindowScaleTest, MovingToAScreenOfAnotherDpiRescalesWhereTheSystemSug
     host.queue([](WindowEvents& events) { events.maximizeClicked(); });
     pass();
     EXPECT_EQ(host.clientSize().width, 1094);
-    EXPECT_EQ(host.windowX(), 10);
+    EXPECT_EQ(host.windowX(), 300) << "back where it was";
     EXPECT_EQ(buttons.buttons()[0]->x, 844);
+}
+
+TEST_F(GameWindowScaleTest, WithoutAModeSwitchThePanelKeepsTheScreensScaleBesideTheLargerPicture)
+{
+    host.setDesktop({2000, 1200});
+    host.refuseModeChanges(true);
+    create(192);
+    host.queue([](WindowEvents& events) { events.keyPressed(VirtualKey::f11, false); });
+    pass();
+    ASSERT_TRUE(window->isFullscreen());
+    // Beside the 254-pixel panel and below the caption and menu bar, four times the picture fits.
+    EXPECT_EQ(window->pictureFactor(), 4);
+    const int x = window->imageX();
+    const int y = window->imageY();
+    EXPECT_EQ(x, (2000 - 4 * 420 - 254) / 2);
+    EXPECT_EQ(y, (1200 + 6 - 44 - 4 * 263) / 2);
+    EXPECT_EQ(shown(x + 4 * 419 + 3, y + 4 * 262 + 3), framePixel(419, 262));
+    EXPECT_EQ(buttons.buttons()[0]->x, x + 4 * 420 + 4) << "the panel right of the picture, at twice its size";
+    EXPECT_EQ(buttons.buttons()[0]->width, 250);
 }
 }

@@ -5,6 +5,7 @@
 #include "gfx/FrameBuffer.h"
 #include "ui/GameWindow.h"
 #include "platform/InputState.h"
+#include "platform/KeySource.h"
 #include "platform/Service.h"
 #include "ui/BarButton.h"
 
@@ -101,38 +102,105 @@ TEST_F(GameWindowTest, ShowsTheFrameOneToOneAndCentredInFullScreen)
     send([](WindowEvents& events) { events.maximizeClicked(); });
     EXPECT_FALSE(window->isFullscreen());
     EXPECT_EQ(host.screenSize().width, 1024);
-    EXPECT_EQ(host.windowX(), 10) << "the window comes back at (10, 10)";
-    EXPECT_EQ(host.windowY(), 10);
+    EXPECT_EQ(host.windowX(), 100) << "the window comes back where it was";
+    EXPECT_EQ(host.windowY(), 100);
     EXPECT_EQ(window->imageX(), 0);
     EXPECT_EQ(buttons.buttons()[0]->x, 422);
 }
 
-TEST_F(GameWindowTest, KeepsAskingForFullScreenWhileNoModeCanBeSet)
+TEST_F(GameWindowTest, WithoutAModeSwitchItCoversTheDesktopWithThePictureAtTheLargestWholeFactor)
 {
     host.refuseModeChanges(true);
     create();
+    FrameBuffer& frame = FrameBuffer::instance();
+    frame.pixels[0] = 0x00123456;
+    frame.pixels[frame.pixelCount - 1] = 0xFF654321;
+    send([](WindowEvents& events) { events.maximizeClicked(); });
+    ASSERT_TRUE(window->isFullscreen());
+    EXPECT_EQ(host.screenSize().width, 1024) << "the screen keeps the desktop's mode";
+    EXPECT_EQ(host.windowX(), -3);
+    EXPECT_EQ(host.outerSize().width, 1024 + 6);
+    // 1024 x 730 of client area: twice the picture beside the panel, centred with it.
+    EXPECT_EQ(window->pictureFactor(), 2);
+    const int x = window->imageX();
+    const int y = window->imageY();
+    EXPECT_EQ(x, (1024 - 2 * 420 - 127) / 2);
+    EXPECT_EQ(y, (730 - 2 * 263) / 2);
+    const WindowSize client = host.clientSize();
+    const auto shown = [&](int px, int py) { return host.clientPixels()[py * client.width + px]; };
+    EXPECT_EQ(shown(x + 1, y + 1), 0xFF123456u);
+    EXPECT_EQ(shown(x + 839, y + 525), 0xFF654321u);
+    EXPECT_EQ(shown(x - 1, y), 0xFF000000u) << "black around it";
+    EXPECT_EQ(buttons.buttons()[0]->x, x + 840 + 2);
+    send([&](WindowEvents& events) { events.pointerMoved(x + 21, y + 41, 0); });
+    EXPECT_EQ(input.pointerController.pointerX, 10) << "the pointer in picture pixels";
+    EXPECT_EQ(input.pointerController.pointerY, 20);
+
+    for (int i = 0; i < 5; ++i)
+        pass();
+    EXPECT_TRUE(window->isFullscreen()) << "a steady state: the mode is asked for once";
+
     send([](WindowEvents& events) { events.maximizeClicked(); });
     EXPECT_FALSE(window->isFullscreen());
-    EXPECT_TRUE(window->isFullscreenWanted());
-    EXPECT_EQ(host.outerSize().width, 1024 + 6) << "the window stays enlarged to the desktop";
-    host.refuseModeChanges(false);
-    pass();
-    EXPECT_TRUE(window->isFullscreen());
+    EXPECT_EQ(host.windowX(), 100);
+    EXPECT_EQ(host.windowY(), 100);
+    EXPECT_EQ(host.outerSize().width, 547 + 6);
+    EXPECT_EQ(host.outerSize().height, 263 + 44);
+    EXPECT_EQ(window->pictureFactor(), 1);
+    EXPECT_EQ(buttons.buttons()[0]->x, 422);
+    EXPECT_EQ(host.fullScreenSwitches(), 0);
 }
 
-TEST_F(GameWindowTest, ReturnsFromTheEnlargedWindowWhenFullScreenIsNoLongerWanted)
+TEST_F(GameWindowTest, F11AndAltEnterSwitchFullScreenAndEscapeLeavesIt)
+{
+    create();
+    struct Step
+    {
+        int key;
+        bool withAlt;
+        bool fullscreenAfter;
+    };
+    const Step steps[] = {
+        {VirtualKey::escape, false, false}, {VirtualKey::enter, false, false}, {VirtualKey::f11, false, true},
+        {VirtualKey::f11, false, false},    {VirtualKey::enter, true, true},   {VirtualKey::enter, true, false},
+        {VirtualKey::f11, false, true},     {VirtualKey::escape, false, false},
+    };
+    for (const Step& step : steps)
+    {
+        send([step](WindowEvents& events) { events.keyPressed(step.key, step.withAlt); });
+        EXPECT_EQ(window->isFullscreen(), step.fullscreenAfter)
+            << "key " << step.key << (step.withAlt ? " with Alt" : "");
+    }
+    EXPECT_EQ(host.windowX(), 100);
+}
+
+TEST_F(GameWindowTest, ComesBackFromFullScreenWhereTheUserHadMovedIt)
+{
+    create();
+    host.dragTo(320, 240);
+    send([](WindowEvents& events) { events.keyPressed(VirtualKey::f11, false); });
+    ASSERT_TRUE(window->isFullscreen());
+    send([](WindowEvents& events) { events.keyPressed(VirtualKey::f11, false); });
+    EXPECT_EQ(host.windowX(), 320);
+    EXPECT_EQ(host.windowY(), 240);
+}
+
+// A system that answers requests in its own time can hand the window a size it had a moment
+// before (the screen-covering one) after it was asked for the windowed one.
+TEST_F(GameWindowTest, AWindowGrownBehindItsBackWhileWindowedGetsItsSizeBackWhereItWas)
 {
     host.refuseModeChanges(true);
     create();
     send([](WindowEvents& events) { events.maximizeClicked(); });
-    ASSERT_EQ(host.outerSize().width, 1024 + 6);
     send([](WindowEvents& events) { events.maximizeClicked(); });
-    EXPECT_FALSE(window->isFullscreenWanted());
-    EXPECT_EQ(host.windowX(), 10);
-    EXPECT_EQ(host.windowY(), 10);
-    EXPECT_EQ(host.outerSize().width, 547 + 6);
-    EXPECT_EQ(host.outerSize().height, 263 + 44);
-    EXPECT_EQ(host.fullScreenSwitches(), 0);
+    ASSERT_FALSE(window->isFullscreen());
+    host.placeWindow(-3, -3, 1030, 774, false);
+    pass();
+    EXPECT_EQ(host.windowX(), 100);
+    EXPECT_EQ(host.windowY(), 100);
+    EXPECT_EQ(host.outerSize().width, 553);
+    EXPECT_EQ(host.outerSize().height, 307);
+    EXPECT_FALSE(window->isFullscreen());
 }
 
 TEST_F(GameWindowTest, LeavesFullScreenForOtherApplicationsAndMinimizing)

@@ -162,6 +162,30 @@ TEST_F(CommandFlow, CompetitionMessageBoxOpensThePageOnYesAndDropsTheMissedTicks
     EXPECT_EQ(game.resyncs, 2);
 }
 
+TEST_F(CommandFlow, MessageBoxButtonsSpeakTheGamesLanguageNotTheSystems)
+{
+    struct Case
+    {
+        std::uint32_t language;
+        std::vector<std::string> yesNo;
+    };
+    const Case cases[] = {
+        {0, {"Yes", "No"}},
+        {1, {"Oui", "Non"}},
+        {2, {"Ja", "Nein"}},
+    };
+    for (const Case& language : cases)
+    {
+        loadLanguage(language.language);
+        answer("messagebox no");
+        pass(competitionInfo);
+        ASSERT_FALSE(messageBoxes.shown().empty());
+        EXPECT_EQ(messageBoxes.shown().back().buttonWords, language.yesNo) << "language " << language.language;
+    }
+    EXPECT_EQ(messageBoxes.words().cancel, "Abbruch");
+    EXPECT_EQ(messageBoxes.words().ok, "OK");
+}
+
 TEST_F(CommandFlow, WebLinksGoThroughTheRedirectPage)
 {
     pass(makerSite);

@@ -35,12 +35,18 @@ check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; f
 section() { printf '\n-- %s\n' "$*"; }
 # Generous: only a failing check waits this long.
 patience=120
-# Asks until the command succeeds, for at most the given seconds.
+# Asks until the command succeeds, for at most the given seconds. When the time runs out it says
+# which wait that was (the line of this script and what it asked), unless `quietly` is set: a poll
+# whose end is part of the scenario, such as glasses served until a dialog appears.
 wait_for() {
   local limit=$1; shift
   local deadline=$((SECONDS + limit))
   until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      [ -n "${quietly:-}" ] ||
+        printf '       waited %s s in vain (line %s): %s\n' "$limit" "${BASH_LINENO[${#BASH_LINENO[@]} - 2]}" "$*"
+      return 1
+    fi
     sleep 0.1
   done
 }
@@ -107,7 +113,7 @@ start_game() {
   # stays down in wine's key state, so the program would wait for Enter to be released before it
   # opens its window, and a stuck Escape would end each menu as it opens. The releases of the
   # keys the tests press are delivered by hand.
-  probe release 9 13 27 32 37 38 39 40 121 >/dev/null
+  probe release 9 13 18 27 32 37 38 39 40 121 122 >/dev/null
   ( cd "$game_dir" && { env "$@" wine sandolin.exe >"$work/game.log" 2>&1; echo $? >"$work/exit-status"; } ) &
   if wait_for "$patience" window_shown; then
     focus_game
@@ -188,6 +194,8 @@ section "reference frames of the headless program"
 printf '20 tap space\n' >"$work/start.script"
 "$sim" --ticks 40 --script "$work/start.script" --frames "$work/play" --frame-at 30 >/dev/null
 intro_hashes=$(reference_hashes "$work/intro")
+doubled_intro_hashes=$(for frame in "$work"/intro/tick-*.png; do
+  convert "$frame" -sample 200% rgb:- | md5sum | cut -d' ' -f1; done | sort -u)
 play_band=$(convert "$(ls "$work"/play/tick-*.png | head -1)" -crop 420x20+0+243 +repage rgb:- | md5sum | cut -d' ' -f1)
 pass "$(wc -l <<<"$intro_hashes") distinct intro frames"
 
@@ -203,13 +211,36 @@ check_soon "the panel has its six buttons" eval '[ "$(probe buttons | wc -l)" -e
 check "in English" buttons_include "How to play"
 check_soon "the frame on screen is one of the headless intro frames, pixel for pixel" shows_intro
 
-# Wine cannot change the display mode of Xvfb: the window covers the screen but stays windowed.
+# Wine cannot change the display mode of Xvfb: the window covers the screen in the desktop's
+# mode, and the picture is shown at the largest whole factor that fits beside the panel, centred.
+windowed_rect=$(probe rect)
+covering="-3 -3 1027 771"
+# The intro doubled, centred with the 127-pixel panel in the client area.
+shows_doubled_intro_centred() {
+  local x y width height
+  read -r x y < <(probe origin)
+  read -r width height < <(probe client)
+  import -window root -crop "840x526+$((x + (width - 840 - 127) / 2))+$((y + (height - 526) / 2))" +repage \
+    "$work/centred-$((++shots)).png"
+  grep -qx "$(convert "$work/centred-$shots.png" rgb:- | md5sum | cut -d' ' -f1)" <<<"$doubled_intro_hashes"
+}
 probe syscommand 61488 >/dev/null
-check_soon "maximize without a display mode enlarges the window to the screen" rect_is "-3 -3 1027 771"
+check_soon "maximize without a display mode covers the screen with the window" rect_is "$covering"
 check "the screen keeps its mode" bash -c "xdpyinfo | grep -q 'dimensions: *1024x768 pixels'"
+check_soon "and shows the intro at twice its size, centred" shows_doubled_intro_centred
 probe syscommand 61488 >/dev/null
-check_soon "maximize again returns the window to its size" rect_is "10 10 563 317"
+check_soon "maximize again returns the window to its place and size" rect_is "$windowed_rect"
 check_soon "and to its client area" client_is "547 263"
+keys F11
+check_soon "F11 enters full screen" rect_is "$covering"
+keys Escape
+check_soon "Escape leaves it, back where the window was" rect_is "$windowed_rect"
+keys alt+Return
+check_soon "Alt+Enter enters full screen" rect_is "$covering"
+keys F11
+check_soon "F11 leaves it" rect_is "$windowed_rect"
+check_soon "at the window's client area" client_is "547 263"
+check_soon "the frame is the intro at its own size again" shows_intro
 
 keys space
 check_soon "the space key starts the game: the frame is no intro frame" shows_no_intro
@@ -247,17 +278,17 @@ wine reg add "$settings" /v scoreServerHost /t REG_SZ /d "127.0.0.1:$(cat "$work
 wine reg add "$settings" /v scrambleKey /t REG_SZ /d "$scramble_key" /f >/dev/null 2>&1
 wine reg add "$settings" /v language /t REG_DWORD /d 0 /f >/dev/null 2>&1
 start_game
-wait_for "$patience" shows_intro || true
+check_soon "the intro shows" shows_intro
 # A glass down every counter: the one with the customer scores, the others fall and cost lives;
 # then glasses down the bottom counter, one every three seconds of play (the time one takes to
 # fall), until the game is over. The first round goes out after a second of play, when the
 # customer has come within reach.
 keys space
-wait_for "$patience" band_is_play || true
+check_soon "the play scene shows" band_is_play
 sleep 1
 keys space Down space Down space Down space
 for _ in $(seq 13); do
-  wait_for 3 probe dialog >/dev/null && break
+  quietly=1 wait_for 3 probe dialog >/dev/null && break
   keys space
 done
 dialog_caption() { probe dialog | head -1; }
@@ -268,7 +299,7 @@ keys Return
 check_soon "the registration dialog opens" registration_dialog_open
 focus_game
 xdotool type --delay 60 "player@example.org"; xdotool key Tab; xdotool type --delay 60 "secret7"; xdotool key Return
-wait_for "$patience" test -s "$work/requests.jsonl" || true
+check_soon "the registration reaches the server" test -s "$work/requests.jsonl"
 check_soon "the success message box is shown" caption_is "Registration OK"
 keys Escape
 check "the form carries the integrity value and length of sandolin.exe" \
@@ -283,9 +314,9 @@ close_game
 section "an open menu and a held key, as modal dialogs"
 wine reg add "$settings" /v language /t REG_DWORD /d 0 /f >/dev/null 2>&1
 start_game
-wait_for "$patience" shows_intro || true
+check_soon "the intro shows" shows_intro
 keys space
-wait_for "$patience" band_is_play || true
+check_soon "the play scene shows" band_is_play
 # Right of the counters, where the bartender stands; the customers are still far off.
 bartender_hash() {
   local x y
@@ -308,7 +339,7 @@ read -r x y < <(probe origin)
 # second and more of its repeats once the box is shown; its release is given half a second to act.
 xdotool keydown Return; sleep 0.3
 xdotool mousemove $((x + 480)) $((y + 20)) click 1
-wait_for "$patience" caption_is "How to play" || true
+check_soon "a click on the panel opens the information box" caption_is "How to play"
 sleep 1.5
 check "a key held as a dialog opens does not act in it" caption_is "How to play"
 xdotool keyup Return; sleep 0.5
@@ -326,15 +357,19 @@ wine reg add "$settings" /v language /t REG_DWORD /d 1 /f >/dev/null 2>&1
 start_game "${russian[@]}"
 check_soon "a French caption with accents reads right" buttons_include "Enregistrement résultat"
 check_soon "and the menu bar is French" menu_is Jeu Info Internet Accessoires " " Language
+# The panel's second button asks whether to read about the competition, in a message box.
+read -r x y < <(probe origin)
+focus_game
+xdotool mousemove $((x + 480)) $((y + 60)) click 1
+box_says() { probe dialog | grep -Fxq -- "$1"; }
+check_soon "the message box's buttons speak the game's French: Oui" box_says Oui
+check "and Non" box_says Non
+keys Tab Return
+check_soon "Non closes it" eval '[ -z "$(probe dialog | head -1)" ]'
 close_game
 
 # ---------------------------------------------------------------------------------------------
 section "a program folder outside the ANSI code page, with a planted internet library"
-# Asks until the command succeeds, for at most the given seconds.
-within() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do [ "$SECONDS" -lt "$deadline" ] || return 1; sleep 0.1; done
-}
 requests_beyond() { [ "$(wc -l <"$work/requests.jsonl" 2>/dev/null || echo 0)" -gt "$1" ]; }
 dialog_is() { [ "$(probe dialog | head -1)" = "$1" ]; }
 # From the intro to game over with a score: one glass for the first customer, then glasses where
@@ -343,14 +378,13 @@ dialog_is() { [ "$(probe dialog | head -1)" = "$1" ]; }
 # the program), the others one every three seconds of play, the time one takes to fall.
 play_to_best_score() {
   keys space
-  within 30 band_is_play_scene
+  check "the play scene shows" wait_for 30 band_is_play_scene
   sleep 1
   keys space
   for _ in $(seq 13); do
-    within 3 probe dialog >/dev/null && return 0
+    quietly=1 wait_for 3 probe dialog >/dev/null && return 0
     keys Down space
   done
-  within 10 probe dialog >/dev/null
 }
 band_is_play_scene() { [ "$(band_hash)" = "$play_band" ]; }
 foreign_dir=$WINEPREFIX/drive_c/Spiele/Игры
@@ -368,16 +402,16 @@ wine reg add "$settings" /v language /t REG_DWORD /d 0 /f >/dev/null 2>&1
 sent_before=$(wc -l <"$work/requests.jsonl" 2>/dev/null || echo 0)
 game_dir=$foreign_dir start_game "${western[@]}"
 play_to_best_score
-check "from C:\\Spiele\\Игры game over asks to register the score" within 30 dialog_is "Register your score"
+check "from C:\\Spiele\\Игры game over asks to register the score" wait_for 30 dialog_is "Register your score"
 keys Return
-within 30 eval '[[ $(probe dialog | head -1) =~ ^Register\ your\ score ]]' || true
+check "the registration dialog opens" wait_for 30 eval '[[ $(probe dialog | head -1) =~ ^Register\ your\ score ]]'
 # The user name is the one stored by the registration before; the password is asked again.
 focus_game
 xdotool type --delay 60 "secret7"; xdotool key Return
-check "the registration reaches the server" within 60 requests_beyond "$sent_before"
+check "the registration reaches the server" wait_for 60 requests_beyond "$sent_before"
 check "with the integrity value and length of the program in that folder" \
   python3 "$here/form_fields.py" "$work/requests.jsonl" "$scramble_key" "$foreign_dir/sandolin.exe" "$work/form-foreign.txt"
-check "and the server's acceptance is shown" within 30 dialog_is "Registration OK"
+check "and the server's acceptance is shown" wait_for 30 dialog_is "Registration OK"
 keys Escape
 close_game
 check "the internet library came from the system folder, not the program's" [ ! -e "$planted_marker" ]
@@ -387,8 +421,6 @@ section "a screen of 192 DPI"
 # The program declares itself DPI-aware and draws everything at twice the size: the frame by
 # pixel replication, the panel, menu and dialogs at the system's metrics for 192 DPI.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
-doubled_intro_hashes=$(for frame in "$work"/intro/tick-*.png; do
-  convert "$frame" -sample 200% rgb:- | md5sum | cut -d' ' -f1; done | sort -u)
 doubled_frame_hash() {
   local x y
   read -r x y < <(probe origin)
@@ -408,13 +440,13 @@ wine reg add "$settings" /v language /t REG_DWORD /d 0 /f >/dev/null 2>&1
 start_game
 # The screen of the tests is 1024 pixels wide, narrower than the window at 192 DPI: the system
 # keeps the window to the screen's width, and the frame is shown from the client area's left.
-check "the client area is 526 pixels high, twice 263" within 30 client_height_is 526
-check "the frame on screen is a headless intro frame with every pixel doubled" within 30 shows_doubled_intro
+check "the client area is 526 pixels high, twice 263" wait_for 30 client_height_is 526
+check "the frame on screen is a headless intro frame with every pixel doubled" wait_for 30 shows_doubled_intro
 # The panel's first button, "How to play", lies at twice its place: from (844, 4), 250 x 74.
 read -r origin_x origin_y < <(probe origin)
 focus_game
 xdotool mousemove $((origin_x + 860)) $((origin_y + 40)) click 1
-check "a click at twice the place of the panel's first button opens the information box" within 30 dialog_is "How to play"
+check "a click at twice the place of the panel's first button opens the information box" wait_for 30 dialog_is "How to play"
 check "at 192 DPI it lies within the game window" dialog_within_window
 keys Return
 close_game

@@ -33,7 +33,10 @@ MessageBoxAnswer HeadlessMessageBox::show(const void* owner, const std::string& 
         else
             answers.markFailed("the answer \"" + scripted->line + "\" is not a button of the message box");
     }
-    history.push_back({owner, text, caption, buttons, answer});
+    std::vector<std::string> buttonWords;
+    for (MessageBoxAnswer button : buttonsOf(buttons))
+        buttonWords.push_back(words().of(button));
+    history.push_back({owner, text, caption, buttons, answer, std::move(buttonWords)});
     return answer;
 }
 

@@ -18,6 +18,8 @@ public:
         std::string caption;
         MessageBoxButtons buttons;
         MessageBoxAnswer answer;
+        // The buttons' words, left to right.
+        std::vector<std::string> buttonWords;
     };
 
     explicit HeadlessMessageBox(HeadlessAnswers& answers) : answers(answers) {}

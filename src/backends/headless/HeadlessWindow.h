@@ -29,6 +29,7 @@ public:
     WindowSize clientSize() const override;
     WindowSize screenSize() const override { return screen; }
     void placeWindow(int x, int y, int outerWidth, int outerHeight, bool toTop) override;
+    std::optional<WindowPoint> windowPosition() const override { return WindowPoint{left, top}; }
     // Full screen is a 640 x 480 screen, as the Windows program gets it.
     ScreenMode requestScreenMode(ScreenMode wanted) override;
     int dotsPerInch() const override { return dpi; }
@@ -57,6 +58,12 @@ public:
     WindowSize outerSize() const { return outer; }
     // The client area as last painted, row by row; black where no frame was drawn.
     const std::vector<std::uint32_t>& clientPixels() const { return client; }
+    // The user drags the window there.
+    void dragTo(int x, int y)
+    {
+        left = x;
+        top = y;
+    }
     // How often the screen went into full screen.
     int fullScreenSwitches() const { return switches; }
 

@@ -5,7 +5,8 @@
 #include <windows.h>
 
 #include "backends/win32/Win32HeldKeys.h"
-#include "backends/win32/Win32MessageBox.h"
+#include "platform/MessageBoxHost.h"
+#include "platform/Service.h"
 #include "backends/win32/Win32Text.h"
 #include "platform/ControlStyles.h"
 
@@ -38,7 +39,7 @@ public:
     void end() override { ended = true; }
     MessageBoxAnswer messageBox(const std::string& text, const std::string& caption, MessageBoxButtons buttons) override
     {
-        return showWin32MessageBox(dialog, text, caption, buttons);
+        return Service<MessageBoxHost>::get().show(dialog, text, caption, buttons);
     }
 
     static INT_PTR CALLBACK procedureOf(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,14 +2,11 @@
 
 #include "platform/MessageBoxHost.h"
 
-// System message boxes, shown through the wide function.
+// System message boxes, shown through the wide function, with the program's words on their
+// buttons.
 class Win32MessageBox : public MessageBoxHost
 {
 public:
     MessageBoxAnswer show(const void* owner, const std::string& text, const std::string& caption,
                           MessageBoxButtons buttons) override;
 };
-
-// The one message box call, shared with the dialogs' own message boxes.
-MessageBoxAnswer showWin32MessageBox(const void* owner, const std::string& text, const std::string& caption,
-                                     MessageBoxButtons buttons);

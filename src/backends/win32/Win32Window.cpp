@@ -3,6 +3,7 @@
 #include "backends/win32/Win32Dpi.h"
 #include "backends/win32/Win32Menu.h"
 #include "backends/win32/Win32Text.h"
+#include "platform/ProgramResourceIds.h"
 
 namespace
 {
@@ -96,15 +97,21 @@ bool Win32Window::create(const Description& description, WindowEvents& windowEve
     if (window)
         return true;
     const std::wstring title = widenText(description.title);
-    WNDCLASSW windowClass{};
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = &Win32Window::procedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(description.iconId));
+    // The window's icon is the program's small one (16 x 16); Alt+Tab and the task bar take the
+    // large icons of the program's other group, so neither is scaled from the other.
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(resourceId::largeIcons));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(description.iconId), IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszMenuName = MAKEINTRESOURCEW(description.menuId);
     windowClass.lpszClassName = title.c_str();
-    RegisterClassW(&windowClass);
+    RegisterClassExW(&windowClass);
 
     window =
         CreateWindowExW(0, title.c_str(), title.c_str(), windowStyle, description.x, description.y,
@@ -249,6 +256,14 @@ void Win32Window::placeWindow(int x, int y, int outerWidth, int outerHeight, boo
         fitClientArea({outerWidth - assumedFrame.width, outerHeight - assumedFrame.height});
 }
 
+std::optional<WindowPoint> Win32Window::windowPosition() const
+{
+    RECT outer{};
+    if (window == nullptr || !GetWindowRect(window, &outer))
+        return std::nullopt;
+    return WindowPoint{outer.left, outer.top};
+}
+
 int Win32Window::dotsPerInch() const
 {
     return static_cast<int>(dpiOfWindow(window));
@@ -318,6 +333,23 @@ LRESULT Win32Window::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_QUERYOPEN:
         events->restoring();
+        break;
+    // Bit 30 of a key message is set for the repeats of a key held down; bit 29 of a system key
+    // message when Alt is held.
+    case WM_KEYDOWN:
+        if ((lParam & (1 << 30)) == 0)
+            events->keyPressed(static_cast<int>(wParam), false);
+        break;
+    case WM_SYSKEYDOWN:
+        // The system still hears of it: a key pressed while Alt is held keeps Alt's release from
+        // opening the menu.
+        if (wParam == VK_RETURN && (lParam & (1 << 29)) != 0 && (lParam & (1 << 30)) == 0)
+            events->keyPressed(VK_RETURN, true);
+        break;
+    case WM_SYSCHAR:
+        // Alt+Enter is taken; the system would answer its character with a beep.
+        if (wParam == '\r')
+            return 0;
         break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE)

@@ -31,6 +31,7 @@ public:
     WindowSize clientSize() const override;
     WindowSize screenSize() const override;
     void placeWindow(int x, int y, int outerWidth, int outerHeight, bool toTop) override;
+    std::optional<WindowPoint> windowPosition() const override;
     // Full screen is a 640 x 480 display mode, with the window placed over it.
     ScreenMode requestScreenMode(ScreenMode wanted) override;
     int dotsPerInch() const override;

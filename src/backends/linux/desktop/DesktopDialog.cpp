@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "backends/linux/desktop/DesktopKeyboard.h"
@@ -106,6 +107,7 @@ void DesktopDialog::build(const DialogTemplate& dialogTemplate)
     // template's size.
     const int width = pixelsAcross(dialogTemplate.width);
     const int height = pixelsDown(dialogTemplate.height);
+    size = {width, height};
     layout = gtk_layout_new(nullptr, nullptr);
     gtk_layout_set_size(GTK_LAYOUT(layout), static_cast<guint>(width), static_cast<guint>(height));
     gtk_widget_set_size_request(layout, width, height);
@@ -114,14 +116,20 @@ void DesktopDialog::build(const DialogTemplate& dialogTemplate)
     gtk_box_pack_start(GTK_BOX(content), layout, TRUE, TRUE, 0);
     for (const DialogControl& control : dialogTemplate.controls)
     {
-        Control made{control.kind, nullptr, nullptr};
+        Control made{control.kind, nullptr, nullptr, {}};
         GtkWidget* widget = makeControl(control, made);
-        gtk_widget_set_size_request(widget, pixelsAcross(control.width), pixelsDown(control.height));
-        gtk_layout_put(GTK_LAYOUT(layout), widget, pixelsAcross(control.x), pixelsDown(control.y));
+        const bool multiLine = (control.style & style::editMultiLine) != 0;
+        const bool wraps = control.kind == DialogControlKind::staticText ||
+                           (control.kind == DialogControlKind::edit && multiLine);
+        made.place = {pixelsAcross(control.x), pixelsDown(control.y), pixelsAcross(control.width),
+                      pixelsDown(control.height), wraps, wraps && control.kind == DialogControlKind::edit};
+        gtk_widget_set_size_request(widget, made.place.width, made.place.height);
+        gtk_layout_put(GTK_LAYOUT(layout), widget, made.place.x, made.place.y);
         if (control.kind == DialogControlKind::staticText)
-            limitLines(GTK_LABEL(made.text), pixelsDown(control.height));
+            limitLines(GTK_LABEL(made.text), made.place.height);
         made.widget = widget;
         controls[control.id] = made;
+        order.push_back(control.id);
         if (control.id == 2 &&
             (control.kind == DialogControlKind::pushButton || control.kind == DialogControlKind::defaultPushButton))
             cancelId = control.id;
@@ -215,6 +223,7 @@ void DesktopDialog::runModal()
     if (dialog == nullptr)
         return;
     gtk_widget_show_all(dialog);
+    fitTexts();
     while (!ended)
         gtk_main_iteration();
 }
@@ -360,6 +369,8 @@ void DesktopDialog::command(int controlId)
 
     if (dialog != nullptr)
     {
+        // A caption set by the command (a button's "Try again") shows whole too.
+        fitTexts();
         GtkWidget* requested = gtk_window_get_focus(GTK_WINDOW(dialog));
         gtk_widget_set_sensitive(layout, TRUE);
         if (requested == nullptr && focused != nullptr && gtk_widget_get_toplevel(focused) == dialog)
@@ -372,6 +383,128 @@ void DesktopDialog::command(int controlId)
     if (focused != nullptr)
         g_object_unref(focused);
     busy = false;
+}
+
+namespace
+{
+class GtkTextMeasure : public DialogTextMeasure
+{
+public:
+    GtkTextMeasure(std::function<int(std::size_t)> caption, std::function<int(std::size_t, int)> wrapped)
+        : caption(std::move(caption)), wrapped(std::move(wrapped))
+    {
+    }
+    int captionWidth(std::size_t control) override { return caption(control); }
+    int wrappedHeight(std::size_t control, int width) override { return wrapped(control, width); }
+
+private:
+    std::function<int(std::size_t)> caption;
+    std::function<int(std::size_t, int)> wrapped;
+};
+
+// The pixel size of the text in the widget's font, wrapped at width (unwrapped when width is 0).
+WindowSize textSize(GtkWidget* widget, const char* text, int width)
+{
+    PangoLayout* measured = gtk_widget_create_pango_layout(widget, text);
+    if (width > 0)
+    {
+        pango_layout_set_width(measured, width * PANGO_SCALE);
+        pango_layout_set_wrap(measured, PANGO_WRAP_WORD_CHAR);
+    }
+    WindowSize size;
+    pango_layout_get_pixel_size(measured, &size.width, &size.height);
+    g_object_unref(measured);
+    return size;
+}
+}
+
+int DesktopDialog::captionWidth(const Control& control) const
+{
+    if (control.kind == DialogControlKind::groupBox)
+    {
+        GtkWidget* label = gtk_frame_get_label_widget(GTK_FRAME(control.text));
+        if (label == nullptr)
+            return 0;
+        // The label stands a little in from the frame's corner, with room on its right.
+        return textSize(label, gtk_label_get_text(GTK_LABEL(label)), 0).width + 24;
+    }
+    if (control.kind != DialogControlKind::pushButton && control.kind != DialogControlKind::defaultPushButton)
+        return 0;
+    // The button's own padding and border around its label's whole text.
+    int buttonWidth = 0;
+    gtk_widget_get_preferred_width(control.widget, nullptr, &buttonWidth);
+    int labelWidth = 0;
+    gtk_widget_get_preferred_width(control.text, nullptr, &labelWidth);
+    const int text = textSize(control.text, gtk_label_get_text(GTK_LABEL(control.text)), 0).width;
+    return std::max(0, buttonWidth - labelWidth) + text;
+}
+
+int DesktopDialog::wrappedHeight(const Control& control, int width) const
+{
+    if (GTK_IS_LABEL(control.text))
+        return textSize(control.text, gtk_label_get_text(GTK_LABEL(control.text)), width).height;
+    if (!GTK_IS_TEXT_VIEW(control.text))
+        return 0;
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(control.text));
+    GtkTextIter start;
+    GtkTextIter end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+    // The view's margins and the scroll bar's room across, the frame's border both ways.
+    constexpr int across = 6 + 20 + 4;
+    constexpr int down = 4 + 4;
+    const int height = textSize(control.text, text, std::max(1, width - across)).height + down;
+    g_free(text);
+    return height;
+}
+
+void DesktopDialog::fitTexts()
+{
+    if (dialog == nullptr || layout == nullptr)
+        return;
+    std::vector<FitControl> places;
+    std::vector<Control*> fitted;
+    for (int id : order)
+    {
+        Control& control = controls.at(id);
+        places.push_back(control.place);
+        fitted.push_back(&control);
+    }
+    GtkTextMeasure measure([&](std::size_t index) { return captionWidth(*fitted[index]); },
+                           [&](std::size_t index, int width) { return wrappedHeight(*fitted[index], width); });
+    // The dialog stays within the screen's work area, less room for its caption.
+    int largest = size.height;
+    if (GdkDisplay* display = gtk_widget_get_display(dialog))
+    {
+        GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+        if (monitor == nullptr)
+            monitor = gdk_display_get_monitor(display, 0);
+        if (monitor != nullptr)
+        {
+            GdkRectangle area;
+            gdk_monitor_get_workarea(monitor, &area);
+            largest = std::max(size.height, area.height - 80);
+        }
+    }
+    const WindowSize grown = fitDialog(places, size, measure, largest);
+    for (std::size_t i = 0; i < fitted.size(); ++i)
+    {
+        Control& control = *fitted[i];
+        const FitControl& place = places[i];
+        if (place.x == control.place.x && place.y == control.place.y && place.width == control.place.width &&
+            place.height == control.place.height)
+            continue;
+        control.place = place;
+        gtk_widget_set_size_request(control.widget, place.width, place.height);
+        gtk_layout_move(GTK_LAYOUT(layout), control.widget, place.x, place.y);
+        if (control.kind == DialogControlKind::staticText)
+            limitLines(GTK_LABEL(control.text), place.height);
+    }
+    if (grown.width == size.width && grown.height == size.height)
+        return;
+    size = grown;
+    gtk_layout_set_size(GTK_LAYOUT(layout), static_cast<guint>(size.width), static_cast<guint>(size.height));
+    gtk_widget_set_size_request(layout, size.width, size.height);
 }
 
 gboolean DesktopDialog::onKey(GtkWidget*, GdkEventKey* event, gpointer self)

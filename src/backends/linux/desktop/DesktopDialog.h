@@ -4,8 +4,10 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/DialogHost.h"
+#include "ui/DialogFit.h"
 
 // One open dialog: a GTK dialog holding the template's controls, reached by control id.
 class DesktopDialog : public DialogWindow
@@ -35,10 +37,15 @@ private:
         DialogControlKind kind;
         GtkWidget* widget; // what is placed in the layout
         GtkWidget* text;   // what holds the text: the button's label, the entry, the text view
+        FitControl place;  // where it is in the layout, in pixels
     };
 
     void build(const DialogTemplate& dialogTemplate);
     GtkWidget* makeControl(const DialogControl& control, Control& made);
+    // Grows the dialog until its texts show whole (fitDialog).
+    void fitTexts();
+    int captionWidth(const Control& control) const;
+    int wrappedHeight(const Control& control, int width) const;
     // Carries out a command with the dialog shown busy until the procedure returns.
     void command(int controlId);
     void setCursor(const char* name);
@@ -51,6 +58,9 @@ private:
     GtkWidget* dialog = nullptr;
     GtkWidget* layout = nullptr;
     std::map<int, Control> controls;
+    // The control ids in the template's order.
+    std::vector<int> order;
+    WindowSize size;
     int cancelId = 0;
     bool hasCloseBox = false;
     bool ended = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <gdk/gdkx.h>
+
 #include "backends/linux/desktop/DesktopIcons.h"
 #include "backends/linux/desktop/DesktopMenu.h"
 #include "backends/linux/desktop/LinuxKeySource.h"
@@ -238,6 +240,17 @@ void DesktopWindow::placeWindow(int x, int y, int, int, bool toTop)
         gtk_window_present(topLevel);
 }
 
+// A Wayland window is placed by the compositor alone and never learns where it is.
+std::optional<WindowPoint> DesktopWindow::windowPosition() const
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (topLevel == nullptr || fullscreen.isOn() || display == nullptr || !GDK_IS_X11_DISPLAY(display))
+        return std::nullopt;
+    WindowPoint at;
+    gtk_window_get_position(topLevel, &at.x, &at.y);
+    return at;
+}
+
 ScreenMode DesktopWindow::requestScreenMode(ScreenMode wanted)
 {
     if (wanted == ScreenMode::fullScreen)
@@ -373,9 +386,20 @@ gboolean DesktopWindow::onKey(GtkWidget*, GdkEventKey* event, gpointer self)
         return FALSE;
     if (event->type == GDK_KEY_PRESS)
     {
-        // With a modifier the key belongs to the menu (mnemonics, shortcuts).
+        const bool withAlt = (event->state & GDK_MOD1_MASK) != 0;
+        // Alt+Enter is the window's own; other keys with a modifier belong to the menu
+        // (mnemonics, shortcuts).
+        if (withAlt && virtualKey == VirtualKey::enter)
+        {
+            if (window->events != nullptr)
+                window->events->keyPressed(virtualKey, true);
+            return TRUE;
+        }
         if ((event->state & modifierKeys) != 0)
             return FALSE;
+        // A key's repeats while it is held are not presses of their own.
+        if (!window->keys.isDown(virtualKey) && window->events != nullptr)
+            window->events->keyPressed(virtualKey, false);
         window->keys.press(virtualKey);
     }
     else

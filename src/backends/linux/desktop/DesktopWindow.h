@@ -37,6 +37,7 @@ public:
     WindowSize clientSize() const override;
     WindowSize screenSize() const override;
     void placeWindow(int x, int y, int outerWidth, int outerHeight, bool toTop) override;
+    std::optional<WindowPoint> windowPosition() const override;
     // Full screen is the window's full-screen state, with the frame scaled by whole numbers.
     ScreenMode requestScreenMode(ScreenMode wanted) override;
 

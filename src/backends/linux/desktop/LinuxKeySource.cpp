@@ -53,6 +53,8 @@ int virtualKeyOf(unsigned gdkKeyValue)
         return VirtualKey::down;
     case GDK_KEY_F1:
         return VirtualKey::f1;
+    case GDK_KEY_F11:
+        return VirtualKey::f11;
     case GDK_KEY_Escape:
         return VirtualKey::escape;
     default:

@@ -15,6 +15,7 @@ public:
     void press(int virtualKey);
     void release(int virtualKey);
     void releaseAll() { keys.releaseAll(); }
+    bool isDown(int virtualKey) const { return keys.isDown(virtualKey); }
     // From then on the key events are the only source.
     void windowCreated() { eventsOnly = true; }
 
