@@ -41,10 +41,14 @@ bool CommandGameAccess::tampered() const
     return game != nullptr && game->tamperFlag;
 }
 
+// What was pressed in the dialog and is still down when it closes (the Enter that closed it)
+// belongs to the dialog, as after a menu.
 void CommandGameAccess::resyncClock()
 {
-    if (game != nullptr)
-        game->resyncClock();
+    if (game == nullptr)
+        return;
+    game->resyncClock();
+    game->input.keyboardController.holdBackDownKeys();
 }
 
 void CommandGameAccess::repaint()

@@ -18,8 +18,11 @@ namespace
 constexpr int windowIconId = resourceId::windowIcon;
 constexpr int frameWidth = 420;
 constexpr int frameHeight = 263;
-// How often a held Enter is looked at again while the program waits for its release.
+// How often a held Enter is looked at again while the program waits for its release, and how long
+// it waits at most: a key whose release the system lost (wine keeps a key pressed in another
+// program's window down) must not keep the window from opening.
 constexpr std::uint32_t enterPollMs = 10;
+constexpr std::uint32_t enterWaitLimitMs = 1500;
 // A watched game's end stays on the screen for a while: the game-over title drops in and settles.
 constexpr std::uint32_t watchedEndTicks = 200;
 
@@ -46,6 +49,8 @@ Program::Program(SettingsStore& settings) : shell(title, settings)
 
     theGame = std::make_unique<Game>(*gameWindow);
     gameWindow->attachInput(&theGame->input);
+    // An Enter still down after the wait gave up started the program; it is no start key.
+    theGame->input.keyboardController.holdBackDownKeys();
     shell.attachGame(*theGame);
     shell.clearInformation();
 }
@@ -64,8 +69,10 @@ Program::~Program()
 // A program started by pressing Enter must not take that press as the intro's start key.
 void Program::waitForEnterRelease()
 {
-    while (keyDown(VirtualKey::enter))
-        Service<SystemClock>::get().sleep(enterPollMs);
+    SystemClock& clock = Service<SystemClock>::get();
+    const std::uint32_t start = clock.milliseconds();
+    while (keyDown(VirtualKey::enter) && clock.milliseconds() - start < enterWaitLimitMs)
+        clock.sleep(enterPollMs);
 }
 
 bool Program::isRunning() const

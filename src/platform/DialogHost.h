@@ -48,6 +48,9 @@ public:
     virtual void command(DialogWindow& dialog, int controlId) = 0;
     // The dialog was dragged: the window behind it needs painting again.
     virtual void moved() = 0;
+    // The dialog opens by itself during play rather than at the player's asking: the keys pressed
+    // as it appears are kept from it for a moment (HeldKeyFilter).
+    virtual bool opensUnasked() const { return false; }
 };
 
 class DialogHost

@@ -124,3 +124,12 @@ std::string firstCharacters(std::string_view utf8, std::size_t maxCharacters)
     }
     return std::string(utf8);
 }
+
+std::string trimmedBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}

@@ -13,3 +13,5 @@ std::string windows1252ToUtf8(std::string_view text);
 std::string utf8ToWindows1252(std::string_view text);
 // The first maxCharacters characters of a UTF-8 text; a character's bytes stay together.
 std::string firstCharacters(std::string_view utf8, std::size_t maxCharacters);
+// The text without the spaces and tabs at its start and end.
+std::string trimmedBlanks(std::string_view text);

@@ -18,7 +18,8 @@ public:
     virtual std::uint32_t runPlayTime() const = 0;
     // A guarded counter was altered from outside during this game.
     virtual bool tampered() const = 0;
-    // Skips the ticks missed while a modal dialog was open instead of catching them up.
+    // After a modal dialog or message box: skips the ticks missed while it was open instead of
+    // catching them up, and holds the keys still down back from the game until they are released.
     virtual void resyncClock() = 0;
     // Paints the game picture again (while a dialog is dragged over it).
     virtual void repaint() = 0;

@@ -13,6 +13,7 @@
 #include "online/WebPages.h"
 #include "platform/ReplayStore.h"
 #include "platform/Service.h"
+#include "platform/TextEncoding.h"
 #include "ui/DialogRequests.h"
 #include "ui/DialogTemplates.h"
 #include "ui/GameAccess.h"
@@ -68,7 +69,9 @@ void RegistrationDialog::submit(DialogWindow& dialog)
     if (sending)
         return;
     RegistrationRecord& record = context.record;
-    record.userName = dialog.controlText(controlId::userNameEdit, maxUserNameLength);
+    // Spaces typed around the address (a space bar still tapped as the dialog opened) are no part
+    // of it.
+    record.userName = trimmedBlanks(dialog.controlText(controlId::userNameEdit, maxUserNameLength));
     record.password = dialog.controlText(controlId::passwordEdit, maxPasswordLength);
     if (record.userName.empty() || record.password.empty())
         return;

@@ -10,4 +10,6 @@ public:
     using GameDialog::GameDialog;
     void opened(DialogWindow& dialog) override;
     void command(DialogWindow& dialog, int controlId) override;
+    // It appears when a game ends, while the player may still be tapping the space bar.
+    bool opensUnasked() const override { return true; }
 };

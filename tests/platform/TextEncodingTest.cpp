@@ -74,3 +74,13 @@ TEST(TextEncoding, CutsAfterWholeCharacters)
     for (const auto& c : cases)
         EXPECT_EQ(firstCharacters(c.text, c.count), c.cut) << c.text;
 }
+
+TEST(TextEncoding, TrimsSpacesAndTabsAroundATextOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"   ann@example.org", "ann@example.org"}, {"ann@example.org \t", "ann@example.org"},
+        {" a b ", "a b"}, {"   ", ""}, {"", ""}, {"\tx", "x"},
+    };
+    for (const auto& [text, trimmed] : cases)
+        EXPECT_EQ(trimmedBlanks(text), trimmed) << '"' << text << '"';
+}

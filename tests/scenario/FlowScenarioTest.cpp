@@ -148,6 +148,31 @@ TEST(FlowScenario, EnterHeldAtStartIsNotTakenAsTheStartKey)
     EXPECT_TRUE(scenario.inIntro());
 }
 
+// The system lost Enter's release (wine keeps a key pressed in another program's window down):
+// the program waits a moment, then opens its window all the same, and that Enter starts no game.
+TEST(FlowScenario, AnEnterThatNeverComesUpDelaysTheStartOnlyAMoment)
+{
+    class EnterStuck : public KeySource
+    {
+    public:
+        explicit EnterStuck(KeySource& keys) : keys(keys) {}
+        bool sample(int key) override { return key == VirtualKey::enter || keys.sample(key); }
+        KeySource& keys;
+    };
+
+    Scenario scenario;
+    EnterStuck keys(scenario.platform().keys);
+    scenario.platform().useKeys(keys);
+    const std::uint32_t startedAt = scenario.platform().clock.milliseconds();
+    scenario.session.start();
+    const std::uint32_t waited = scenario.platform().clock.milliseconds() - startedAt;
+    EXPECT_GE(waited, 1000u);
+    EXPECT_LE(waited, 3000u) << "a short wait, not one without end";
+    EXPECT_TRUE(scenario.platform().window.isCreated());
+    scenario.runTo(60);
+    EXPECT_TRUE(scenario.inIntro()) << "the stuck Enter is no start key";
+}
+
 namespace
 {
 // The built-in resources with a small song in place of the real one, so that the player's states

@@ -70,7 +70,7 @@ TEST(MenuScenario, TheScriptsMenuVerbKeepsTheMenuOpenOnTheVirtualClock)
 }
 
 // The space still held from play as the best-score prompt opens with Yes focused: its repeats
-// and its release do not answer; a fresh press does.
+// and its release do not answer; a fresh press does once the prompt has settled.
 TEST(DialogScenario, AKeyHeldAsTheBestScorePromptOpensDoesNotAnswerItUntilReleased)
 {
     SimOptions options;
@@ -78,10 +78,32 @@ TEST(DialogScenario, AKeyHeldAsTheBestScorePromptOpensDoesNotAnswerItUntilReleas
     SimRecording run(scriptedGame() + "590 down space\n"
                                       "dialog 135 key space\n"
                                       "dialog 135 release space\n"
+                                      "dialog 135 wait 500\n"
                                       "dialog 135 key space\n"
                                       "dialog 131 cancel\n",
                      options);
     run.run();
     EXPECT_FALSE(run.session.answersFailed()) << run.session.error();
     EXPECT_EQ(run.dialogs(), (std::vector<int>{135, 131})) << "Yes, by the fresh press";
+}
+
+// The prompt appears by itself as a game ends, while the player may still be tapping the space
+// bar: a tap just as it appears, and its release, do not answer it; half a second later a press
+// does.
+TEST(DialogScenario, ASpaceTappedAsTheBestScorePromptAppearsDoesNotAnswerIt)
+{
+    SimOptions options;
+    options.ticks = ticksPastScriptedGame;
+    SimRecording run(scriptedGame() + "dialog 135 key space\n"
+                                      "dialog 135 release space\n"
+                                      "dialog 135 wait 300\n"
+                                      "dialog 135 key space\n"
+                                      "dialog 135 release space\n"
+                                      "dialog 135 wait 200\n"
+                                      "dialog 135 key space\n"
+                                      "dialog 131 cancel\n",
+                     options);
+    run.run();
+    EXPECT_FALSE(run.session.answersFailed()) << run.session.error();
+    EXPECT_EQ(run.dialogs(), (std::vector<int>{135, 131})) << "Yes, by the press after half a second";
 }

@@ -184,7 +184,8 @@ TEST_F(DialogProcedures, RegistrationReactsToEachAnswerOfTheServer)
 
         RegistrationDialog procedure(dialogContext);
         HeadlessDialog dialog = open(procedure, dialogId::registration);
-        dialog.setControlText(userNameEdit, "ann+bar@x.example");
+        // Spaces around the address, as a space bar still tapped leaves them, are no part of it.
+        dialog.setControlText(userNameEdit, "   ann+bar@x.example ");
         dialog.setControlText(passwordEdit, "pw");
         procedure.command(dialog, ok);
 
@@ -215,7 +216,7 @@ TEST_F(DialogProcedures, RegistrationReactsToEachAnswerOfTheServer)
 TEST_F(DialogProcedures, RegistrationSubmitsNothingWithoutNameAndPassword)
 {
     bestScore.set(50);
-    const std::pair<const char*, const char*> cases[] = {{"", "pw"}, {"ann@x.example", ""}, {"", ""}};
+    const std::pair<const char*, const char*> cases[] = {{"", "pw"}, {"   ", "pw"}, {"ann@x.example", ""}, {"", ""}};
     for (const auto& [userName, password] : cases)
     {
         RegistrationDialog procedure(dialogContext);

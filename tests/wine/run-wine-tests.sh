@@ -361,9 +361,10 @@ check_soon "and the menu bar is French" menu_is Jeu Info Internet Accessoires " 
 read -r x y < <(probe origin)
 focus_game
 xdotool mousemove $((x + 480)) $((y + 60)) click 1
+# The dialog's lines: its caption, then each control's id and text (Yes is 6, No 7).
 box_says() { probe dialog | grep -Fxq -- "$1"; }
-check_soon "the message box's buttons speak the game's French: Oui" box_says Oui
-check "and Non" box_says Non
+check_soon "the message box's buttons speak the game's French: Oui" box_says "6 Oui"
+check "and Non" box_says "7 Non"
 keys Tab Return
 check_soon "Non closes it" eval '[ -z "$(probe dialog | head -1)" ]'
 close_game

@@ -22,8 +22,16 @@ const std::vector<AnswerForm>& answerForms()
         {0, "yes", {0}},       {0, "no", {0}},        {0, "ok", {0}},        {0, "cancel", {0}},
         {129, "key", {1}},     {135, "key", {1}},     {131, "key", {1}},     {380, "key", {1}},
         {129, "release", {1}}, {135, "release", {1}}, {131, "release", {1}}, {380, "release", {1}},
+        {129, "wait", {1}},    {135, "wait", {1}},    {131, "wait", {1}},    {380, "wait", {1}},
     };
     return forms;
+}
+
+bool isWaitTime(const std::string& word)
+{
+    return !word.empty() && word.size() <= 5 && std::all_of(word.begin(), word.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    }) && std::stoul(word) <= 60000;
 }
 
 bool isBlank(char c)
@@ -132,6 +140,11 @@ std::optional<ScriptedAnswer> parseAnswerLine(std::string_view line, std::string
             answer.arguments[0] != "enter")
         {
             error = "a key in a dialog is space or enter, not " + answer.arguments[0];
+            return std::nullopt;
+        }
+        if (answer.action == "wait" && !isWaitTime(answer.arguments[0]))
+        {
+            error = "a wait in a dialog is a number of milliseconds up to 60000, not " + answer.arguments[0];
             return std::nullopt;
         }
         return answer;

@@ -1,11 +1,14 @@
 #include "backends/headless/HeadlessDialogHost.h"
 
+#include <charconv>
 #include <set>
 
 #include "backends/headless/HeadlessAnswers.h"
 #include "backends/headless/HeadlessDialog.h"
 #include "backends/headless/HeadlessKeySource.h"
 #include "platform/HeldKeyFilter.h"
+#include "platform/Service.h"
+#include "platform/SystemClock.h"
 #include "ui/DialogTemplates.h"
 
 namespace
@@ -76,11 +79,25 @@ void HeadlessDialogHost::run(const void*, const DialogTemplate& dialogTemplate, 
         if (keys.isDown(key))
             downAtOpening.insert(key);
     }
-    HeldKeyFilter heldKeys(std::move(downAtOpening));
+    // Tests of the dialogs alone run without a clock: for them a dialog settles at once.
+    const bool clocked = Service<SystemClock>::installed();
+    const auto now = [clocked] { return clocked ? Service<SystemClock>::get().milliseconds() : 0u; };
+    HeldKeyFilter heldKeys(std::move(downAtOpening), now(),
+                           clocked && procedure.opensUnasked() ? HeldKeyFilter::unaskedSettleMs : 0);
     procedure.opened(dialog);
     while (!dialog.ended())
     {
         std::optional<ScriptedAnswer> answer = answers.takeForDialog(dialogTemplate.id);
+        // The player takes a moment before the next answer.
+        if (answer && answer->action == "wait" && answer->arguments.size() == 1)
+        {
+            std::uint32_t milliseconds = 0;
+            const std::string& time = answer->arguments[0];
+            std::from_chars(time.data(), time.data() + time.size(), milliseconds);
+            if (clocked)
+                Service<SystemClock>::get().sleep(milliseconds);
+            continue;
+        }
         if (answer && (answer->action == "key" || answer->action == "release") && answer->arguments.size() == 1)
         {
             const int key = virtualKeyNamed(answer->arguments[0]);
@@ -89,7 +106,7 @@ void HeadlessDialogHost::run(const void*, const DialogTemplate& dialogTemplate, 
                 keys.press(key);
             else
                 keys.release(key);
-            if (heldKeys.passes(key, pressed) && pressed && isPushButton(dialogTemplate, dialog.focus()))
+            if (heldKeys.passes(key, pressed, now()) && pressed && isPushButton(dialogTemplate, dialog.focus()))
                 procedure.command(dialog, dialog.focus());
             continue;
         }

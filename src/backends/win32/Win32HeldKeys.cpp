@@ -27,7 +27,8 @@ int scanCodeOf(LPARAM lParam)
 }
 }
 
-Win32HeldKeys::Win32HeldKeys() : keys(keysDownNow()), outer(innermost)
+Win32HeldKeys::Win32HeldKeys(std::uint32_t settleMs)
+    : keys(keysDownNow(), static_cast<std::uint32_t>(GetTickCount()), settleMs), outer(innermost)
 {
     innermost = this;
     hook = SetWindowsHookExW(WH_MSGFILTER, &Win32HeldKeys::filter, nullptr, GetCurrentThreadId());
@@ -52,11 +53,11 @@ LRESULT CALLBACK Win32HeldKeys::filter(int code, WPARAM wParam, LPARAM lParam)
         case WM_SYSKEYDOWN:
         case WM_CHAR:
         case WM_SYSCHAR:
-            keptOut = !innermost->keys.passes(scanCodeOf(message->lParam), true);
+            keptOut = !innermost->keys.passes(scanCodeOf(message->lParam), true, message->time);
             break;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            keptOut = !innermost->keys.passes(scanCodeOf(message->lParam), false);
+            keptOut = !innermost->keys.passes(scanCodeOf(message->lParam), false, message->time);
             break;
         default:
             break;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/HeldKeyFilter.h"
@@ -14,7 +15,8 @@
 class Win32HeldKeys
 {
 public:
-    Win32HeldKeys();
+    // For settleMs after the opening, the keys pressed as it appears are kept out too.
+    explicit Win32HeldKeys(std::uint32_t settleMs = 0);
     ~Win32HeldKeys();
     Win32HeldKeys(const Win32HeldKeys&) = delete;
     Win32HeldKeys& operator=(const Win32HeldKeys&) = delete;

@@ -218,7 +218,8 @@ GtkWidget* DesktopDialog::makeControl(const DialogControl& control, Control& mad
 
 void DesktopDialog::runModal()
 {
-    const DesktopKeyboard::DialogOpened heldKeysKeptOut;
+    const DesktopKeyboard::DialogOpened heldKeysKeptOut(procedure.opensUnasked() ? HeldKeyFilter::unaskedSettleMs
+                                                                                  : 0);
     procedure.opened(*this);
     if (dialog == nullptr)
         return;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/DialogHost.h"
-#include "ui/DialogFit.h"
+#include "platform/DialogFit.h"
 
 // One open dialog: a GTK dialog holding the template's controls, reached by control id.
 class DesktopDialog : public DialogWindow

@@ -3,6 +3,11 @@
 namespace
 {
 DesktopKeyboard* installed = nullptr;
+
+std::uint32_t nowMs()
+{
+    return static_cast<std::uint32_t>(g_get_monotonic_time() / 1000);
+}
 }
 
 DesktopKeyboard::DesktopKeyboard()
@@ -18,10 +23,10 @@ DesktopKeyboard::~DesktopKeyboard()
     installed = nullptr;
 }
 
-DesktopKeyboard::DialogOpened::DialogOpened()
+DesktopKeyboard::DialogOpened::DialogOpened(std::uint32_t settleMs)
 {
     if (installed != nullptr)
-        installed->openDialogs.emplace_back(installed->down);
+        installed->openDialogs.emplace_back(installed->down, nowMs(), settleMs);
 }
 
 DesktopKeyboard::DialogOpened::~DialogOpened()
@@ -39,7 +44,7 @@ bool DesktopKeyboard::passes(const GdkEventKey& key)
         down.insert(key.hardware_keycode);
     else
         down.erase(key.hardware_keycode);
-    return openDialogs.empty() || openDialogs.back().passes(key.hardware_keycode, pressed);
+    return openDialogs.empty() || openDialogs.back().passes(key.hardware_keycode, pressed, nowMs());
 }
 
 void DesktopKeyboard::dispatch(GdkEvent* event, gpointer self)

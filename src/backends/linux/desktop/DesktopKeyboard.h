@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -18,11 +19,12 @@ public:
     DesktopKeyboard(const DesktopKeyboard&) = delete;
     DesktopKeyboard& operator=(const DesktopKeyboard&) = delete;
 
-    // For as long as it lives, the dialog opened with it keeps held keys out.
+    // For as long as it lives, the dialog opened with it keeps held keys out, and for settleMs the
+    // keys pressed as it appears.
     class DialogOpened
     {
     public:
-        DialogOpened();
+        explicit DialogOpened(std::uint32_t settleMs = 0);
         ~DialogOpened();
         DialogOpened(const DialogOpened&) = delete;
         DialogOpened& operator=(const DialogOpened&) = delete;

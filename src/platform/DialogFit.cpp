@@ -1,4 +1,4 @@
-#include "ui/DialogFit.h"
+#include "platform/DialogFit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "ui/DialogFit.h"
+#include "platform/DialogFit.h"
 
 namespace
 {
