@@ -1,6 +1,5 @@
 #include "app/Program.h"
 
-#include <fstream>
 #include <utility>
 
 #include "game/Game.h"
@@ -163,18 +162,8 @@ namespace
 {
 bool readReplayFile(const std::filesystem::path& path, Replay& replay, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        const std::u8string name = path.u8string();
-        error = "cannot read the replay file " + std::string(name.begin(), name.end());
-        return false;
-    }
-    // One byte more than a replay may have is enough to tell that it is too large.
-    std::string bytes(ReplayFile::maxSize + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (!ReplayFile::decode(bytes, replay, error))
+    std::string bytes;
+    if (!ReplayFile::read(path, bytes, error) || !ReplayFile::decode(bytes, replay, error))
         return false;
     error = ReplayFile::versionProblem(replay);
     return error.empty();

@@ -1,6 +1,8 @@
 #include "game/ReplayFile.h"
 
+#include <fstream>
 #include <optional>
+#include <system_error>
 
 #include "game/GameVersion.h"
 #include "online/Crc32.h"
@@ -231,13 +233,60 @@ std::string ReplayFile::encode(const Replay& replay)
     return std::move(out.bytes);
 }
 
+namespace
+{
+std::string shownPath(const std::filesystem::path& path)
+{
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+}
+}
+
+bool ReplayFile::read(const std::filesystem::path& path, std::string& bytes, std::string& error)
+{
+    std::error_code failure;
+    const std::filesystem::file_status status = std::filesystem::status(path, failure);
+    if (status.type() == std::filesystem::file_type::not_found)
+    {
+        error = "there is no replay file " + shownPath(path);
+        return false;
+    }
+    if (status.type() == std::filesystem::file_type::directory)
+    {
+        error = shownPath(path) + " is a folder, not a replay file";
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, failure);
+    if (!failure && size > maxSize)
+    {
+        error = "the replay file is too large (" + std::to_string(size) + " bytes; a replay has at most " +
+                std::to_string(maxSize) + ")";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        error = "cannot read the replay file " + shownPath(path);
+        return false;
+    }
+    // One byte more than a replay may have is enough to tell that it is too large.
+    bytes.assign(maxSize + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad())
+    {
+        error = "cannot read the replay file " + shownPath(path);
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return true;
+}
+
 bool ReplayFile::decode(const std::string& bytes, Replay& replay, std::string& error)
 {
     constexpr std::size_t headerSize = sizeof magic + 2;
     if (bytes.size() > maxSize)
     {
-        error = "the replay file is too large (" + std::to_string(bytes.size()) + " bytes, at most " +
-                std::to_string(maxSize) + ")";
+        error = "the replay file is too large (more than " + std::to_string(maxSize) + " bytes)";
         return false;
     }
     if (bytes.size() >= sizeof magic && bytes.compare(0, sizeof magic, magic, sizeof magic) != 0)

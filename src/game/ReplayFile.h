@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "game/Replay.h"
@@ -22,6 +23,10 @@ public:
     static constexpr std::uint32_t maxTicks = 1u << 24;
 
     static std::string encode(const Replay& replay);
+    // The bytes of a replay file, or false with a message for the user that says what is there
+    // instead: nothing, a folder, a file that cannot be read, or one too large to be a replay
+    // (with its size). Reads at most one byte more than a replay may have.
+    static bool read(const std::filesystem::path& path, std::string& bytes, std::string& error);
     // False with a message for the user when the bytes are no replay this program can read: too
     // short or cut off, too large, another format or format version, a broken checksum, or values
     // that do not fit together. The game version is read, not judged (see versionProblem).

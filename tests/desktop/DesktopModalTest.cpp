@@ -130,6 +130,37 @@ TEST(DesktopModal, AKeyHeldWhenADialogOpensDoesNotActInItUntilReleased)
     EXPECT_TRUE(waitUntil([&] { return !informationBoxShown(); }));
 }
 
+// "How to play" on the title screen closed with Enter, which stays down a moment and repeats:
+// what is still down when the box closes was pressed in it, and does not start a game.
+TEST(DesktopModal, AKeyStillDownWhenADialogClosesDoesNotActInTheGame)
+{
+    DesktopSession desktop;
+    ASSERT_TRUE(desktop.ready());
+    static const std::vector<Picture> intro = headlessFrames({60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71});
+    const auto showsIntro = [&] {
+        return std::find(intro.begin(), intro.end(), frameOf(desktop.clientArea())) != intro.end();
+    };
+    ASSERT_TRUE(desktop.startProgram());
+    ASSERT_TRUE(waitUntil(showsIntro));
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(desktop.windowGeometry(x, y, width, height));
+    desktop.clickAt(x + 480, y + height - frameHeight + 20);
+    const auto informationBoxShown = [&] {
+        return !desktop.xdotool({"search", "--onlyvisible", "--name", "How to play"}).empty();
+    };
+    ASSERT_TRUE(waitUntil(informationBoxShown));
+    desktop.xdotool({"keydown", "Return"});
+    EXPECT_TRUE(waitUntil([&] { return !informationBoxShown(); })) << "Enter closes the box";
+    // How long the key stays down after the box closed is the thing under test: a second of its
+    // repeats reaching the game's window.
+    pause(std::chrono::milliseconds(1000));
+    desktop.xdotool({"keyup", "Return"});
+    pause(std::chrono::milliseconds(300));
+    EXPECT_TRUE(showsIntro()) << "the Enter that closed the box starts no game";
+    desktop.keys({"Return"});
+    EXPECT_TRUE(waitUntil([&] { return !showsIntro(); })) << "a fresh press does";
+}
+
 // At twice the desktop's scale a 1280 x 800 screen is 640 x 400 to the window, too small for it
 // at its place (100, 100): it moves up and left until its frame, borders and caption included,
 // lies within the screen.

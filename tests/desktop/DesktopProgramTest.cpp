@@ -155,14 +155,16 @@ TEST_F(DesktopProgram, ShowsTheIntroAsTheHeadlessProgramDrawsItAndStartsWithSpac
     EXPECT_TRUE(startPlaying(desktop));
 }
 
-TEST_F(DesktopProgram, StartedWithEnterHeldItWaitsForItsReleaseAndDoesNotTakeItAsTheStartKey)
+// The wait is short: a key whose release the system lost must not keep the window away.
+TEST_F(DesktopProgram, StartedWithEnterHeldItWaitsAMomentForItsReleaseAndDoesNotTakeItAsTheStartKey)
 {
     const std::vector<Picture> intro = headlessFrames(introCycle);
     desktop.xdotool({"keydown", "Return"});
-    EXPECT_FALSE(desktop.startProgram({}, 2s)) << "no window while Enter is held";
-    desktop.xdotool({"keyup", "Return"});
+    EXPECT_FALSE(desktop.startProgram({}, 1s)) << "no window for a moment while Enter is held";
     int x = 0, y = 0, width = 0, height = 0;
-    EXPECT_TRUE(waitUntil([&] { return desktop.windowGeometry(x, y, width, height); }));
+    EXPECT_TRUE(waitUntil([&] { return desktop.windowGeometry(x, y, width, height); }))
+        << "then the window opens with Enter still held";
+    desktop.xdotool({"keyup", "Return"});
     EXPECT_EQ(width, 547);
     // Taken as the start key, Enter would have left the intro before its repeating frames.
     EXPECT_TRUE(showsOneOf(desktop, intro)) << "still the intro";

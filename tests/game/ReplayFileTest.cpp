@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "game/GameVersion.h"
@@ -164,4 +167,43 @@ TEST(ReplayFile, ATenMinuteGameTakesAFewKilobytes)
         replay.clockReadings[static_cast<std::size_t>(ClockUse::timeBonus)].push_back(1000000 + i * 2000);
     replay.outcome.ticks = replay.tickCount();
     EXPECT_LT(ReplayFile::encode(replay).size(), 8u * 1024);
+}
+
+// What the reader says names what it found instead of a replay.
+TEST(ReplayFile, ReadingSaysWhatIsThereInsteadOfAReplay)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("sandolin-replay-read-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(folder / "a folder");
+    const std::string good = ReplayFile::encode(sampleReplay());
+    const auto write = [&](const char* name, std::size_t size) {
+        std::ofstream out(folder / name, std::ios::binary);
+        std::string bytes = good;
+        bytes.resize(size, 'x');
+        out << bytes;
+    };
+    write("good.sndr", good.size());
+    write("large.sndr", 3u << 20);
+    const struct
+    {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"a folder", "is a folder, not a replay file"},
+        {"missing.sndr", "there is no replay file"},
+        {"large.sndr", "too large (3145728 bytes; a replay has at most"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string bytes;
+        std::string error;
+        EXPECT_FALSE(ReplayFile::read(folder / c.name, bytes, error)) << c.name;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+    }
+    std::string bytes;
+    std::string error;
+    EXPECT_TRUE(ReplayFile::read(folder / "good.sndr", bytes, error)) << error;
+    EXPECT_EQ(bytes, good);
+    std::filesystem::remove_all(folder);
 }
