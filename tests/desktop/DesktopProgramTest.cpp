@@ -288,10 +288,12 @@ TEST_F(DesktopProgram, RegistersABestScoreThroughTheDialogsWithTheLoopbackServer
         waitUntil(prompted, 1500ms);
     }
     ASSERT_TRUE(prompted()) << "the yes/no prompt for the new best score";
-    // Yes; then the registration dialog with the user name entry focused.
-    desktop.keys({"Return"});
-    ASSERT_TRUE(waitUntil([&] { return activeWindowName(desktop).rfind("Register your score (", 0) == 0; }))
-        << "the registration dialog";
+    // Yes; then the registration dialog with the user name entry focused. The prompt appeared by
+    // itself and keeps the keys pressed in its first half second: Enter until it answers.
+    ASSERT_TRUE(waitUntil([&] {
+        desktop.keys({"Return"});
+        return activeWindowName(desktop).rfind("Register your score (", 0) == 0;
+    })) << "the registration dialog";
     desktop.xdotool({"type", "--delay", "30", "ann@example.org"});
     desktop.keys({"Tab"});
     desktop.xdotool({"type", "--delay", "30", "secret"});

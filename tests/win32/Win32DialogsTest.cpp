@@ -114,13 +114,31 @@ public:
     bool checked = false;
 
 private:
+    // The thread's shown dialog, whether or not a window manager has made it active.
+    static HWND shownDialog()
+    {
+        HWND found = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM result) -> BOOL {
+                wchar_t name[16] = {};
+                GetClassNameW(window, name, 16);
+                if (!IsWindowVisible(window) || lstrcmpW(name, L"#32770") != 0)
+                    return TRUE;
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
     static void CALLBACK check(HWND, UINT, UINT_PTR timer, DWORD)
     {
-        KillTimer(nullptr, timer);
         CheckingProcedure* procedure = checking;
-        HWND dialog = GetActiveWindow();
+        HWND dialog = shownDialog();
         if (procedure == nullptr || dialog == nullptr)
             return;
+        KillTimer(nullptr, timer);
         const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
         for (const auto& [id, key] : procedure->texts.controls)
         {

@@ -143,6 +143,9 @@ wait_exit() {
 close_game() { probe syscommand 61536 >/dev/null || true; wait_exit >/dev/null; }
 # The keys at a user's pace; what they do is waited for by the checks that follow.
 keys() { focus_game; xdotool key --delay 150 "$@"; }
+# A key pressed until the check holds: the best-score prompt appears by itself and keeps the keys
+# pressed in its first half second out.
+press_until() { local key=$1; shift; keys "$key"; "$@"; }
 # The menu from the keyboard: F10, then the keys that walk to the item. Wine differs from Windows
 # here: the first key after its window became active can be lost, so a harmless Escape goes ahead.
 menu_keys() { keys Escape F10 "$@"; }
@@ -295,8 +298,7 @@ dialog_caption() { probe dialog | head -1; }
 caption_is() { [ "$(dialog_caption)" = "$1" ]; }
 registration_dialog_open() { [[ $(dialog_caption) =~ ^Register\ your\ score\ \([0-9]+\)$ ]]; }
 check_soon "game over with a new best score asks to register it" caption_is "Register your score"
-keys Return
-check_soon "the registration dialog opens" registration_dialog_open
+check_soon "Enter answers Yes: the registration dialog opens" press_until Return registration_dialog_open
 focus_game
 xdotool type --delay 60 "player@example.org"; xdotool key Tab; xdotool type --delay 60 "secret7"; xdotool key Return
 check_soon "the registration reaches the server" test -s "$work/requests.jsonl"
@@ -404,8 +406,7 @@ sent_before=$(wc -l <"$work/requests.jsonl" 2>/dev/null || echo 0)
 game_dir=$foreign_dir start_game "${western[@]}"
 play_to_best_score
 check "from C:\\Spiele\\Игры game over asks to register the score" wait_for 30 dialog_is "Register your score"
-keys Return
-check "the registration dialog opens" wait_for 30 eval '[[ $(probe dialog | head -1) =~ ^Register\ your\ score ]]'
+check "Enter answers Yes: the registration dialog opens" wait_for 30 press_until Return registration_dialog_open
 # The user name is the one stored by the registration before; the password is asked again.
 focus_game
 xdotool type --delay 60 "secret7"; xdotool key Return

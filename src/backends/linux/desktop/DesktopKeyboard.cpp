@@ -1,5 +1,7 @@
 #include "backends/linux/desktop/DesktopKeyboard.h"
 
+#include "backends/linux/desktop/LinuxKeySource.h"
+
 namespace
 {
 DesktopKeyboard* installed = nullptr;
@@ -10,7 +12,7 @@ std::uint32_t nowMs()
 }
 }
 
-DesktopKeyboard::DesktopKeyboard()
+DesktopKeyboard::DesktopKeyboard(LinuxKeySource& gameKeys) : gameKeys(gameKeys)
 {
     installed = this;
     gdk_event_handler_set(dispatch, this, nullptr);
@@ -44,6 +46,18 @@ bool DesktopKeyboard::passes(const GdkEventKey& key)
         down.insert(key.hardware_keycode);
     else
         down.erase(key.hardware_keycode);
+    // As the game window takes its keys: a press with a modifier belongs to a shortcut.
+    constexpr guint modifiers = GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
+    if (!openDialogs.empty())
+    {
+        if (const int virtualKey = virtualKeyOf(key.keyval); virtualKey != 0)
+        {
+            if (!pressed)
+                gameKeys.release(virtualKey);
+            else if ((key.state & modifiers) == 0)
+                gameKeys.press(virtualKey);
+        }
+    }
     return openDialogs.empty() || openDialogs.back().passes(key.hardware_keycode, pressed, nowMs());
 }
 

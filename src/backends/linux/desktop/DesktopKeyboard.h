@@ -8,13 +8,17 @@
 
 #include "platform/HeldKeyFilter.h"
 
+class LinuxKeySource;
+
 // Every key event of the program's windows passes here before GTK dispatches it: the keys now
 // down are known whichever window has the keyboard, and the innermost open dialog or message box
-// does not see the keys that were held when it opened (HeldKeyFilter).
+// does not see the keys that were held when it opened (HeldKeyFilter). While a dialog has the
+// keyboard the game's keys follow its key events too, so that what is still down when it closes
+// (the Enter that closed it) is known to be down and held back from the game.
 class DesktopKeyboard
 {
 public:
-    DesktopKeyboard();
+    explicit DesktopKeyboard(LinuxKeySource& gameKeys);
     ~DesktopKeyboard();
     DesktopKeyboard(const DesktopKeyboard&) = delete;
     DesktopKeyboard& operator=(const DesktopKeyboard&) = delete;
@@ -34,6 +38,7 @@ private:
     static void dispatch(GdkEvent* event, gpointer self);
     bool passes(const GdkEventKey& key);
 
+    LinuxKeySource& gameKeys;
     std::set<int> down;
     std::vector<HeldKeyFilter> openDialogs;
 };

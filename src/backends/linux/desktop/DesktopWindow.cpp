@@ -23,6 +23,8 @@ DesktopWindow::DesktopWindow(LinuxKeySource& keys) : keys(keys) {}
 
 DesktopWindow::~DesktopWindow()
 {
+    if (shrinking != 0)
+        g_source_remove(shrinking);
     if (topLevel != nullptr)
     {
         events = nullptr;
@@ -78,6 +80,7 @@ bool DesktopWindow::create(const Description& description, WindowEvents& windowE
     g_signal_connect(topLevel, "focus-out-event", G_CALLBACK(onFocusOut), this);
     g_signal_connect(topLevel, "notify::is-active", G_CALLBACK(onActiveChanged), this);
     g_signal_connect(topLevel, "window-state-event", G_CALLBACK(onWindowState), this);
+    g_signal_connect(topLevel, "configure-event", G_CALLBACK(onConfigure), this);
     g_signal_connect(topLevel, "delete-event", G_CALLBACK(onDelete), this);
     g_signal_connect(topLevel, "destroy", G_CALLBACK(onDestroy), this);
     g_signal_connect(topLevel, "realize", G_CALLBACK(onRealize), this);
@@ -236,7 +239,9 @@ void DesktopWindow::placeWindow(int x, int y, int, int, bool toTop)
     windowedX = x;
     windowedY = y;
     gtk_window_move(topLevel, x, y);
-    if (toTop)
+    // An active window is in front already; presenting it again would have a Wayland compositor
+    // reconsider a window that is about to ask for full screen.
+    if (toTop && !gtk_window_is_active(topLevel))
         gtk_window_present(topLevel);
 }
 
@@ -460,6 +465,40 @@ gboolean DesktopWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gp
     return FALSE;
 }
 
+// The window has no border to size it by, but a window manager may size it all the same (by its
+// own keys or grips): out of full screen it goes back to the smallest size of its contents, which
+// is the size it was made with, as soon as the window manager is done, so that it never shows the
+// frame in a corner of a black area.
+gboolean DesktopWindow::onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self)
+{
+    auto* window = static_cast<DesktopWindow*>(self);
+    // A Wayland compositor keeps the window to its largest size itself (DesktopFullscreen).
+    GdkDisplay* display = gdk_display_get_default();
+    if (window->topLevel == nullptr || window->fullscreen.isOn() || window->shrinking != 0 || display == nullptr ||
+        !GDK_IS_X11_DISPLAY(display))
+        return FALSE;
+    GtkRequisition contents;
+    gtk_widget_get_preferred_size(GTK_WIDGET(window->topLevel), &contents, nullptr);
+    if (event->width > contents.width || event->height > contents.height)
+        window->shrinking = g_timeout_add(50, shrinkToContents, window);
+    return FALSE;
+}
+
+gboolean DesktopWindow::shrinkToContents(gpointer self)
+{
+    auto* window = static_cast<DesktopWindow*>(self);
+    window->shrinking = 0;
+    if (window->topLevel == nullptr || window->fullscreen.isOn())
+        return G_SOURCE_REMOVE;
+    // Asked of the window system itself: the toolkit would not ask again for the size it asked
+    // for last.
+    GtkRequisition contents;
+    gtk_widget_get_preferred_size(GTK_WIDGET(window->topLevel), &contents, nullptr);
+    if (GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window->topLevel)))
+        gdk_window_resize(surface, contents.width, contents.height);
+    return G_SOURCE_REMOVE;
+}
+
 gboolean DesktopWindow::onDelete(GtkWidget*, GdkEvent*, gpointer self)
 {
     auto* window = static_cast<DesktopWindow*>(self);
@@ -474,6 +513,9 @@ void DesktopWindow::onDestroy(GtkWidget*, gpointer self)
     WindowEvents* events = window->events;
     window->menuBar->forget();
     window->buttons.clear();
+    if (window->shrinking != 0)
+        g_source_remove(window->shrinking);
+    window->shrinking = 0;
     window->client = nullptr;
     window->view.attach(nullptr);
     window->topLevel = nullptr;

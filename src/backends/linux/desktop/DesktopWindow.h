@@ -61,6 +61,8 @@ private:
     static gboolean onFocusOut(GtkWidget*, GdkEventFocus*, gpointer self);
     static void onActiveChanged(GObject*, GParamSpec*, gpointer self);
     static gboolean onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
+    static gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
+    static gboolean shrinkToContents(gpointer self);
     static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
     static void onDestroy(GtkWidget*, gpointer self);
     static gboolean onButton(GtkWidget*, GdkEventButton* event, gpointer self);
@@ -91,4 +93,6 @@ private:
     WindowSize windowedClient;
     // Popup menus of the menu bar now on the screen.
     int openMenus = 0;
+    // The pending return to the contents' size after the window manager sized the window.
+    guint shrinking = 0;
 };

@@ -41,7 +41,7 @@ private:
     GamepadKeySource keysAndPads{keys};
     // Started on this thread before the sound starts SDL's audio on a thread of its own.
     SdlGamepads gamepads{keysAndPads};
-    DesktopKeyboard keyboard;
+    DesktopKeyboard keyboard{keys};
     DesktopWindow window{keys};
     DesktopButtons buttons{window};
     DesktopDialogs dialogs;
