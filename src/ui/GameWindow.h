@@ -17,8 +17,9 @@ struct InputState;
 // full-screen mode, a one-slot store for the command of the last menu item or button
 // clicked, and the message pump. Full screen is switched by the maximize command, F11 and Alt+Enter
 // and left with Escape too; where the screen keeps the desktop's mode, the window covers it and
-// the picture is shown at the largest whole factor that fits, centred with the panel. The platform's WindowHost does the drawing and the window work;
-// the rules for full screen, placement and commands live here, so every platform behaves alike.
+// the picture is shown at the largest whole factor that fits, centred with the panel. The platform's WindowHost does
+// the drawing and the window work; the rules for full screen, placement and commands live here, so every platform
+// behaves alike.
 class GameWindow : private WindowEvents
 {
 public:

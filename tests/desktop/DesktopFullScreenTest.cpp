@@ -69,8 +69,8 @@ TEST(DesktopFullScreen, F11EntersEscapeLeavesAndTheWindowComesBackWhereItWasMove
         desktop.keys({keys.enter});
         EXPECT_TRUE(waitUntil(fullScreen)) << keys.enter << " enters full screen";
         desktop.keys({keys.leave});
-        EXPECT_TRUE(waitUntil(backAsMoved)) << keys.leave << " leaves it, back at " << describe(moved) << ", not "
-                                            << describe(geometryOf(desktop));
+        EXPECT_TRUE(waitUntil(backAsMoved))
+            << keys.leave << " leaves it, back at " << describe(moved) << ", not " << describe(geometryOf(desktop));
     }
     // Alt+Enter is the switch's, not the intro's start key.
     const std::vector<Picture> intro = headlessFrames(introCycle);
@@ -93,5 +93,6 @@ TEST(DesktopFullScreen, AWindowSizedByTheWindowManagerTakesBackItsOwnSize)
     EXPECT_TRUE(waitUntil([&] {
         const Geometry now = geometryOf(desktop);
         return now.width == own.width && now.height == own.height;
-    })) << "back at " << describe(own) << ", not " << describe(geometryOf(desktop));
+    })) << "back at "
+        << describe(own) << ", not " << describe(geometryOf(desktop));
 }

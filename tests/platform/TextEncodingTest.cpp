@@ -78,8 +78,12 @@ TEST(TextEncoding, CutsAfterWholeCharacters)
 TEST(TextEncoding, TrimsSpacesAndTabsAroundATextOnly)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"   ann@example.org", "ann@example.org"}, {"ann@example.org \t", "ann@example.org"},
-        {" a b ", "a b"}, {"   ", ""}, {"", ""}, {"\tx", "x"},
+        {"   ann@example.org", "ann@example.org"},
+        {"ann@example.org \t", "ann@example.org"},
+        {" a b ", "a b"},
+        {"   ", ""},
+        {"", ""},
+        {"\tx", "x"},
     };
     for (const auto& [text, trimmed] : cases)
         EXPECT_EQ(trimmedBlanks(text), trimmed) << '"' << text << '"';

@@ -161,8 +161,8 @@ TEST_F(GameWindowTest, F11AndAltEnterSwitchFullScreenAndEscapeLeavesIt)
         bool fullscreenAfter;
     };
     const Step steps[] = {
-        {VirtualKey::escape, false, false}, {VirtualKey::enter, false, false}, {VirtualKey::f11, false, true},
-        {VirtualKey::f11, false, false},    {VirtualKey::enter, true, true},   {VirtualKey::enter, true, false},
+        {VirtualKey::escape, false, false}, {VirtualKey::enter, false, false},  {VirtualKey::f11, false, true},
+        {VirtualKey::f11, false, false},    {VirtualKey::enter, true, true},    {VirtualKey::enter, true, false},
         {VirtualKey::f11, false, true},     {VirtualKey::escape, false, false},
     };
     for (const Step& step : steps)

@@ -79,7 +79,8 @@ bool showsWhole(HWND control, HFONT font)
     else if (lstrcmpiW(className, L"Static") == 0)
     {
         RECT area{0, 0, client.right, 0};
-        DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &area, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &area,
+                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         whole = area.bottom <= client.bottom;
     }
     else if (lstrcmpiW(className, L"Button") == 0)

@@ -29,9 +29,9 @@ const std::vector<AnswerForm>& answerForms()
 
 bool isWaitTime(const std::string& word)
 {
-    return !word.empty() && word.size() <= 5 && std::all_of(word.begin(), word.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    }) && std::stoul(word) <= 60000;
+    return !word.empty() && word.size() <= 5 &&
+           std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           std::stoul(word) <= 60000;
 }
 
 bool isBlank(char c)

@@ -158,9 +158,10 @@ public:
         const DialogControl& control = dialogTemplate.controls[index];
         const bool edit = control.kind == DialogControlKind::edit;
         // An edit's border, its margins and (when it scrolls) its scroll bar.
-        const int across = edit ? 2 * GetSystemMetrics(SM_CXEDGE) + units(2) +
-                                      ((control.style & style::verticalScroll) != 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0)
-                                : 0;
+        const int across = edit
+                               ? 2 * GetSystemMetrics(SM_CXEDGE) + units(2) +
+                                     ((control.style & style::verticalScroll) != 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0)
+                               : 0;
         const int down = edit ? 2 * GetSystemMetrics(SM_CYEDGE) + 2 : 0;
         const std::wstring text = windowText(GetDlgItem(dialog, control.id));
         RECT area{0, 0, width - across, 0};
@@ -208,7 +209,8 @@ void Win32DialogWindow::fitTexts()
     monitor.cbSize = sizeof monitor;
     int largest = size.height;
     if (GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor))
-        largest = std::max<int>(size.height, monitor.rcWork.bottom - monitor.rcWork.top - 2 * GetSystemMetrics(SM_CYCAPTION));
+        largest =
+            std::max<int>(size.height, monitor.rcWork.bottom - monitor.rcWork.top - 2 * GetSystemMetrics(SM_CYCAPTION));
     WindowSize grown;
     {
         Win32TextMeasure measure(dialog, dialogTemplate);

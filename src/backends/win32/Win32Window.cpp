@@ -105,9 +105,9 @@ bool Win32Window::create(const Description& description, WindowEvents& windowEve
     // The window's icon is the program's small one (16 x 16); Alt+Tab and the task bar take the
     // large icons of the program's other group, so neither is scaled from the other.
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(resourceId::largeIcons));
-    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(description.iconId), IMAGE_ICON,
-                                                        GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    windowClass.hIconSm =
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(description.iconId), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszMenuName = MAKEINTRESOURCEW(description.menuId);
     windowClass.lpszClassName = title.c_str();

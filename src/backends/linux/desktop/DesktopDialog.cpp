@@ -119,10 +119,14 @@ void DesktopDialog::build(const DialogTemplate& dialogTemplate)
         Control made{control.kind, nullptr, nullptr, {}};
         GtkWidget* widget = makeControl(control, made);
         const bool multiLine = (control.style & style::editMultiLine) != 0;
-        const bool wraps = control.kind == DialogControlKind::staticText ||
-                           (control.kind == DialogControlKind::edit && multiLine);
-        made.place = {pixelsAcross(control.x), pixelsDown(control.y), pixelsAcross(control.width),
-                      pixelsDown(control.height), wraps, wraps && control.kind == DialogControlKind::edit};
+        const bool wraps =
+            control.kind == DialogControlKind::staticText || (control.kind == DialogControlKind::edit && multiLine);
+        made.place = {pixelsAcross(control.x),
+                      pixelsDown(control.y),
+                      pixelsAcross(control.width),
+                      pixelsDown(control.height),
+                      wraps,
+                      wraps && control.kind == DialogControlKind::edit};
         gtk_widget_set_size_request(widget, made.place.width, made.place.height);
         gtk_layout_put(GTK_LAYOUT(layout), widget, made.place.x, made.place.y);
         if (control.kind == DialogControlKind::staticText)
@@ -218,8 +222,7 @@ GtkWidget* DesktopDialog::makeControl(const DialogControl& control, Control& mad
 
 void DesktopDialog::runModal()
 {
-    const DesktopKeyboard::DialogOpened heldKeysKeptOut(procedure.opensUnasked() ? HeldKeyFilter::unaskedSettleMs
-                                                                                  : 0);
+    const DesktopKeyboard::DialogOpened heldKeysKeptOut(procedure.opensUnasked() ? HeldKeyFilter::unaskedSettleMs : 0);
     procedure.opened(*this);
     if (dialog == nullptr)
         return;

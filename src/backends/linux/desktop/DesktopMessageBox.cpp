@@ -36,10 +36,9 @@ MessageBoxAnswer DesktopMessageBox::show(const void* owner, const std::string& t
 {
     GtkWindow* parent = owner != nullptr ? GTK_WINDOW(const_cast<void*>(owner)) : nullptr;
     const bool question = buttons != MessageBoxButtons::Ok;
-    GtkWidget* box =
-        gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                               question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s",
-                               shown(text).c_str());
+    GtkWidget* box = gtk_message_dialog_new(
+        parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+        question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s", shown(text).c_str());
     // The program's words, not GTK's, which follow the desktop's language.
     for (MessageBoxAnswer button : buttonsOf(buttons))
         gtk_dialog_add_button(GTK_DIALOG(box), words().of(button).c_str(), responseOf(button));
