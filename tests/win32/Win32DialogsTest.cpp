@@ -137,6 +137,14 @@ private:
     {
         CheckingProcedure* procedure = checking;
         HWND dialog = shownDialog();
+        // A dialog that does not show within the limit ends the modal loop, and the test fails
+        // on it instead of waiting for ever.
+        if (procedure != nullptr && dialog == nullptr && ++procedure->looks > lookLimit)
+        {
+            KillTimer(nullptr, timer);
+            PostQuitMessage(0);
+            return;
+        }
         if (procedure == nullptr || dialog == nullptr)
             return;
         KillTimer(nullptr, timer);
@@ -151,7 +159,9 @@ private:
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     }
 
+    static constexpr int lookLimit = 600;
     static inline CheckingProcedure* checking = nullptr;
+    int looks = 0;
     const DialogTexts& texts;
     const StringTable& table;
 };
@@ -171,7 +181,7 @@ TEST(Win32Dialogs, EveryDialogShowsItsWholeTextsInEveryLanguage)
                          std::to_string(static_cast<int>(language)));
             CheckingProcedure procedure(texts, table);
             host.run(nullptr, *dialogTemplate(texts.id), procedure);
-            EXPECT_TRUE(procedure.checked);
+            ASSERT_TRUE(procedure.checked) << "the dialog was not shown";
             EXPECT_EQ(procedure.cut, std::vector<std::string>{});
         }
     }
