@@ -42,11 +42,10 @@ void growDown(std::vector<FitControl>& controls, std::size_t grown, int extra)
     for (std::size_t i = 0; i < controls.size(); ++i)
     {
         FitControl& control = controls[i];
-        if (i == grown)
-            control.height += extra;
-        else if (control.y >= before.y + before.height / 2)
+        const bool encloses = control.y <= before.y && control.y + control.height >= before.y + before.height;
+        if (i != grown && control.y >= before.y + before.height / 2)
             control.y += extra;
-        else if (control.y <= before.y && control.y + control.height >= before.y + before.height)
+        else if (i == grown || encloses)
             control.height += extra;
     }
 }
