@@ -1,18 +1,16 @@
 #include "backends/web/WebMidiStream.h"
 
-#include <algorithm>
-
+#include "audio/MidiBlockRenderer.h"
 #include "backends/web/WebPage.h"
-
-namespace
-{
-// A block never sends more events than this; the rest wait for the next block.
-constexpr int stepsPerBlock = 4096;
-}
 
 void WebMidiStream::ToSynthesizer::send(std::uint32_t event)
 {
     webPage::sendMidi(event);
+}
+
+void WebMidiStream::PageSynthesizer::synthesize(int offset, int frames)
+{
+    webPage::renderMusic(offset, frames);
 }
 
 WebMidiStream::WebMidiStream(int rate) : sampleRate(rate), timing(static_cast<std::uint32_t>(rate > 0 ? rate : 1)) {}
@@ -70,33 +68,7 @@ void WebMidiStream::renderBlock(int frames)
 {
     if (frames <= 0)
         return;
-    int steps = 0;
-    int done = 0;
-    int buffersDone = 0;
-    while (done < frames)
-    {
-        while (running && steps < stepsPerBlock)
-        {
-            const MidiStreamTiming::Step step = timing.step(output);
-            if (step == MidiStreamTiming::Step::Waiting || step == MidiStreamTiming::Step::Idle)
-                break;
-            ++steps;
-            if (step == MidiStreamTiming::Step::BufferDone)
-                ++buffersDone;
-        }
-        int chunk = frames - done;
-        if (running)
-        {
-            if (std::optional<std::uint64_t> until = timing.unitsUntilNextStep(); until && *until > 0)
-                chunk = static_cast<int>(std::min<std::uint64_t>(*until, static_cast<std::uint64_t>(chunk)));
-        }
-        webPage::renderMusic(done, chunk);
-        if (running)
-            timing.addTime(static_cast<std::uint64_t>(chunk));
-        done += chunk;
-    }
-    if (running && timing.queuedBuffers() == 0)
-        timing.forgetTime();
-    for (; buffersDone > 0 && listener != nullptr; --buffersDone)
+    for (int buffersDone = renderMidiBlock(timing, running, output, synthesizer, frames);
+         buffersDone > 0 && listener != nullptr; --buffersDone)
         listener->bufferDone();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "audio/MidiBlockRenderer.h"
 #include "audio/MidiStreamTiming.h"
 #include "platform/MidiStream.h"
 
@@ -35,6 +36,10 @@ private:
     {
         void send(std::uint32_t event) override;
     };
+    struct PageSynthesizer : MidiSynthesis
+    {
+        void synthesize(int offset, int frames) override;
+    };
 
     MidiStreamListener* listener = nullptr;
     int sampleRate;
@@ -42,4 +47,5 @@ private:
     MidiStreamTiming timing;
     bool running = false;
     ToSynthesizer output;
+    PageSynthesizer synthesizer;
 };

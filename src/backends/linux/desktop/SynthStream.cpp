@@ -3,9 +3,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 
+#include "audio/MidiBlockRenderer.h"
 #include "backends/linux/desktop/SoundFontChoice.h"
 #include "online/SettingsStore.h"
 
@@ -14,12 +17,28 @@ namespace
 // How long stop waits for the callback to answer before it holds the device off and does the
 // callback's part itself.
 constexpr auto stopAnswerWait = std::chrono::milliseconds(250);
-// Events sent in one callback at most, so that a song of events without time cannot hold it up.
-constexpr int stepsPerCallback = 8192;
 // The song's loudness in the mix, below full scale together with an effect.
 constexpr double synthGain = 0.7;
 
 void quietLog(int, const char*, void*) {}
+}
+
+// FluidSynth renders into the scratch block, a piece at a time, and the piece is added to the mix.
+void SynthStream::SynthToMix::synthesize(int offset, int frames)
+{
+    if (synth == nullptr)
+        return;
+    constexpr int scratchFrames = static_cast<int>(sizeof scratch / sizeof scratch[0] / 2);
+    for (int done = 0; done < frames;)
+    {
+        const int piece = std::min(frames - done, scratchFrames);
+        std::memset(scratch, 0, sizeof(float) * 2 * static_cast<std::size_t>(piece));
+        fluid_synth_write_float(synth, piece, scratch, 0, 2, scratch, 1, 2);
+        float* into = out + 2 * static_cast<std::ptrdiff_t>(offset + done);
+        for (int i = 0; i < 2 * piece; ++i)
+            into[i] += scratch[i];
+        done += piece;
+    }
 }
 
 void SynthStream::EventsToSynth::send(std::uint32_t event)
@@ -291,42 +310,13 @@ bool SynthStream::render(float* out, int frames)
     if (!(running && timing.queuedBuffers() > 0) && !sounding)
         return false;
 
-    int steps = 0;
-    int done = 0;
-    while (done < frames)
+    mix.synth = output.synth;
+    mix.out = out;
+    if (const int played = renderMidiBlock(timing, running, output, mix, frames); played > 0)
     {
-        while (running && steps < stepsPerCallback)
-        {
-            const MidiStreamTiming::Step step = timing.step(output);
-            if (step == MidiStreamTiming::Step::Waiting || step == MidiStreamTiming::Step::Idle)
-                break;
-            ++steps;
-            if (step == MidiStreamTiming::Step::BufferDone)
-            {
-                buffersDone.fetch_add(1);
-                wake.notify_one();
-            }
-        }
-        int chunk = frames - done;
-        if (running)
-        {
-            if (std::optional<std::uint64_t> until = timing.unitsUntilNextStep(); until && *until > 0)
-                chunk = static_cast<int>(std::min<std::uint64_t>(*until, static_cast<std::uint64_t>(chunk)));
-        }
-        chunk = std::min(chunk, static_cast<int>(sizeof scratch / sizeof scratch[0] / 2));
-        if (output.synth != nullptr)
-        {
-            std::memset(scratch, 0, sizeof(float) * 2 * static_cast<std::size_t>(chunk));
-            fluid_synth_write_float(output.synth, chunk, scratch, 0, 2, scratch, 1, 2);
-            for (int i = 0; i < 2 * chunk; ++i)
-                out[2 * done + i] += scratch[i];
-        }
-        if (running)
-            timing.addTime(static_cast<std::uint64_t>(chunk));
-        done += chunk;
+        buffersDone.fetch_add(static_cast<std::uint32_t>(played));
+        wake.notify_one();
     }
-    if (running && timing.queuedBuffers() == 0)
-        timing.forgetTime();
     return true;
 }
 

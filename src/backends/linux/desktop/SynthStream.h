@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "audio/MidiBlockRenderer.h"
 #include "audio/MidiStreamTiming.h"
 #include "backends/linux/desktop/CommandRing.h"
 #include "platform/MidiStream.h"
@@ -78,6 +79,15 @@ private:
         fluid_synth_t* synth = nullptr;
     };
 
+    // The synthesizer's sound added to the callback's block of interleaved stereo.
+    struct SynthToMix : MidiSynthesis
+    {
+        void synthesize(int offset, int frames) override;
+        fluid_synth_t* synth = nullptr;
+        float* out = nullptr;
+        float scratch[2 * 4096] = {};
+    };
+
     bool hand(const Request& request);
     void takeRequests();
     void load(std::string soundFont);
@@ -102,7 +112,7 @@ private:
     MidiStreamTiming timing{1};
     EventsToSynth output;
     bool running = false;
-    float scratch[2 * 4096] = {};
+    SynthToMix mix;
 
     std::atomic<std::uint32_t> stopsAnswered{0};
     std::atomic<std::uint32_t> droppedByStop{0};
