@@ -16,45 +16,40 @@
 #include "platform/UrlLauncher.h"
 #include "platform/WindowHost.h"
 
-// Every interface through which the portable program reaches the operating system, once. A
-// platform fills one record with its implementations, as a designated initialiser; a reference
+// Every interface through which the portable program reaches the operating system, once, as
+// X(Interface, member). Adding a service is one line here and its implementation in every platform.
+#define SANDOLIN_PLATFORM_SERVICES(X)                                                                                  \
+    X(SystemClock, clock)                                                                                              \
+    X(WindowHost, window)                                                                                              \
+    X(KeySource, keys)                                                                                                 \
+    X(DialogHost, dialogs)                                                                                             \
+    X(MessageBoxHost, messageBoxes)                                                                                    \
+    X(ButtonHost, buttons)                                                                                             \
+    X(EffectPlayer, effects)                                                                                           \
+    X(MidiStream, midi)                                                                                                \
+    X(SettingsBackend, settings)                                                                                       \
+    X(UrlLauncher, urls)                                                                                               \
+    X(SystemInfo, system)                                                                                              \
+    X(HttpTransport, http)                                                                                             \
+    X(ProgramResources, resources)                                                                                     \
+    X(ReplayStore, replays)
+
+// A platform fills one record with its implementations, as a designated initialiser; a reference
 // member cannot be left out, so a platform that lacks an interface does not compile.
 struct PlatformServices
 {
-    SystemClock& clock;
-    WindowHost& window;
-    KeySource& keys;
-    DialogHost& dialogs;
-    MessageBoxHost& messageBoxes;
-    ButtonHost& buttons;
-    EffectPlayer& effects;
-    MidiStream& midi;
-    SettingsBackend& settings;
-    UrlLauncher& urls;
-    SystemInfo& system;
-    HttpTransport& http;
-    ProgramResources& resources;
-    ReplayStore& replays;
+#define SANDOLIN_SERVICE_MEMBER(Interface, member) Interface& member;
+    SANDOLIN_PLATFORM_SERVICES(SANDOLIN_SERVICE_MEMBER)
+#undef SANDOLIN_SERVICE_MEMBER
 };
 
 // Installs every service of a record in one step, for good: for a platform that takes over again
 // from another one in the same process.
 inline void installServices(const PlatformServices& services)
 {
-    Service<SystemClock>::install(&services.clock);
-    Service<WindowHost>::install(&services.window);
-    Service<KeySource>::install(&services.keys);
-    Service<DialogHost>::install(&services.dialogs);
-    Service<MessageBoxHost>::install(&services.messageBoxes);
-    Service<ButtonHost>::install(&services.buttons);
-    Service<EffectPlayer>::install(&services.effects);
-    Service<MidiStream>::install(&services.midi);
-    Service<SettingsBackend>::install(&services.settings);
-    Service<UrlLauncher>::install(&services.urls);
-    Service<SystemInfo>::install(&services.system);
-    Service<HttpTransport>::install(&services.http);
-    Service<ProgramResources>::install(&services.resources);
-    Service<ReplayStore>::install(&services.replays);
+#define SANDOLIN_INSTALL_SERVICE(Interface, member) Service<Interface>::install(&services.member);
+    SANDOLIN_PLATFORM_SERVICES(SANDOLIN_INSTALL_SERVICE)
+#undef SANDOLIN_INSTALL_SERVICE
 }
 
 // Installs every service of a record in one step, for the lifetime of the object, and puts the
@@ -62,33 +57,39 @@ inline void installServices(const PlatformServices& services)
 class InstalledPlatform
 {
 public:
-    explicit InstalledPlatform(const PlatformServices& services)
-        : clock(services.clock), window(services.window), keys(services.keys), dialogs(services.dialogs),
-          messageBoxes(services.messageBoxes), buttons(services.buttons), effects(services.effects),
-          midi(services.midi), settings(services.settings), urls(services.urls), system(services.system),
-          http(services.http), resources(services.resources), replays(services.replays)
+    explicit InstalledPlatform(const PlatformServices& services) : previous(installedBefore())
     {
+        installServices(services);
+    }
+    ~InstalledPlatform()
+    {
+#define SANDOLIN_RESTORE_SERVICE(Interface, member) Service<Interface>::install(previous.member);
+        SANDOLIN_PLATFORM_SERVICES(SANDOLIN_RESTORE_SERVICE)
+#undef SANDOLIN_RESTORE_SERVICE
     }
     InstalledPlatform(const InstalledPlatform&) = delete;
     InstalledPlatform& operator=(const InstalledPlatform&) = delete;
 
 private:
-    ScopedService<SystemClock> clock;
-    ScopedService<WindowHost> window;
-    ScopedService<KeySource> keys;
-    ScopedService<DialogHost> dialogs;
-    ScopedService<MessageBoxHost> messageBoxes;
-    ScopedService<ButtonHost> buttons;
-    ScopedService<EffectPlayer> effects;
-    ScopedService<MidiStream> midi;
-    ScopedService<SettingsBackend> settings;
-    ScopedService<UrlLauncher> urls;
-    ScopedService<SystemInfo> system;
-    ScopedService<HttpTransport> http;
-    ScopedService<ProgramResources> resources;
-    ScopedService<ReplayStore> replays;
-};
+    // What was installed before, each nullptr where nothing was.
+    struct Previous
+    {
+#define SANDOLIN_PREVIOUS_SERVICE(Interface, member) Interface* member;
+        SANDOLIN_PLATFORM_SERVICES(SANDOLIN_PREVIOUS_SERVICE)
+#undef SANDOLIN_PREVIOUS_SERVICE
+    };
 
-// An interface added to the record must be installed by both of the above too.
-static_assert(sizeof(PlatformServices) == 14 * sizeof(void*));
-static_assert(sizeof(InstalledPlatform) == 14 * sizeof(ScopedService<SystemClock>));
+    template <class Interface>
+    static Interface* installedOrNull()
+    {
+        return Service<Interface>::installed() ? &Service<Interface>::get() : nullptr;
+    }
+    static Previous installedBefore()
+    {
+#define SANDOLIN_INSTALLED_SERVICE(Interface, member) installedOrNull<Interface>(),
+        return Previous{SANDOLIN_PLATFORM_SERVICES(SANDOLIN_INSTALLED_SERVICE)};
+#undef SANDOLIN_INSTALLED_SERVICE
+    }
+
+    Previous previous;
+};

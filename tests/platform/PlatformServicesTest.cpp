@@ -65,15 +65,12 @@ bool isInstalled(const Interface& implementation)
     return Service<Interface>::installed() && &Service<Interface>::get() == &implementation;
 }
 
+// Every service of the platform's list, so that a service added to it is checked too.
 bool allInstalled(Fakes& fakes)
 {
-    return isInstalled<SystemClock>(fakes.clock) && isInstalled<WindowHost>(fakes.window) &&
-           isInstalled<KeySource>(fakes.keys) && isInstalled<DialogHost>(fakes.dialogs) &&
-           isInstalled<MessageBoxHost>(fakes.messageBoxes) && isInstalled<ButtonHost>(fakes.buttons) &&
-           isInstalled<EffectPlayer>(fakes.effects) && isInstalled<MidiStream>(fakes.midi) &&
-           isInstalled<SettingsBackend>(fakes.settings) && isInstalled<UrlLauncher>(fakes.urls) &&
-           isInstalled<SystemInfo>(fakes.system) && isInstalled<HttpTransport>(fakes.http) &&
-           isInstalled<ProgramResources>(fakes.resources) && isInstalled<ReplayStore>(fakes.replays);
+#define SANDOLIN_SERVICE_INSTALLED(Interface, member) &&isInstalled<Interface>(fakes.member)
+    return true SANDOLIN_PLATFORM_SERVICES(SANDOLIN_SERVICE_INSTALLED);
+#undef SANDOLIN_SERVICE_INSTALLED
 }
 }
 
