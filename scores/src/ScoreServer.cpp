@@ -12,7 +12,7 @@
 #include "UrlQuery.h"
 #include "WebRoot.h"
 #include "online/HexText.h"
-#include "online/ScoreSubmission.h"
+#include "online/GamePages.h"
 
 namespace
 {
@@ -156,7 +156,7 @@ void ScoreServer::addRoutes()
         };
     };
     routes.add("POST", scoreFormPath, route(&ScoreServer::registration, true));
-    routes.add("GET", "/redirect.asp", route(&ScoreServer::redirect));
+    routes.add("GET", redirectPagePath, route(&ScoreServer::redirect));
     routes.add("GET", "/",
                [](const HttpRequest& request) { return Replies::page(200, Pages::home(languageOf(request))); });
     routes.add("GET", "/competition", route(&ScoreServer::competition));
@@ -165,17 +165,17 @@ void ScoreServer::addRoutes()
     routes.add("GET", "/healthz", [this](const HttpRequest& request) { return health(request); });
     routes.add("GET", "/newuser", route(&ScoreServer::signUpForm));
     addFormRoute(ServerForms::signUp, &ScoreServer::signUp);
-    routes.add("GET", "/getpass.asp", route(&ScoreServer::passwordReminder));
+    routes.add("GET", passwordPagePath, route(&ScoreServer::passwordReminder));
     addFormRoute(ServerForms::passwordMail, &ScoreServer::passwordMail);
     routes.add("GET", "/resetpass", route(&ScoreServer::passwordResetForm));
     addFormRoute(ServerForms::passwordReset, &ScoreServer::passwordReset);
-    routes.add("GET", "/version.asp", route(&ScoreServer::versionPage));
-    routes.add("GET", "/dll/", [this](const HttpRequest& request) {
+    routes.add("GET", versionPagePath, route(&ScoreServer::versionPage));
+    routes.add("GET", downloadPagePath, [this](const HttpRequest& request) {
         return Replies::page(200, Pages::download(languageOf(request), config.makerSite));
     });
-    routes.add("GET", "/sendgamefromgame.asp", route(&ScoreServer::sendGame));
+    routes.add("GET", sendGamePagePath, route(&ScoreServer::sendGame));
     addFormRoute(ServerForms::invitation, &ScoreServer::invite);
-    routes.add("GET", "/user/default.asp", route(&ScoreServer::accountPage));
+    routes.add("GET", accountPagePath, route(&ScoreServer::accountPage));
     addFormRoute(ServerForms::login, &ScoreServer::login);
     addFormRoute(ServerForms::logout, &ScoreServer::logout);
     routes.add("GET", "/user/data", route(&ScoreServer::playerData));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "online/GamePages.h"
 #include "online/HttpClient.h"
 #include "online/MachineIdentity.h"
 #include "online/OnlineConfig.h"

@@ -18,6 +18,3 @@ void clearRecord(RegistrationRecord& record);
 // It may run on a thread of its own; raising abandoned (from another thread) ends it early, with
 // a failure.
 std::int32_t submitScore(RegistrationRecord& record, const std::atomic<bool>* abandoned = nullptr);
-
-// The path of the registration form on the score server.
-inline constexpr const char* scoreFormPath = "/r0005.asp";

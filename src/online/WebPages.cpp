@@ -1,5 +1,6 @@
 #include "online/WebPages.h"
 
+#include "online/GamePages.h"
 #include "online/HttpClient.h"
 #include "online/MachineIdentity.h"
 #include "online/OnlineConfig.h"
@@ -10,7 +11,7 @@ namespace
 {
 std::string pageStart(const char* page, std::int32_t gameId)
 {
-    return "http://" + OnlineConfig::current().makerWebHost + page + "computerid=" + computerIdText() +
+    return "http://" + OnlineConfig::current().makerWebHost + page + "?computerid=" + computerIdText() +
            "&gameid=" + std::to_string(gameId);
 }
 
@@ -25,13 +26,13 @@ bool openCanonical(const std::string& address)
 
 std::string sendGamePageAddress(std::int32_t gameId, const std::string& sender, const std::string& recipient)
 {
-    return pageStart("/sendgamefromgame.asp?", gameId) + "&from=" + escapeQueryValue(sender) +
+    return pageStart(sendGamePagePath, gameId) + "&from=" + escapeQueryValue(sender) +
            "&to=" + escapeQueryValue(recipient);
 }
 
 std::string accountPageAddress(std::int32_t gameId, const std::string& userName, const std::string& password)
 {
-    return pageStart("/user/default.asp?", gameId) + "&loginname=" + escapeQueryValue(userName) +
+    return pageStart(accountPagePath, gameId) + "&loginname=" + escapeQueryValue(userName) +
            "&loginpassword=" + escapeQueryValue(password) + "&showable=1";
 }
 }
