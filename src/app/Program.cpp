@@ -40,7 +40,7 @@ Program::Program(SettingsStore& settings) : shell(title, settings)
 
     gameWindow = std::make_unique<GameWindow>(title);
     gameWindow->setIcon(windowIconId);
-    gameWindow->setMenu(mainMenuId);
+    gameWindow->setMenu(mainMenu());
     gameWindow->setFrameBufferSize(frameWidth, frameHeight);
     shell.setUpPanel(*gameWindow);
     gameWindow->create();

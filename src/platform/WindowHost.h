@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/MenuItemData.h"
 
 class MenuHost;
 
@@ -84,7 +87,9 @@ public:
     {
         std::string title;
         int iconId = 0;
-        int menuId = 0;
+        // The menu bar's items; every platform builds its menu from them (Windows loads the menu
+        // resource made from the same items at build time).
+        std::vector<MenuItemData> menu;
         int x = 0;
         int y = 0;
         // The outer size covers borders, caption and menu bar; platforms that place windows by

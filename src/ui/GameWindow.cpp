@@ -32,10 +32,10 @@ void GameWindow::setIcon(int id)
         iconId = id;
 }
 
-void GameWindow::setMenu(int id)
+void GameWindow::setMenu(std::vector<MenuItemData> items)
 {
     if (!created)
-        menuId = id;
+        menuItems = std::move(items);
 }
 
 void GameWindow::setFrameBufferSize(int width, int height)
@@ -55,7 +55,7 @@ void GameWindow::create()
     WindowHost::Description description;
     description.title = title;
     description.iconId = iconId;
-    description.menuId = menuId;
+    description.menu = menuItems;
     description.x = createdX;
     description.y = createdY;
     description.clientSize = {scale.position(clientWidth), scale.position(clientHeight)};

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "gfx/FrameScaler.h"
 #include "platform/WindowHost.h"
@@ -31,7 +32,7 @@ public:
 
     // Before create only.
     void setIcon(int id);
-    void setMenu(int id);
+    void setMenu(std::vector<MenuItemData> items);
     // Resizes the frame buffer (all pixels 0).
     void setFrameBufferSize(int width, int height);
 
@@ -104,7 +105,7 @@ private:
     ButtonBar bar;
     std::string title;
     int iconId = 0;
-    int menuId = 0;
+    std::vector<MenuItemData> menuItems;
     bool created = false;
     // The client area at 96 dots per inch; the window's is that at the screen's scale.
     int clientWidth = 0;

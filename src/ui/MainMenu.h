@@ -4,29 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/MenuItemData.h"
 #include "platform/ProgramResourceIds.h"
 
-// The window's menu described as data; every platform builds its real menu from it. Captions are
-// string-table keys, translated when a language loads.
-
-// How an item shows its check mark: not at all, as a tick, or as one choice of the radio group
-// that the radio items of its popup form.
-enum class MenuMark : std::uint8_t
-{
-    none,
-    check,
-    radio,
-};
-
-struct MenuItemData
-{
-    std::string caption;
-    std::uint16_t command; // 0 for an item that opens a popup or does nothing
-    bool checked;
-    bool enabled;
-    std::vector<MenuItemData> popup; // empty when the item opens no popup
-    MenuMark mark;
-};
+// The window's menu, menu 128, and the commands of its items.
 
 namespace menuCommand
 {
@@ -46,8 +27,6 @@ constexpr std::uint16_t music = 40032;
 constexpr std::uint16_t soundEffects = 40034;
 constexpr std::uint16_t french = 40036;
 }
-
-constexpr int mainMenuId = resourceId::mainMenu;
 
 // The items of the menu bar, left to right, each with its popup.
 const std::vector<MenuItemData>& mainMenu();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/headless/HeadlessButtonHost.h"
+#include "backends/headless/HeadlessMenu.h"
 #include "backends/headless/HeadlessWindow.h"
 #include "gfx/FrameBuffer.h"
 #include "ui/GameWindow.h"
@@ -55,6 +56,17 @@ TEST_F(GameWindowTest, IsCreatedBesideThePanelAtItsPlace)
     EXPECT_EQ(host.outerSize().height, 307);
     ASSERT_EQ(buttons.buttons().size(), 1u);
     EXPECT_EQ(buttons.buttons()[0]->parent, host.handle());
+}
+
+TEST_F(GameWindowTest, HandsItsMenuToThePlatformAsData)
+{
+    window = std::make_unique<GameWindow>("Sandolin");
+    window->setMenu(
+        {{"[game]", 0, false, true, {{"[sound]", 40034, true, true, {}, MenuMark::check}}, MenuMark::none}});
+    window->create();
+    ASSERT_NE(host.headlessMenu(), nullptr);
+    EXPECT_EQ(host.headlessMenu()->textsInWalkOrder(), (std::vector<std::string>{"[game]", "[sound]"}));
+    EXPECT_TRUE(host.headlessMenu()->isChecked(40034)) << "the item starts with the mark of its data";
 }
 
 TEST_F(GameWindowTest, KeepsOnlyTheLastCommandUntilItIsTaken)

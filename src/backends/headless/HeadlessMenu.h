@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/MenuHost.h"
-#include "ui/MainMenu.h"
-#include "ui/MenuCheckMarks.h"
+#include "platform/MenuItemData.h"
+#include "platform/MenuCheckMarks.h"
 
 // A menu kept in memory, built from the program's menu data. The menu bar and its popups share
 // one set of check marks.

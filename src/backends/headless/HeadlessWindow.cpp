@@ -6,7 +6,6 @@
 #include "platform/Service.h"
 #include "platform/SystemClock.h"
 #include "ui/GameWindow.h"
-#include "ui/MainMenu.h"
 
 HeadlessWindow::HeadlessWindow() = default;
 
@@ -27,7 +26,7 @@ bool HeadlessWindow::create(const Description& description, WindowEvents& window
         return false;
     events = &windowEvents;
     created = description;
-    menuBar = std::make_unique<HeadlessMenu>(mainMenu());
+    menuBar = std::make_unique<HeadlessMenu>(description.menu);
     placeWindow(description.x, description.y, description.outerSize.width, description.outerSize.height, false);
     return true;
 }

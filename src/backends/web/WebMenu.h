@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/MenuHost.h"
-#include "ui/MainMenu.h"
-#include "ui/MenuCheckMarks.h"
+#include "platform/MenuItemData.h"
+#include "platform/MenuCheckMarks.h"
 
 // The page's HTML menu bar, or one of its popups, built from the program's menu data. Texts are
 // kept as the program set them and shown translated to UTF-8; the marks of check and radio items

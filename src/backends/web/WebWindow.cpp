@@ -7,7 +7,6 @@
 #include "backends/web/WebMenu.h"
 #include "backends/web/WebPage.h"
 #include "backends/web/WebText.h"
-#include "ui/MainMenu.h"
 
 namespace
 {
@@ -28,7 +27,7 @@ bool WebWindow::create(const Description& description, WindowEvents& windowEvent
     events = &windowEvents;
     client = description.clientSize;
     webPage::createWindow(shownText(description.title), client.width, client.height);
-    menuBar = std::make_unique<WebMenu>(mainMenu());
+    menuBar = std::make_unique<WebMenu>(description.menu);
     return true;
 }
 

@@ -109,7 +109,7 @@ bool Win32Window::create(const Description& description, WindowEvents& windowEve
         static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(description.iconId), IMAGE_ICON,
                                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszMenuName = MAKEINTRESOURCEW(description.menuId);
+    windowClass.lpszMenuName = MAKEINTRESOURCEW(resourceId::mainMenu);
     windowClass.lpszClassName = title.c_str();
     RegisterClassExW(&windowClass);
 

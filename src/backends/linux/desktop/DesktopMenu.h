@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/MenuHost.h"
-#include "ui/MainMenu.h"
-#include "ui/MenuCheckMarks.h"
+#include "platform/MenuItemData.h"
+#include "platform/MenuCheckMarks.h"
 
 // A GTK menu bar or popup built from the program's menu data. Texts are kept as the program set
 // them and shown with an "&" becoming the mnemonic. The marks of check and

@@ -7,7 +7,6 @@
 #include "backends/linux/desktop/DesktopIcons.h"
 #include "backends/linux/desktop/DesktopMenu.h"
 #include "backends/linux/desktop/LinuxKeySource.h"
-#include "ui/MainMenu.h"
 
 namespace
 {
@@ -46,7 +45,7 @@ bool DesktopWindow::create(const Description& description, WindowEvents& windowE
     gtk_window_move(topLevel, description.x, description.y);
 
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    menuBar = std::make_unique<DesktopMenu>(mainMenu(), [this](std::uint16_t command) {
+    menuBar = std::make_unique<DesktopMenu>(description.menu, [this](std::uint16_t command) {
         if (events != nullptr)
             events->commandMessage(command, nullptr);
     });

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "ui/MainMenu.h"
+#include "platform/MenuItemData.h"
 
 // The check marks of a menu, by command number, as the program last set them. A platform menu
 // keeps one and shows what it holds: a click on a checkable item only carries out its command,

@@ -1,4 +1,4 @@
-#include "ui/MenuCheckMarks.h"
+#include "platform/MenuCheckMarks.h"
 
 MenuCheckMarks::MenuCheckMarks(const std::vector<MenuItemData>& items)
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/MainMenu.h"
-#include "ui/MenuCheckMarks.h"
+#include "platform/MenuCheckMarks.h"
 
 namespace
 {
