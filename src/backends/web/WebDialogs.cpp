@@ -5,22 +5,14 @@
 #include "backends/web/WebPage.h"
 #include "backends/web/WebText.h"
 #include "platform/ControlStyles.h"
+#include "platform/DialogUnits.h"
 #include "platform/Service.h"
 #include "platform/TextEncoding.h"
 
 namespace
 {
-// Dialog units of the dialogs' 8-point font in pixels: a quarter of its average character width
-// across, an eighth of its height down.
-int pixelsAcross(int units)
-{
-    return units * 3 / 2;
-}
-
-int pixelsDown(int units)
-{
-    return units * 13 / 8;
-}
+using dialogUnits::pixelsAcross;
+using dialogUnits::pixelsDown;
 
 const char* kindName(DialogControlKind kind)
 {

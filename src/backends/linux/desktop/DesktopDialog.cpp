@@ -7,23 +7,15 @@
 
 #include "backends/linux/desktop/DesktopKeyboard.h"
 #include "platform/ControlStyles.h"
+#include "platform/DialogUnits.h"
 #include "platform/MessageBoxHost.h"
 #include "platform/Service.h"
 #include "platform/TextEncoding.h"
 
 namespace
 {
-// Dialog units of the dialogs' 8-point font in pixels: a quarter of its average character width
-// across, an eighth of its height down.
-int pixelsAcross(int units)
-{
-    return units * 3 / 2;
-}
-
-int pixelsDown(int units)
-{
-    return units * 13 / 8;
-}
+using dialogUnits::pixelsAcross;
+using dialogUnits::pixelsDown;
 
 // GTK ends lines with LF alone.
 std::string shown(const std::string& text)
