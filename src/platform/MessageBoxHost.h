@@ -5,19 +5,19 @@
 #include <vector>
 
 // System message boxes: modal, blocking the main loop until the player answers. The button sets
-// and answers keep the values of the Win32 message box so that every platform agrees on them.
-enum class MessageBoxButtons : unsigned
+// and answers are the program's own; each platform translates them to its system's.
+enum class MessageBoxButtons
 {
-    Ok = 0x0,
-    OkCancel = 0x1,
-    YesNo = 0x4
+    Ok,
+    OkCancel,
+    YesNo
 };
-enum class MessageBoxAnswer : int
+enum class MessageBoxAnswer
 {
-    Ok = 1,
-    Cancel = 2,
-    Yes = 6,
-    No = 7
+    Ok,
+    Cancel,
+    Yes,
+    No
 };
 
 // The answer of a box closed without one of its buttons (its close box, Escape, or a box the

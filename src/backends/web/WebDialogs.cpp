@@ -11,6 +11,30 @@
 
 namespace
 {
+// The page's numbers for the message boxes' button sets and answers (boxButtons in
+// page-common.js); a box dismissed without a button answers 0.
+int pageButtonSet(MessageBoxButtons buttons)
+{
+    switch (buttons)
+    {
+    case MessageBoxButtons::OkCancel:
+        return 1;
+    case MessageBoxButtons::YesNo:
+        return 4;
+    case MessageBoxButtons::Ok:
+        break;
+    }
+    return 0;
+}
+
+namespace pageAnswer
+{
+constexpr int ok = 1;
+constexpr int cancel = 2;
+constexpr int yes = 6;
+constexpr int no = 7;
+}
+
 using dialogUnits::pixelsAcross;
 using dialogUnits::pixelsDown;
 
@@ -118,14 +142,16 @@ MessageBoxAnswer WebMessageBoxes::show(const void*, const std::string& text, con
                                        MessageBoxButtons buttons)
 {
     WebHeldKeys heldKeys;
-    const int answer = webPage::messageBox(shownText(text), shownText(caption), static_cast<int>(buttons));
-    switch (answer)
+    switch (webPage::messageBox(shownText(text), shownText(caption), pageButtonSet(buttons)))
     {
-    case static_cast<int>(MessageBoxAnswer::Ok):
-    case static_cast<int>(MessageBoxAnswer::Cancel):
-    case static_cast<int>(MessageBoxAnswer::Yes):
-    case static_cast<int>(MessageBoxAnswer::No):
-        return static_cast<MessageBoxAnswer>(answer);
+    case pageAnswer::ok:
+        return MessageBoxAnswer::Ok;
+    case pageAnswer::cancel:
+        return MessageBoxAnswer::Cancel;
+    case pageAnswer::yes:
+        return MessageBoxAnswer::Yes;
+    case pageAnswer::no:
+        return MessageBoxAnswer::No;
     default:
         return dismissedAnswer(buttons);
     }

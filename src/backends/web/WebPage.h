@@ -79,7 +79,7 @@ void setDialogBusy(int dialog, bool busy);
 // dialog is gone.
 int waitForDialogCommand(int dialog);
 void closeDialog(int dialog);
-// Waiting: the answer's number (MessageBoxAnswer), or 0 when the box was dismissed.
+// Waiting: the answer's number (the page's, WebDialogs.cpp), or 0 when the box was dismissed.
 int messageBox(const std::string& text, const std::string& caption, int buttons);
 
 // Sound. The sample rate of the page's audio output, 0 without one.

@@ -33,6 +33,20 @@ int buttonId(MessageBoxAnswer answer)
     return IDOK;
 }
 
+UINT boxType(MessageBoxButtons buttons)
+{
+    switch (buttons)
+    {
+    case MessageBoxButtons::OkCancel:
+        return MB_OKCANCEL;
+    case MessageBoxButtons::YesNo:
+        return MB_YESNO;
+    case MessageBoxButtons::Ok:
+        break;
+    }
+    return MB_OK;
+}
+
 LRESULT CALLBACK relabel(int code, WPARAM wParam, LPARAM lParam)
 {
     Relabelling* box = opening;
@@ -57,9 +71,8 @@ MessageBoxAnswer Win32MessageBox::show(const void* owner, const std::string& tex
     relabelling.hook = SetWindowsHookExW(WH_CBT, &relabel, nullptr, GetCurrentThreadId());
     if (relabelling.hook != nullptr)
         opening = &relabelling;
-    // The button sets and answers carry the values of MessageBoxW's own.
     const int answer = MessageBoxW(static_cast<HWND>(const_cast<void*>(owner)), widenText(text).c_str(),
-                                   widenText(caption).c_str(), static_cast<UINT>(buttons));
+                                   widenText(caption).c_str(), boxType(buttons));
     // A box that never came up leaves its hook behind.
     if (opening == &relabelling)
     {

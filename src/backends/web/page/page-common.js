@@ -13,7 +13,8 @@ export const pageTexts = {
   fr: { ok: 'OK', cancel: 'Annuler', yes: 'Oui', no: 'Non', close: 'Fermer', fullscreen: 'Plein écran', open: 'Ouvrir la page :' },
   de: { ok: 'OK', cancel: 'Abbruch', yes: 'Ja', no: 'Nein', close: 'Schließen', fullscreen: 'Vollbild', open: 'Seite öffnen:' },
 };
-// The message boxes' button sets (MessageBoxButtons) as the word and answer of each button.
+// The message boxes' button sets as the word and answer of each button, in the numbers the
+// program's web platform gives them (WebDialogs.cpp).
 export const boxButtons = { 0: [['ok', 1]], 1: [['ok', 1], ['cancel', 2]], 4: [['yes', 6], ['no', 7]] };
 
 export function showMessage(text) {
