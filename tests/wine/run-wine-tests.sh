@@ -472,7 +472,7 @@ menu_keys Right Right Return Return
 check_soon "Register score offers the best score an earlier run kept" offered_dialog_open
 focus_game
 xdotool type --delay 60 "secret7"; xdotool key Return
-check "a refused registration is said" within 60 caption_is "Score not registered"
+check "a refused registration is said" wait_for 60 caption_is "Score not registered"
 keys Return
 check_soon "and the registration dialog is there for another try" offered_dialog_open
 keys Escape
