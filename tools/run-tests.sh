@@ -99,19 +99,10 @@ step "Resources rebuilt from their sources"
 tools/build-resources.sh --check
 
 step "Sources formatted as .clang-format says"
-# The C and C++ files this change touches: those changed since the branch left main, or on main
-# itself those of its last commit (a merge's whole branch); every file where there is no main.
-# The string tables and the page texts keep their own layout between "clang-format off" and "on".
-format_base=
-if git rev-parse -q --verify main >/dev/null; then
-  format_base=$(git merge-base HEAD main)
-  [ "$format_base" != "$(git rev-parse HEAD)" ] || format_base=$(git rev-parse -q --verify HEAD~1 || true)
-fi
-if [ -n "$format_base" ]; then
-  git diff -z --name-only --diff-filter=d "$format_base" -- '*.c' '*.cpp' '*.h'
-else
-  git ls-files -z '*.c' '*.cpp' '*.h'
-fi | xargs -0 -r clang-format --dry-run --Werror ||
+# Every C and C++ file of the tree, which takes a few seconds and does not depend on how the
+# checkout was made. The string tables and the page texts keep their own layout between
+# "clang-format off" and "on".
+git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror ||
   { echo "clang-format -i FILE... lays the files named above out as .clang-format says"; exit 1; }
 
 step "Each portable library includes only the libraries it links"

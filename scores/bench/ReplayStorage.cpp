@@ -99,8 +99,8 @@ int main(int argc, char** argv)
     client.set_read_timeout(std::chrono::seconds(60));
     const httplib::Headers password{{replayPasswordHeader, escapeQueryValue("secret9")}};
     const auto upload = [&](std::int32_t score, const std::string& replay) {
-        const std::string path = "/replay?user=mallory@example.org&computer=" + std::string(computer) +
-                                 "&score=" + std::to_string(score);
+        const std::string path =
+            "/replay?user=mallory@example.org&computer=" + std::string(computer) + "&score=" + std::to_string(score);
         const httplib::Result reply = client.Post(path.c_str(), password, replay, "application/octet-stream");
         return reply ? reply->status : 0;
     };
@@ -124,15 +124,16 @@ int main(int argc, char** argv)
                 registrations, abuseSeconds, taken, refused);
     std::printf("replay bytes stored after the queue drained: %lld in all, %.1f per registration "
                 "(bound: 0 for rejected junk; before: 262144 as 524288 hex characters)\n",
-                static_cast<long long>(stored), rows == 0 ? 0.0 : static_cast<double>(stored) / static_cast<double>(rows));
+                static_cast<long long>(stored),
+                rows == 0 ? 0.0 : static_cast<double>(stored) / static_cast<double>(rows));
 
     // The bomb against a genuine game: each on a registration of its own, verified alone. The
     // uploads of the hour are spent, so these come from a second player.
     store.createAccount("alice@example.org", "Alice", PasswordHasher::hash("secret9"), wallClockMs());
     const auto timed = [&](std::int32_t score, const std::string& replay) {
         client.Post("/r0005.asp", form("alice@example.org", score), "application/x-www-form-urlencoded");
-        const std::string path = "/replay?user=alice@example.org&computer=" + std::string(computer) +
-                                 "&score=" + std::to_string(score);
+        const std::string path =
+            "/replay?user=alice@example.org&computer=" + std::string(computer) + "&score=" + std::to_string(score);
         const auto sent = std::chrono::steady_clock::now();
         client.Post(path.c_str(), password, replay, "application/octet-stream");
         drained(database);

@@ -92,8 +92,8 @@ std::string Metrics::text() const
     for (std::size_t i = 0; i < verificationBounds.size(); ++i)
         text += "sandolin_verification_duration_seconds_bucket{le=\"" + number(verificationBounds[i]) + "\"} " +
                 std::to_string(verificationBuckets[i]) + "\n";
-    text += "sandolin_verification_duration_seconds_bucket{le=\"+Inf\"} " + std::to_string(verificationCount) +
-            "\n" + "sandolin_verification_duration_seconds_sum " + number(verificationSum) + "\n" +
+    text += "sandolin_verification_duration_seconds_bucket{le=\"+Inf\"} " + std::to_string(verificationCount) + "\n" +
+            "sandolin_verification_duration_seconds_sum " + number(verificationSum) + "\n" +
             "sandolin_verification_duration_seconds_count " + std::to_string(verificationCount) + "\n";
     return text;
 }

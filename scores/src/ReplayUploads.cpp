@@ -75,8 +75,8 @@ HttpResponse ScoreServer::replayUpload(const HttpRequest& request)
     if (login.result == Login::Limited)
     {
         HttpResponse response = Replies::text(429, "too many failed logins for this account; try again later\n");
-        response.headers.add("Retry-After", std::to_string(std::max<std::int64_t>(
-                                                1, (login.pausedUntil - wallClockMs() + 999) / 1000)));
+        response.headers.add(
+            "Retry-After", std::to_string(std::max<std::int64_t>(1, (login.pausedUntil - wallClockMs() + 999) / 1000)));
         return response;
     }
     if (login.result != Login::Accepted)
@@ -116,7 +116,8 @@ std::string ScoreServer::verificationMetrics()
     try
     {
         const VerificationQueue::Depth depth = replays->depth();
-        const double age = depth.oldestQueuedAt == 0 ? 0 : static_cast<double>(wallClockMs() - depth.oldestQueuedAt) / 1000;
+        const double age =
+            depth.oldestQueuedAt == 0 ? 0 : static_cast<double>(wallClockMs() - depth.oldestQueuedAt) / 1000;
         return Metrics::queueText(depth.waiting, std::max(0.0, age));
     }
     catch (const SqlUnavailable&)

@@ -125,8 +125,8 @@ void removeLeftReplayFiles()
         struct stat status
         {
         };
-        if (name.size() != 22 || name.rfind("sandolin-replay-", 0) != 0 ||
-            lstat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid())
+        if (name.size() != 22 || name.rfind("sandolin-replay-", 0) != 0 || lstat(entry->path().c_str(), &status) != 0 ||
+            !S_ISREG(status.st_mode) || status.st_uid != geteuid())
             continue;
         std::error_code ignored;
         if (fs::last_write_time(entry->path(), ignored) < oldest && !ignored)
@@ -197,8 +197,8 @@ VerifierRun runVerifier(const std::string& program, const std::string& replay, c
     }
     // Everything the child needs is made before it exists: after fork only plain system calls.
     const std::string maxTicks = std::to_string(budget.maxTicks);
-    const char* argv[] = {program.c_str(), "--replay", replayPath, "--verify", "--max-ticks", maxTicks.c_str(),
-                          nullptr};
+    const char* argv[] = {program.c_str(), "--replay",       replayPath, "--verify",
+                          "--max-ticks",   maxTicks.c_str(), nullptr};
     const unsigned cpuSeconds = budget.cpuSeconds;
     const rlimit cpu{cpuSeconds, cpuSeconds + 1};
     const rlimit memory{static_cast<rlim_t>(memoryMb) << 20, static_cast<rlim_t>(memoryMb) << 20};

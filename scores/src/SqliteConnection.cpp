@@ -203,10 +203,9 @@ std::vector<SqlRow> SqliteConnection::run(std::string_view sql, const std::vecto
         const int columns = sqlite3_column_count(raw);
         for (int column = 0; column < columns; ++column)
         {
-            const auto* bytes =
-                sqlite3_column_type(raw, column) == SQLITE_BLOB
-                    ? static_cast<const char*>(sqlite3_column_blob(raw, column))
-                    : reinterpret_cast<const char*>(sqlite3_column_text(raw, column));
+            const auto* bytes = sqlite3_column_type(raw, column) == SQLITE_BLOB
+                                    ? static_cast<const char*>(sqlite3_column_blob(raw, column))
+                                    : reinterpret_cast<const char*>(sqlite3_column_text(raw, column));
             row.emplace_back(bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(raw, column)))
                                    : std::string());
         }

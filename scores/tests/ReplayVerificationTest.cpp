@@ -510,7 +510,8 @@ protected:
     std::unique_ptr<ChildProgram> startWorkers(const std::string& program, const std::string& log)
     {
         const std::filesystem::path builds = testDatabase.folder() / "known-builds";
-        std::ofstream(builds) << "# the registrations' build\n" << serverGameVersion << " 1234abcd 1500000 test build\n";
+        std::ofstream(builds) << "# the registrations' build\n"
+                              << serverGameVersion << " 1234abcd 1500000 test build\n";
         return std::make_unique<ChildProgram>(
             SANDOLIN_SCORES_PROGRAM,
             std::vector<std::string>{"verify", "--database", testDatabase.url(), "--known-builds", builds.string(),
@@ -557,8 +558,8 @@ TEST_F(WorkersApart, AVerifierEndsWithItsKilledWorkerProcess)
 {
     const std::filesystem::path pidFile = testDatabase.folder() / "verifier.pid";
     const std::filesystem::path script = testDatabase.folder() / "stuck-verifier";
-    std::ofstream(script) << "#!/bin/sh\necho $$ > " << pidFile.string() << ".new\nmv " << pidFile.string()
-                          << ".new " << pidFile.string() << "\nwhile :; do :; done\n";
+    std::ofstream(script) << "#!/bin/sh\necho $$ > " << pidFile.string() << ".new\nmv " << pidFile.string() << ".new "
+                          << pidFile.string() << "\nwhile :; do :; done\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     registerBob(100);
     ASSERT_EQ(upload("bob@example.org", 100, "SNDR junk")->status, 202);

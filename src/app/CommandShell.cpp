@@ -65,8 +65,11 @@ CommandContext CommandShell::context()
     DialogContext dialogs{table, dialogRequests, registration, settings, OnlineConfig::current(),
                           game,  bestScore,      storedTime};
     GameWideValues& values = attachedGame->values();
-    return CommandContext{dialogs, window != nullptr ? window->menu() : nullptr,
-                          window != nullptr ? window->handle() : nullptr, values.musicOn, values.soundEffectsOn,
+    return CommandContext{dialogs,
+                          window != nullptr ? window->menu() : nullptr,
+                          window != nullptr ? window->handle() : nullptr,
+                          values.musicOn,
+                          values.soundEffectsOn,
                           pages};
 }
 

@@ -132,8 +132,7 @@ void runDialogChecks(const CommandContext& context)
         requests.bestScorePlayTime = game.gamePlayTime();
         requests.bestScoreReplay = requests.lastGameReplay;
         requests.bestScorePrompt = true;
-        UnregisteredScore::keep(dialogs.settings,
-                                {game.score(), requests.bestScorePlayTime, requests.bestScoreReplay});
+        UnregisteredScore::keep(dialogs.settings, {game.score(), requests.bestScorePlayTime, requests.bestScoreReplay});
     }
     if (requests.bestScorePrompt)
     {

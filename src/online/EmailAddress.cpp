@@ -27,8 +27,8 @@ bool fitsDomainLabel(std::string_view label)
     for (char c : label)
     {
         const auto byte = static_cast<unsigned char>(c);
-        const bool letterOrDigit = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                                   (byte >= '0' && byte <= '9');
+        const bool letterOrDigit =
+            (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
         if (!letterOrDigit && byte != '-' && byte < 0x80)
             return false;
     }

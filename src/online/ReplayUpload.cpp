@@ -31,7 +31,7 @@ bool uploadReplay(const RegistrationRecord& record, std::int32_t registeredScore
     if (!http.connect(ignored))
         return false;
     std::string reply;
-    const bool taken = http.post(replayUploadPath(record.userName, computerIdText(), registeredScore), uploadHeaders(record),
-                                 replay, ignored, reply);
+    const bool taken = http.post(replayUploadPath(record.userName, computerIdText(), registeredScore),
+                                 uploadHeaders(record), replay, ignored, reply);
     return taken;
 }

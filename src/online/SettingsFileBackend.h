@@ -11,8 +11,8 @@
 // "SOFTWARE" is dropped: the root is already the place for programs' settings). Every write
 // replaces the file at once (a temporary file, flushed, then renamed over it), so an interrupted
 // write never leaves half a file; the file keeps its mode (a new one is 0600: it holds the
-// player's e-mail address), and a file that is a symbolic link is written through to its target. Of a damaged file every good line is read; the others are
-// skipped (said once on standard error) and written back unchanged.
+// player's e-mail address), and a file that is a symbolic link is written through to its target. Of a damaged file
+// every good line is read; the others are skipped (said once on standard error) and written back unchanged.
 class SettingsFileBackend : public SettingsBackend
 {
 public:

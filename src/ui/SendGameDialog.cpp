@@ -34,8 +34,7 @@ void SendGameDialog::send(DialogWindow& dialog)
     if (!addressAccepted(dialog, sender, controlId::senderEdit, "[sendgame_bad_sender]") ||
         !addressAccepted(dialog, recipient, controlId::recipientEdit, "[sendgame_bad_recipient]"))
         return;
-    if (!openPageFrom(dialog, context.strings,
-                      [&] { return openSendGamePage(gameNumber, sender, recipient); }))
+    if (!openPageFrom(dialog, context.strings, [&] { return openSendGamePage(gameNumber, sender, recipient); }))
         return;
     const MessageBoxAnswer more = dialog.messageBox(text("[sent_body]"), text("[sent_head]"), MessageBoxButtons::YesNo);
     if (more == MessageBoxAnswer::No)

@@ -118,9 +118,9 @@ TEST(UrlOpening, CarriesOnUntilTheDefaultHandlerAnswers)
         EXPECT_TRUE(opening.opened());
         EXPECT_TRUE(opening.step()) << "an opening that is over stays over";
         EXPECT_EQ(launcher.asked, 3);
-        const std::vector<std::string> expected =
-            defaultWorks ? std::vector<std::string>{"default u"}
-                         : std::vector<std::string>{"default u", "first u", "second u"};
+        const std::vector<std::string> expected = defaultWorks
+                                                      ? std::vector<std::string>{"default u"}
+                                                      : std::vector<std::string>{"default u", "first u", "second u"};
         EXPECT_EQ(launcher.attempts, expected);
     }
 }

@@ -185,7 +185,7 @@ TEST(CommandScenario, TheSendGameDialogStaysOpenAfterYesAndTakesTheNextAnswer)
     EXPECT_FALSE(run.session.answersFailed()) << run.session.error();
     EXPECT_EQ(run.dialogs(), std::vector<int>{380});
     EXPECT_EQ(run.messageBoxes(), (std::vector<std::string>{"Send the game to a friend", "The game has been sent",
-                                                             "Send the game to a friend", "The game has been sent"}));
+                                                            "Send the game to a friend", "The game has been sent"}));
     const std::vector<std::string> urls = run.urls();
     ASSERT_EQ(urls.size(), 2u);
     // Without the internet library the addresses go out uncanonicalised; the typed values are

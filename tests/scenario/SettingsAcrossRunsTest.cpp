@@ -139,9 +139,9 @@ TEST(SettingsAcrossRuns, AnUnregisteredBestScoreIsOfferedAgainByTheNextRunUntilR
         first.scoreServer = HostAndPort{"127.0.0.1", LoopbackHttpServer::refusingPort()};
         first.serverTimeouts = {1000, 1500};
         SimRecording run(scriptedGame() + "dialog 135 yes\n"
-                                              "dialog 131 ok \"ann@example.org\" secret\n"
-                                              "messagebox ok\n"
-                                              "dialog 131 cancel\n",
+                                          "dialog 131 ok \"ann@example.org\" secret\n"
+                                          "messagebox ok\n"
+                                          "dialog 131 cancel\n",
                          first);
         run.run();
         ASSERT_FALSE(run.session.answersFailed()) << run.session.error();

@@ -147,8 +147,20 @@ TEST_F(DialogProcedures, RegistrationReactsToEachAnswerOfTheServer)
          {"http://www.brimlo.example/getpass.asp?mail=ann%2Bbar@x.example"},
          false},
         {"", ScriptedInternet::Failure::libraryMissing, false, "Try again", {"http://www.brimlo.example/dll/"}, false},
-        {"4", ScriptedInternet::Failure::none, false, "Try again", {}, false, "The score server refused the score (4)."},
-        {"-7", ScriptedInternet::Failure::none, false, "Try again", {}, false, "The score server refused the score (-7)."},
+        {"4",
+         ScriptedInternet::Failure::none,
+         false,
+         "Try again",
+         {},
+         false,
+         "The score server refused the score (4)."},
+        {"-7",
+         ScriptedInternet::Failure::none,
+         false,
+         "Try again",
+         {},
+         false,
+         "The score server refused the score (-7)."},
         {"",
          ScriptedInternet::Failure::connect,
          false,
@@ -157,9 +169,19 @@ TEST_F(DialogProcedures, RegistrationReactsToEachAnswerOfTheServer)
          false,
          "There is no connection to the score server: please check your Internet connection."},
         {"", ScriptedInternet::Failure::timeout, false, "Try again", {}, false, "The score server did not answer."},
-        {"", ScriptedInternet::Failure::status500, false, "Try again", {}, false,
+        {"",
+         ScriptedInternet::Failure::status500,
+         false,
+         "Try again",
+         {},
+         false,
          "The score server refused the score (HTTP 500)."},
-        {"Server error", ScriptedInternet::Failure::none, false, "Try again", {}, false,
+        {"Server error",
+         ScriptedInternet::Failure::none,
+         false,
+         "Try again",
+         {},
+         false,
          "The score server did not answer."},
         {"2\n9",
          ScriptedInternet::Failure::none,
@@ -322,7 +344,8 @@ TEST_F(DialogProcedures, SendGameKeepsTheSenderForTheNextFriend)
 // dialog stays open with what was typed in both cases.
 TEST_F(DialogProcedures, SendGameSaysSentOnlyOnceThePageIsOpen)
 {
-    const std::string badSender = "Please type your own e-mail address in the first field, for example name@example.org.";
+    const std::string badSender =
+        "Please type your own e-mail address in the first field, for example name@example.org.";
     const std::string badRecipient =
         "Please type your friend's e-mail address in the second field, for example name@example.org.";
     const std::string noBrowser = "The web page could not be opened: no web browser could be started. Please check "

@@ -78,16 +78,14 @@ Json bartenderOf(const Bartender* bartender)
 
 Json customerOf(const Customer& customer)
 {
-    return Json{{"bar", customer.bar},          {"x", position(customer.x)},
-                {"y", position(customer.y)},    {"kind", customer.kind()},
-                {"frame", frameOf(customer)},   {"drinking", customer.heldGlass != nullptr}};
+    return Json{{"bar", customer.bar},     {"x", position(customer.x)},  {"y", position(customer.y)},
+                {"kind", customer.kind()}, {"frame", frameOf(customer)}, {"drinking", customer.heldGlass != nullptr}};
 }
 
 Json glassOf(const Glass& glass)
 {
-    return Json{{"bar", glass.bar},     {"x", position(glass.x)}, {"y", position(glass.y)},
-                {"empty", glass.empty}, {"held", glass.held},     {"falling", glass.falling},
-                {"broken", glass.broken}};
+    return Json{{"bar", glass.bar},   {"x", position(glass.x)},   {"y", position(glass.y)}, {"empty", glass.empty},
+                {"held", glass.held}, {"falling", glass.falling}, {"broken", glass.broken}};
 }
 
 // The roster holds both kinds; each list keeps the roster's order.

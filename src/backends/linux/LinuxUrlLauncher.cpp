@@ -44,7 +44,8 @@ void reapLater(pid_t child)
 class XdgOpenLaunch : public UrlLauncher::PendingLaunch
 {
 public:
-    explicit XdgOpenLaunch(pid_t child) : child(child), deadline(std::chrono::steady_clock::now() + defaultHandlerVerdictTime)
+    explicit XdgOpenLaunch(pid_t child)
+        : child(child), deadline(std::chrono::steady_clock::now() + defaultHandlerVerdictTime)
     {
     }
     ~XdgOpenLaunch() override

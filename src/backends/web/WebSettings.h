@@ -6,8 +6,8 @@
 // holding the key's values in the settings file text form. Every read looks at the storage as it
 // is then, and a write changes only its own value there, so that tabs of the page open at once
 // see and keep each other's changes; a write that the storage refuses (full, disabled, private
-// mode) keeps the value for the rest of the session. The score server and the pages are the page's own origin unless a value says
-// otherwise.
+// mode) keeps the value for the rest of the session. The score server and the pages are the page's own origin unless a
+// value says otherwise.
 class WebSettings : public SettingsBackend
 {
 public:
