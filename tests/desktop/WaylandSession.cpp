@@ -27,22 +27,32 @@ WaylandSession::WaylandSession()
     const std::filesystem::path runtime = x11.home() / "runtime";
     std::filesystem::create_directories(runtime);
     chmod(runtime.c_str(), 0700);
-    compositor = ChildProcess({"weston", "--backend=x11-backend.so", "--use-pixman", "--width=1280", "--height=800",
-                               std::string("--socket=") + socketName, "--idle-time=0"},
-                              environmentWith({"DISPLAY=" + x11.displayName(), "XDG_RUNTIME_DIR=" + runtime.string()}),
-                              x11.home() / "weston.log");
     // Up once its socket is there and its window is shown; the keyboard then goes to that window.
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    // Now and then (about one start in three under AddressSanitizer, never in a loop of plain
+    // starts) weston logs a normal start-up but its window never shows on the virtual screen;
+    // a new compositor then comes up in a second or two, so a start that shows nothing within a
+    // third of the patience is given up and made again.
     std::string window;
-    while (std::chrono::steady_clock::now() < deadline && compositor.running())
+    for (int attempt = 0; attempt < 3 && window.empty(); ++attempt)
     {
-        if (std::filesystem::exists(runtime / socketName))
+        compositor.kill();
+        std::filesystem::remove(runtime / socketName);
+        compositor =
+            ChildProcess({"weston", "--backend=x11-backend.so", "--use-pixman", "--width=1280", "--height=800",
+                          std::string("--socket=") + socketName, "--idle-time=0"},
+                         environmentWith({"DISPLAY=" + x11.displayName(), "XDG_RUNTIME_DIR=" + runtime.string()}),
+                         x11.home() / ("weston-" + std::to_string(attempt) + ".log"));
+        const auto deadline = std::chrono::steady_clock::now() + patience / 3;
+        while (std::chrono::steady_clock::now() < deadline && compositor.running())
         {
-            window = x11.xdotool({"search", "--onlyvisible", "--class", "weston"});
-            if (!window.empty())
-                break;
+            if (std::filesystem::exists(runtime / socketName))
+            {
+                window = x11.xdotool({"search", "--onlyvisible", "--class", "weston"});
+                if (!window.empty())
+                    break;
+            }
+            pause(50ms);
         }
-        pause(50ms);
     }
     if (window.empty())
         return;
