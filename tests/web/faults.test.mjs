@@ -1,21 +1,14 @@
 // The page when things go wrong around it: the server gone, a storage that refuses writes, two
 // tabs at once, downloads that fail, a pop-up blocker, a page the browser freezes.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  ScoreServer, gameEndingWithAScore, launchBrowser, openGame, settingsItem, ticksOf, waitFor,
+  ScoreServer, gameEndingWithAScore, openGame, serverAndBrowserForFile, settingsItem, ticksOf, waitFor,
 } from './support.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await new ScoreServer().start();
-  browser = await launchBrowser({ blockPopUps: true });
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+serverAndBrowserForFile((started) => ({ server, browser } = started), { blockPopUps: true });
 
 const panelText = (page) => page.evaluate(() => document.getElementById('panel').innerText);
 

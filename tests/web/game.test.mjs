@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   ScoreServer, canvasPixels, canvasShowsOneOf, frameWidth, gameEndingWithAScore, headlessFrames, introCycle,
-  launchBrowser, loadReferences, openGame, programs, recordedGame, waitFor,
+  loadReferences, openGame, programs, recordedGame, serverAndBrowserForFile, waitFor,
 } from './support.mjs';
 
 const playBand = [0, 240, frameWidth, 23];
@@ -14,14 +14,7 @@ const bartenderColumn = [290, 0, 90, 240];
 
 let server;
 let browser;
-before(async () => {
-  server = await new ScoreServer().start();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+serverAndBrowserForFile((started) => ({ server, browser } = started));
 
 describe('the page', () => {
   test('shows the intro as the headless program draws it; Enter starts play; Down moves the bartender', async () => {

@@ -1,21 +1,14 @@
 // The page played with the keyboard alone, and what it tells assistive technology.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  ScoreServer, canvasShowsOneOf, gameEndingWithAScore, headlessFrames, introCycle, launchBrowser, loadReferences,
-  openGame, settingsItem, waitFor,
+  canvasShowsOneOf, gameEndingWithAScore, headlessFrames, introCycle, loadReferences, openGame,
+  serverAndBrowserForFile, settingsItem, waitFor,
 } from './support.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await new ScoreServer().start();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+serverAndBrowserForFile((started) => ({ server, browser } = started));
 
 // Where the keyboard is: the canvas ("frame"), a menu title or item by its text, a panel button.
 const focused = (page) => page.evaluate(() => {

@@ -1,19 +1,12 @@
 // What the page costs to load, first and again, and that a normal load is quiet.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
-import { ScoreServer, launchBrowser, openGame, programs, waitFor } from './support.mjs';
+import { openGame, programs, serverAndBrowserForFile, waitFor } from './support.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await new ScoreServer().start();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+serverAndBrowserForFile((started) => ({ server, browser } = started));
 
 // Every response of the page as the browser's network layer saw it: address, status, header
 // fields, whether it came from the browser's cache, and the bytes that came over the network.

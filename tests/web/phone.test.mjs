@@ -1,20 +1,13 @@
 // The page on phones: Chromium's mobile emulation with touch, upright and on its side.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { ScoreServer, gameEndingWithAScore, launchBrowser, openGame } from './support.mjs';
+import { gameEndingWithAScore, openGame, serverAndBrowserForFile } from './support.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await new ScoreServer().start();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+serverAndBrowserForFile((started) => ({ server, browser } = started));
 
 // Screenshots for a person to look at, when SANDOLIN_WEB_SCREENSHOTS names a folder.
 async function keepScreenshot(page, name) {

@@ -5,6 +5,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const repository = resolve(fileURLToPath(new URL('../..', import.meta.url)));
@@ -96,6 +97,21 @@ export async function launchBrowser({ blockPopUps = false } = {}) {
     executablePath: programs.chromium,
     args: ['--disable-dev-shm-usage', '--autoplay-policy=no-user-gesture-required'],
     ignoreDefaultArgs: blockPopUps ? ['--disable-popup-blocking'] : [],
+  });
+}
+
+// The real score server and one browser that the tests of a file share: started before the
+// file's first test and handed to `use` as { server, browser }, stopped after its last.
+export function serverAndBrowserForFile(use, browserOptions = {}) {
+  const started = {};
+  before(async () => {
+    started.server = await new ScoreServer().start();
+    started.browser = await launchBrowser(browserOptions);
+    use(started);
+  });
+  after(async () => {
+    await started.browser?.close();
+    await started.server?.stop();
   });
 }
 
